@@ -1,0 +1,142 @@
+// Normalisation, normals, centroids, areas and the umbrella and cotangent
+// operators. Positions are floats; sums and products are formed in double
+// from float differences.
+#include "mesh/TriangleMesh.h"
+
+#include <algorithm>
+
+namespace polyfold {
+
+void TriangleMesh::normalize()
+{
+    float mx[3] = {-1000000.0f, -1000000.0f, -1000000.0f};
+    float mn[3] = {1000000.0f, 1000000.0f, 1000000.0f};
+    for (const Vec3f& p : vertices)
+        for (int k = 0; k < 3; ++k) {
+            mx[k] = std::max(mx[k], p[k]);
+            mn[k] = std::min(mn[k], p[k]);
+        }
+    const float extent = std::max({mx[0] - mn[0], mx[1] - mn[1], mx[2] - mn[2]});
+    // A box of zero extent (one point) or no vertices at all keeps the scale 1,
+    // so the coordinates stay finite and restore exactly.
+    const bool degenerate = !(extent > 0.0f);
+    fileScale = degenerate ? 1.0 : 0.05 * extent;
+    const double s = degenerate ? 1.0 : 20.0 / extent;
+    double centre[3];
+    for (int k = 0; k < 3; ++k) centre[k] = (mn[k] + mx[k]) * 0.5;
+    for (Vec3f& p : vertices)
+        for (int k = 0; k < 3; ++k) p[k] = static_cast<float>((p[k] - centre[k]) * s);
+    std::copy(mx, mx + 3, boxMax);
+    std::copy(mn, mn + 3, boxMin);
+}
+
+void TriangleMesh::restoreFileCoordinates()
+{
+    for (Vec3f& p : vertices)
+        for (int k = 0; k < 3; ++k)
+            p[k] = static_cast<float>((boxMax[k] + boxMin[k]) * 0.5 + p[k] * fileScale);
+}
+
+void TriangleMesh::computeFaceNormals()
+{
+    faceNormals.assign(faceCount, Vec3f{});
+    for (int f = 0; f < faceCount; ++f) {
+        const Face& t = faces[f];
+        if (t[0] < 0) continue;
+        const Vec3f a = vertices[t[0]], b = vertices[t[1]], c = vertices[t[2]];
+        const Vec3d n = cross(differenceAsDouble(b, a), differenceAsDouble(c, a));
+        faceNormals[f] = static_cast<Vec3f>(normalized(n));
+    }
+}
+
+void TriangleMesh::computeVertexNormals()
+{
+    std::vector<Vec3d> sum(vertexCount);
+    for (const Face& t : faces) {
+        if (t[0] < 0) continue;
+        const Vec3f a = vertices[t[0]], b = vertices[t[1]], c = vertices[t[2]];
+        const Vec3d n = cross(differenceAsDouble(a, b), differenceAsDouble(a, c));
+        sum[t[0]] += n;
+        sum[t[1]] += n;
+        sum[t[2]] += n;
+    }
+    vertexNormals.resize(vertexCount);
+    for (int v = 0; v < vertexCount; ++v) vertexNormals[v] = static_cast<Vec3f>(normalized(sum[v]));
+}
+
+Vec3d TriangleMesh::faceCentroid(int f) const
+{
+    const Face& t = faces[f];
+    const Vec3d sum = static_cast<Vec3d>(vertices[t[0]]) + static_cast<Vec3d>(vertices[t[1]]) +
+                      static_cast<Vec3d>(vertices[t[2]]);
+    return sum * (1.0 / 3.0);
+}
+
+Vec3f TriangleMesh::faceCentroidFloat(int f) const
+{
+    const Face& t = faces[f];
+    const Vec3d sum = static_cast<Vec3d>(vertices[t[0]]) + static_cast<Vec3d>(vertices[t[1]]) +
+                      static_cast<Vec3d>(vertices[t[2]]);
+    return static_cast<Vec3f>(sum * static_cast<double>(1.0f / 3.0f));
+}
+
+void TriangleMesh::computeFaceCentroids()
+{
+    faceCentroids.assign(faceCount, Vec3f{});
+    for (int f = 0; f < faceCount; ++f)
+        if (faces[f][0] >= 0) faceCentroids[f] = faceCentroidFloat(f);
+}
+
+double TriangleMesh::faceArea(int f) const
+{
+    const Face& t = faces[f];
+    const Vec3f a = vertices[t[0]], b = vertices[t[1]], c = vertices[t[2]];
+    return 0.5 * length(cross(differenceAsDouble(a, b), differenceAsDouble(a, c)));
+}
+
+Vec3d TriangleMesh::umbrellaVector(int v) const
+{
+    const std::span<const int> ring = vertexRing[v];
+    if (ring.empty()) return {};
+    Vec3d sum{};
+    for (int u : ring) sum += static_cast<Vec3d>(vertices[u]);
+    return sum / static_cast<double>(ring.size()) - static_cast<Vec3d>(vertices[v]);
+}
+
+Vec3d TriangleMesh::meanCurvatureVector(int v) const
+{
+    if (vertexKind[v] != Interior) return {};
+    const std::span<const int> ring = vertexRing[v];
+    const int n = static_cast<int>(ring.size());
+    const Vec3f p = vertices[v];
+    Vec3d k{};
+    double s = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const Vec3f a = vertices[ring[i]];
+        const Vec3f b = vertices[ring[(i + 1) % n]];
+        const Vec3d ea = static_cast<Vec3d>(a - p);
+        const Vec3d eb = static_cast<Vec3d>(b - p);
+        const Vec3d d = static_cast<Vec3d>(a - b);
+        const double area = 0.5 * length(cross(differenceAsDouble(p, b), differenceAsDouble(p, a)));
+        if (area == 0.0) continue;
+        s += area * 0.5;
+        const double ca = -dot(d, ea) / area;
+        const double cb = dot(d, eb) / area;
+        k += cb * ea + ca * eb;
+    }
+    return s == 0.0 ? Vec3d{} : k / s;
+}
+
+double vectorLength(Vec3d a) { return length(a); }
+
+void matrixProduct3(const double a[9], const double b[9], double c[9])
+{
+    for (int r = 0; r < 3; ++r)
+        for (int col = 0; col < 3; ++col) {
+            double sum = 0.0;
+            for (int k = 0; k < 3; ++k) sum += a[r * 3 + k] * b[k * 3 + col];
+            c[r * 3 + col] = sum;
+        }
+}
+
+} // namespace polyfold

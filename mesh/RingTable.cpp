@@ -1,0 +1,37 @@
+#include "mesh/RingTable.h"
+
+#include <algorithm>
+
+namespace polyfold {
+
+void RingTable::clear()
+{
+    offset_ = {};
+    length_ = {};
+    capacity_ = {};
+    data_ = {};
+}
+
+void RingTable::reset(int elements, std::size_t reserveItems)
+{
+    offset_.assign(elements, 0);
+    length_.assign(elements, 0);
+    capacity_.assign(elements, 0);
+    data_.clear();
+    data_.reserve(reserveItems);
+}
+
+void RingTable::assign(int element, std::span<const int> items)
+{
+    const int n = static_cast<int>(items.size());
+    if (n > capacity_[element]) {
+        offset_[element] = static_cast<int>(data_.size());
+        capacity_[element] = n;
+        data_.insert(data_.end(), items.begin(), items.end());
+    } else {
+        std::copy(items.begin(), items.end(), data_.begin() + offset_[element]);
+    }
+    length_[element] = n;
+}
+
+} // namespace polyfold

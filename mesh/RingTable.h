@@ -1,0 +1,44 @@
+// Per-element int lists (vertex rings, face rings, meet lists) in one flat array:
+// an offset and a length per element into a shared data block. Rings are
+// written once in element order when connectivity is built; a later `assign`
+// rewrites a ring in place when it fits its slot and moves it to the end of
+// the block otherwise (decimation re-sorts single rings this way).
+#pragma once
+
+#include <span>
+#include <vector>
+
+namespace polyfold {
+
+class RingTable {
+public:
+    // Absent: no element has a list (distinct from present-but-empty lists).
+    bool absent() const { return offset_.empty(); }
+    void clear();
+
+    // Present with `elements` empty lists; `reserveItems` pre-sizes the block.
+    void reset(int elements, std::size_t reserveItems = 0);
+
+    int elementCount() const { return static_cast<int>(offset_.size()); }
+    int count(int element) const { return length_[element]; }
+
+    std::span<const int> operator[](int element) const
+    {
+        return {data_.data() + offset_[element], static_cast<std::size_t>(length_[element])};
+    }
+    std::span<int> mutableRing(int element)
+    {
+        return {data_.data() + offset_[element], static_cast<std::size_t>(length_[element])};
+    }
+
+    // `items` must not point into this table.
+    void assign(int element, std::span<const int> items);
+
+private:
+    std::vector<int> offset_;
+    std::vector<int> length_;
+    std::vector<int> capacity_;
+    std::vector<int> data_;
+};
+
+} // namespace polyfold

@@ -1,0 +1,133 @@
+// The indexed triangle mesh every subsystem works on: vertex and face slots
+// plus every derived per-vertex and per-face attribute, each a flat array
+// owned by the mesh. An empty array means the attribute is absent; consumers
+// compute it only when absent, the operation that fills it replaces it whole.
+#pragma once
+
+#include "mesh/PairList.h"
+#include "mesh/RingTable.h"
+#include "mesh/Vec3.h"
+
+#include <array>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace polyfold {
+
+enum VertexKind : int { Interior = 0, Boundary = 1, NonManifold = 2 };
+
+// A point on the surface: face plus barycentric weights of corners 1 and 2.
+struct StrokeSample {
+    int face = -1;
+    double b1 = 0.0;
+    double b2 = 0.0;
+};
+
+// One corner of a vertex as seen from that vertex: the face's next and
+// previous vertex in cyclic order, and the face.
+struct FanCorner {
+    int next;
+    int prev;
+    int face;
+};
+
+class TriangleMesh {
+public:
+    virtual ~TriangleMesh() = default;
+
+    // ---- slots ----------------------------------------------------------
+    int faceCount = 0;    // face slots, live and deleted; equals faces.size()
+    int vertexCount = 0;  // vertex slots, referenced or not; equals vertices.size()
+    std::vector<Vec3f> vertices;
+    std::vector<Face> faces;  // a deleted face holds -1 three times
+
+    // ---- connectivity ---------------------------------------------------
+    RingTable vertexRing;  // ordered one-ring of neighbouring vertices
+    RingTable faceRing;    // ordered incident faces
+    std::vector<std::array<int, 3>> faceNeighbours;  // face across edge k, -1 if none
+    std::vector<int> vertexKind;                     // VertexKind per vertex
+    RingTable vertexMeetFaces;  // per face: faces touching it at a corner only
+
+    // ---- feature marks and line graphs ------------------------------------
+    std::vector<int> ridgeMark;
+    std::vector<int> ravineMark;
+    std::vector<PairList> ridgeLines;   // per vertex: its graph neighbours
+    std::vector<PairList> ravineLines;
+
+    // ---- geometry -------------------------------------------------------
+    std::vector<Vec3f> vertexNormals;
+    std::vector<Vec3f> faceNormals;
+    std::vector<Vec3f> faceCentroids;
+
+    // ---- curvature --------------------------------------------------------
+    std::vector<double> maxCurvature;
+    std::vector<double> minCurvature;
+    std::vector<Vec3d> maxDirection;
+    std::vector<Vec3d> minDirection;
+    std::vector<Vec3d> ridgeDirection;
+    std::vector<Vec3d> ravineDirection;
+    std::vector<std::array<double, 3>> edgeCurvature;  // per face edge k
+
+    // ---- strokes ---------------------------------------------------------
+    int strokeCount = 0;
+    std::vector<StrokeSample> strokeSeeds;
+    std::vector<std::vector<StrokeSample>> maxStrokes;
+    std::vector<std::vector<StrokeSample>> minStrokes;
+    std::vector<int> strokeMask;
+
+    // ---- picking ---------------------------------------------------------
+    std::vector<int> regionLabels;
+    std::optional<PairList> pickRecord;  // first pair: (-1, picked face)
+
+    // ---- normalisation record (file coordinates) ---------------------------
+    float boxMax[3] = {0.0f, 0.0f, 0.0f};
+    float boxMin[3] = {0.0f, 0.0f, 0.0f};
+    double fileScale = 1.0;
+
+    // ---- container -------------------------------------------------------
+    std::span<Vec3f> setVertexCount(int n);
+    std::span<Face> setFaceCount(int n);
+    void setVertex(int i, float x, float y, float z) { vertices[i] = {x, y, z}; }
+    void setFace(int i, int a, int b, int c) { faces[i] = {a, b, c}; }
+    int getFaceCount() const { return faceCount; }
+    int countUsedVertices() const;
+    int countLiveFaces() const;
+    bool isLive(int f) const { return faces[f][0] >= 0; }
+    int vertexRingSize(int v) const { return vertexRing.absent() ? 0 : vertexRing.count(v); }
+    int faceRingSize(int v) const { return faceRing.absent() ? 0 : faceRing.count(v); }
+    std::span<const int> vertexRingOf(int v) const { return vertexRing[v]; }
+    // Both rings of v; true when v is not NonManifold (its rings are proper fans).
+    bool ringsOf(int v, std::span<const int>& vertexList, std::span<const int>& faceList) const;
+    void copyGeometryFrom(const TriangleMesh& source);
+    void compactFrom(const TriangleMesh& source);
+    void releaseArrays();
+
+    // ---- connectivity ----------------------------------------------------
+    void buildConnectivity();
+    void buildFaceNeighbours();
+
+    // ---- geometry --------------------------------------------------------
+    void normalize();
+    void restoreFileCoordinates();
+    void computeFaceNormals();
+    void computeVertexNormals();
+    void computeFaceCentroids();
+    Vec3d faceCentroid(int f) const;
+    Vec3f faceCentroidFloat(int f) const;
+    double faceArea(int f) const;
+    Vec3d umbrellaVector(int v) const;
+    Vec3d meanCurvatureVector(int v) const;
+};
+
+// Sorts the corners of one vertex into a fan, writes that vertex's two rings
+// into the tables and returns its kind. `corners` is reordered in place.
+VertexKind orderVertexFan(std::span<FanCorner> corners, int vertex, RingTable& vertexRing,
+                          RingTable& faceRing);
+
+double vectorLength(Vec3d a);
+
+// Row-major 3x3 product C = A B; C must not alias A or B.
+void matrixProduct3(const double a[9], const double b[9], double c[9]);
+
+} // namespace polyfold

@@ -1,0 +1,80 @@
+#include "tests/support/MeshGenerators.h"
+
+#include <gtest/gtest.h>
+
+using namespace polyfold;
+using polyfold::testing::meshFrom;
+
+namespace {
+
+TEST(Container, NewMeshIsEmptyAndReleaseTwiceIsHarmless)
+{
+    TriangleMesh m;
+    EXPECT_EQ(m.vertexCount, 0);
+    EXPECT_EQ(m.getFaceCount(), 0);
+    m.releaseArrays();
+    m.releaseArrays();
+    EXPECT_TRUE(m.vertexRing.absent());
+}
+
+TEST(Container, ReleaseKeepsNormalisationRecord)
+{
+    TriangleMesh m = polyfold::testing::makeTetrahedron();
+    m.normalize();
+    const float top = m.boxMax[1];
+    const double scale = m.fileScale;
+    m.releaseArrays();
+    EXPECT_EQ(m.vertexCount, 0);
+    EXPECT_TRUE(m.vertexNormals.empty());
+    EXPECT_EQ(m.boxMax[1], top);
+    EXPECT_EQ(m.fileScale, scale);
+}
+
+TEST(Container, CompactFromDropsDeletedFacesAndUnusedVerticesInOrder)
+{
+    // Vertex 1 unused, face 1 deleted.
+    TriangleMesh src = meshFrom({{0, 0, 0}, {9, 9, 9}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}},
+                                {{0, 2, 3}, {0, 0, 1}, {2, 4, 3}});
+    src.boxMax[0] = 7.0f;
+    src.fileScale = 0.35;
+    TriangleMesh out;
+    out.compactFrom(src);
+    EXPECT_EQ(out.vertexCount, 4);
+    EXPECT_EQ(out.faceCount, 2);
+    EXPECT_EQ(out.vertices[1], (Vec3f{1, 0, 0}));
+    EXPECT_EQ(out.faces[0], (Face{0, 1, 2}));
+    EXPECT_EQ(out.faces[1], (Face{1, 3, 2}));
+    EXPECT_EQ(out.boxMax[0], 7.0f);
+    EXPECT_EQ(out.fileScale, 0.35);
+}
+
+TEST(Container, CopyGeometryKeepsDeletedFaces)
+{
+    TriangleMesh src = meshFrom(std::vector<Vec3f>(4), {{0, 1, 2}, {1, 1, 3}});
+    TriangleMesh copy;
+    copy.copyGeometryFrom(src);
+    EXPECT_EQ(copy.faces[1], (Face{-1, -1, -1}));
+    EXPECT_EQ(copy.vertexCount, 4);
+    EXPECT_TRUE(copy.vertexRing.absent());
+}
+
+TEST(PairListTest, AppendsAndReadsInOrder)
+{
+    PairList list;
+    EXPECT_TRUE(list.empty());
+    list.append(3, 5);
+    list.append(7, 9);
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[0], (IntPair{3, 5}));
+    EXPECT_EQ(list[1], (IntPair{7, 9}));
+}
+
+TEST(PairListTest, LongListDestroysWithoutRecursion)
+{
+    auto list = std::make_unique<PairList>();
+    for (int i = 0; i < 5'000'000; ++i) list->append(i, i);
+    list.reset();
+    SUCCEED();
+}
+
+} // namespace

@@ -1,0 +1,78 @@
+#include "tests/support/MeshGenerators.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+#include <functional>
+
+using namespace polyfold;
+
+namespace {
+
+struct GeneratedCase {
+    const char* name;
+    std::function<TriangleMesh()> make;
+    int faces;
+    bool closed;
+    double volume;  // expected enclosed volume for closed meshes
+    double tolerance;
+};
+
+double enclosedVolume(const TriangleMesh& m)
+{
+    double v = 0;
+    for (const Face& f : m.faces) {
+        const Vec3d a = static_cast<Vec3d>(m.vertices[f[0]]), b = static_cast<Vec3d>(m.vertices[f[1]]),
+                    c = static_cast<Vec3d>(m.vertices[f[2]]);
+        v += dot(a, cross(b, c)) / 6.0;
+    }
+    return v;
+}
+
+class Generators : public ::testing::TestWithParam<GeneratedCase> {};
+
+TEST_P(Generators, CountsKindsAndOutwardOrientation)
+{
+    const GeneratedCase& c = GetParam();
+    TriangleMesh m = c.make();
+    EXPECT_EQ(m.countLiveFaces(), c.faces);
+    for (int v = 0; v < m.vertexCount; ++v) {
+        if (c.closed) {
+            EXPECT_EQ(m.vertexKind[v], Interior) << v;
+        } else {
+            EXPECT_NE(m.vertexKind[v], NonManifold) << v;
+        }
+    }
+    if (c.closed) {
+        EXPECT_NEAR(enclosedVolume(m), c.volume, c.tolerance);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, Generators,
+    ::testing::Values(
+        GeneratedCase{"tetrahedron", [] { return polyfold::testing::makeTetrahedron(); }, 4, true, 8.0 / 3.0, 1e-6},
+        GeneratedCase{"icosphere", [] { return polyfold::testing::makeIcosphere(2.0, 3); }, 1280, true,
+                      4.0 / 3.0 * std::numbers::pi * 8.0, 0.3},
+        GeneratedCase{"uvsphere", [] { return polyfold::testing::makeUVSphere(1.0, 20, 30); }, 1140, true,
+                      4.0 / 3.0 * std::numbers::pi, 0.1},
+        GeneratedCase{"torus", [] { return polyfold::testing::makeTorus(3.0, 1.0, 60, 30); }, 3600, true,
+                      2 * std::numbers::pi * std::numbers::pi * 3.0, 1.0},
+        GeneratedCase{"block", [] { return polyfold::testing::makeBlock(2.0, 3); }, 108, true, 8.0, 1e-5},
+        GeneratedCase{"cylinder", [] { return polyfold::testing::makeCylinder(1.0, 2.0, 16, 4); }, 128, false, 0, 0},
+        GeneratedCase{"grid", [] { return polyfold::testing::makeGrid(4, 3, 0.5); }, 24, false, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GeneratorsOpen, GridNormalsPointUpAndCylinderNormalsOutward)
+{
+    TriangleMesh g = polyfold::testing::makeGrid(3, 3, 1.0);
+    for (const Vec3f& n : g.faceNormals) EXPECT_NEAR(n.z, 1.0f, 1e-6f);
+    TriangleMesh c = polyfold::testing::makeCylinder(1.0, 2.0, 16, 4);
+    for (int v = 0; v < c.vertexCount; ++v) {
+        const Vec3f p = c.vertices[v];
+        EXPECT_GT(c.vertexNormals[v].x * p.x + c.vertexNormals[v].y * p.y, 0.0f);
+    }
+}
+
+} // namespace

@@ -1,0 +1,225 @@
+#include "tests/support/MeshGenerators.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <random>
+#include <utility>
+
+namespace polyfold::testing {
+
+namespace {
+
+Vec3f point(double x, double y, double z)
+{
+    return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+}
+
+// Triangulates a (rows + 1) x (cols + 1) vertex lattice whose index function
+// is `at(i, j)`; each cell becomes two counter-clockwise triangles.
+template <typename Index>
+void addLatticeFaces(std::vector<Face>& faces, int rows, int cols, Index at)
+{
+    for (int i = 0; i < rows; ++i)
+        for (int j = 0; j < cols; ++j) {
+            const int a = at(i, j), b = at(i, j + 1), c = at(i + 1, j + 1), d = at(i + 1, j);
+            faces.push_back({a, b, c});
+            faces.push_back({a, c, d});
+        }
+}
+
+} // namespace
+
+void finishMesh(TriangleMesh& mesh)
+{
+    mesh.buildConnectivity();
+    mesh.buildFaceNeighbours();
+    mesh.computeFaceNormals();
+    mesh.computeVertexNormals();
+}
+
+TriangleMesh meshFrom(std::vector<Vec3f> vertices, std::vector<Face> faces)
+{
+    TriangleMesh mesh;
+    mesh.vertexCount = static_cast<int>(vertices.size());
+    mesh.vertices = std::move(vertices);
+    mesh.faceCount = static_cast<int>(faces.size());
+    mesh.faces = std::move(faces);
+    mesh.fileScale = 1.0;
+    finishMesh(mesh);
+    return mesh;
+}
+
+TriangleMesh makeSingleTriangle()
+{
+    return meshFrom({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
+}
+
+TriangleMesh makeTetrahedron()
+{
+    return meshFrom({{1, 1, 1}, {-1, -1, 1}, {-1, 1, -1}, {1, -1, -1}},
+                    {{0, 1, 3}, {0, 2, 1}, {0, 3, 2}, {1, 2, 3}});
+}
+
+TriangleMesh makeIcosphere(double radius, int levels)
+{
+    const double t = (1.0 + std::sqrt(5.0)) / 2.0;
+    std::vector<Vec3d> p = {{-1, t, 0}, {1, t, 0},   {-1, -t, 0}, {1, -t, 0},
+                            {0, -1, t}, {0, 1, t},   {0, -1, -t}, {0, 1, -t},
+                            {t, 0, -1}, {t, 0, 1},   {-t, 0, -1}, {-t, 0, 1}};
+    std::vector<Face> faces = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
+                               {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
+                               {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
+                               {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
+    for (Vec3d& q : p) q = normalized(q);
+    for (int level = 0; level < levels; ++level) {
+        std::map<std::pair<int, int>, int> midpoint;
+        auto mid = [&](int a, int b) {
+            const auto key = std::minmax(a, b);
+            auto [it, fresh] = midpoint.try_emplace(key, static_cast<int>(p.size()));
+            if (fresh) p.push_back(normalized(p[a] + p[b]));
+            return it->second;
+        };
+        std::vector<Face> refined;
+        refined.reserve(faces.size() * 4);
+        for (const Face& f : faces) {
+            const int ab = mid(f[0], f[1]), bc = mid(f[1], f[2]), ca = mid(f[2], f[0]);
+            refined.push_back({f[0], ab, ca});
+            refined.push_back({f[1], bc, ab});
+            refined.push_back({f[2], ca, bc});
+            refined.push_back({ab, bc, ca});
+        }
+        faces = std::move(refined);
+    }
+    std::vector<Vec3f> vertices;
+    vertices.reserve(p.size());
+    for (const Vec3d& q : p) vertices.push_back(point(q.x * radius, q.y * radius, q.z * radius));
+    return meshFrom(std::move(vertices), std::move(faces));
+}
+
+TriangleMesh makeUVSphere(double radius, int stacks, int slices)
+{
+    std::vector<Vec3f> v;
+    v.push_back(point(0, 0, radius));
+    for (int i = 1; i < stacks; ++i) {
+        const double theta = std::numbers::pi * i / stacks;
+        for (int j = 0; j < slices; ++j) {
+            const double phi = 2.0 * std::numbers::pi * j / slices;
+            v.push_back(point(radius * std::sin(theta) * std::cos(phi),
+                              radius * std::sin(theta) * std::sin(phi), radius * std::cos(theta)));
+        }
+    }
+    const int south = static_cast<int>(v.size());
+    v.push_back(point(0, 0, -radius));
+    auto ringVertex = [slices](int ring, int j) { return 1 + ring * slices + (j % slices); };
+    std::vector<Face> f;
+    for (int j = 0; j < slices; ++j) f.push_back({0, ringVertex(0, j), ringVertex(0, j + 1)});
+    for (int i = 0; i + 1 < stacks - 1; ++i)
+        for (int j = 0; j < slices; ++j) {
+            const int a = ringVertex(i, j), b = ringVertex(i + 1, j), c = ringVertex(i + 1, j + 1),
+                      d = ringVertex(i, j + 1);
+            f.push_back({a, b, c});
+            f.push_back({a, c, d});
+        }
+    for (int j = 0; j < slices; ++j)
+        f.push_back({south, ringVertex(stacks - 2, j + 1), ringVertex(stacks - 2, j)});
+    return meshFrom(std::move(v), std::move(f));
+}
+
+TriangleMesh makeTorus(double majorRadius, double minorRadius, int nu, int nv)
+{
+    std::vector<Vec3f> v;
+    for (int i = 0; i < nu; ++i) {
+        const double u = 2.0 * std::numbers::pi * i / nu;
+        for (int j = 0; j < nv; ++j) {
+            const double w = 2.0 * std::numbers::pi * j / nv;
+            const double r = majorRadius + minorRadius * std::cos(w);
+            v.push_back(point(r * std::cos(u), r * std::sin(u), minorRadius * std::sin(w)));
+        }
+    }
+    std::vector<Face> f;
+    addLatticeFaces(f, nv, nu, [nu, nv](int i, int j) { return (j % nu) * nv + (i % nv); });
+    return meshFrom(std::move(v), std::move(f));
+}
+
+TriangleMesh makeCylinder(double radius, double height, int around, int along)
+{
+    std::vector<Vec3f> v;
+    for (int i = 0; i <= along; ++i)
+        for (int j = 0; j < around; ++j) {
+            const double phi = 2.0 * std::numbers::pi * j / around;
+            v.push_back(point(radius * std::cos(phi), radius * std::sin(phi),
+                              height * i / along - 0.5 * height));
+        }
+    std::vector<Face> f;
+    addLatticeFaces(f, along, around,
+                    [around](int i, int j) { return i * around + (j % around); });
+    return meshFrom(std::move(v), std::move(f));
+}
+
+TriangleMesh makeGrid(int nx, int ny, double step)
+{
+    std::vector<Vec3f> v;
+    for (int i = 0; i <= ny; ++i)
+        for (int j = 0; j <= nx; ++j) v.push_back(point(j * step, i * step, 0.0));
+    std::vector<Face> f;
+    addLatticeFaces(f, ny, nx, [nx](int i, int j) { return i * (nx + 1) + j; });
+    return meshFrom(std::move(v), std::move(f));
+}
+
+TriangleMesh makeBlock(double side, int n)
+{
+    std::vector<Vec3f> v;
+    std::map<std::array<int, 3>, int> index;
+    auto vertexAt = [&](std::array<int, 3> g) {
+        auto [it, fresh] = index.try_emplace(g, static_cast<int>(v.size()));
+        if (fresh)
+            v.push_back(point(side * g[0] / n - side / 2, side * g[1] / n - side / 2,
+                              side * g[2] / n - side / 2));
+        return it->second;
+    };
+    std::vector<Face> f;
+    // Each cube face: fixed axis, its value (0 or n), and two in-plane axes
+    // ordered so that (u x w) points outwards.
+    const int faceAxes[6][4] = {{0, 0, 2, 1}, {0, 1, 1, 2}, {1, 0, 0, 2},
+                                {1, 1, 2, 0}, {2, 0, 1, 0}, {2, 1, 0, 1}};
+    for (const auto& fa : faceAxes) {
+        const int axis = fa[0], at = fa[1] * n, u = fa[2], w = fa[3];
+        addLatticeFaces(f, n, n, [&](int i, int j) {
+            std::array<int, 3> g{};
+            g[axis] = at;
+            g[u] = j;
+            g[w] = i;
+            return vertexAt(g);
+        });
+    }
+    return meshFrom(std::move(v), std::move(f));
+}
+
+TriangleMesh makeHexagonFan()
+{
+    std::vector<Vec3f> v = {{0, 0, 0}};
+    for (int i = 0; i < 6; ++i) {
+        const double a = std::numbers::pi / 3.0 * i;
+        v.push_back(point(std::cos(a), std::sin(a), 0.0));
+    }
+    std::vector<Face> f;
+    for (int i = 0; i < 6; ++i) f.push_back({0, 1 + i, 1 + (i + 1) % 6});
+    return meshFrom(std::move(v), std::move(f));
+}
+
+void addDeterministicNoise(TriangleMesh& mesh, double amplitude, unsigned seed)
+{
+    std::mt19937 generator(seed);
+    std::uniform_real_distribution<double> offset(-amplitude, amplitude);
+    if (mesh.vertexNormals.empty()) mesh.computeVertexNormals();
+    for (int i = 0; i < mesh.vertexCount; ++i) {
+        const Vec3d n = static_cast<Vec3d>(mesh.vertexNormals[i]);
+        mesh.vertices[i] = static_cast<Vec3f>(static_cast<Vec3d>(mesh.vertices[i]) + n * offset(generator));
+    }
+    mesh.computeFaceNormals();
+    mesh.computeVertexNormals();
+}
+
+} // namespace polyfold::testing
