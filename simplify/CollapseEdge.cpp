@@ -1,0 +1,166 @@
+// One half-edge collapse v <- u with its topological and geometric tests and
+// the local repair of the rings around v, u and the two opposite vertices
+// (Hoppe et al. 1993 for the link condition; Garland and Heckbert 1997).
+#include "simplify/Decimator.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace polyfold {
+
+namespace {
+
+Vec3d at(const TriangleMesh& m, int v) { return static_cast<Vec3d>(m.vertices[v]); }
+
+bool contains(std::span<const int> list, int item)
+{
+    for (int s : list)
+        if (s == item) return true;
+    return false;
+}
+
+} // namespace
+
+// The faces of `vertex` other than fA and fB keep a fair shape and do not
+// turn over when `vertex` moves from where it is to x.
+bool Decimator::facesStayValid(int vertex, std::span<const int> ring,
+                               std::span<const int> faceRing, Vec3f x, int fA, int fB) const
+{
+    const TriangleMesh& m = *mesh;
+    const int k = static_cast<int>(ring.size());
+    const Vec3d c = at(m, vertex);
+    const Vec3d nx = static_cast<Vec3d>(x);
+    const double shapeScale = 4.0 * std::numbers::sqrt3;
+    for (int i = 0; i < static_cast<int>(faceRing.size()); ++i) {
+        const int f = faceRing[i];
+        if (f == fA || f == fB) continue;
+        const Vec3d p = at(m, ring[i]), q = at(m, ring[(i + 1) % k]);
+        const double area = 0.5 * length(cross(nx - p, nx - q));
+        const double sum = squaredLength(nx - p) + squaredLength(p - q) + squaredLength(q - nx);
+        if (!(sum > 0.0) || shapeScale * area / sum < 0.001) return false;
+
+        const Vec3d side = cross(q - p, static_cast<Vec3d>(m.faceNormals[f]));
+        const double sideLength = length(side);
+        if (sideLength != 0.0) {
+            const Vec3d s = side / sideLength;
+            if (!(dot(p - c, s) * dot(p - nx, s) > 0.0)) return false;
+        }
+    }
+    return true;
+}
+
+bool Decimator::passesTests(int v, int u, Vec3f x, CollapseOpposites& w, int& fA, int& fB)
+{
+    const TriangleMesh& m = *mesh;
+    const std::vector<int>& kind = m.vertexKind;
+    if (kind[v] == NonManifold || kind[u] == NonManifold) return false;
+
+    const std::span<const int> rv = m.vertexRing[v], fv = m.faceRing[v];
+    const std::span<const int> ru = m.vertexRing[u], fu = m.faceRing[u];
+    const int kv = static_cast<int>(rv.size()), ku = static_cast<int>(ru.size());
+    if (kind[v] == Boundary && kind[u] == Boundary) {
+        const bool alongBoundary = u == rv[0] || u == rv[kv - 1] || v == ru[0] || v == ru[ku - 1];
+        if (kv + ku < (alongBoundary ? 6 : 7)) return false;
+    } else if (kv + ku < 7 || kv + ku > 17) {
+        return false;
+    }
+
+    w = {};
+    fA = fB = -1;
+    for (int i = 0; i < static_cast<int>(fv.size()); ++i)
+        if (rv[i] == u) {
+            w.w1 = rv[(i + 1) % kv];
+            fA = fv[i];
+        }
+    for (int i = 0; i < static_cast<int>(fu.size()); ++i)
+        if (ru[i] == v) {
+            w.w2 = ru[(i + 1) % ku];
+            fB = fu[i];
+        }
+
+    if ((w.w1 >= 0 && kind[w.w1] == NonManifold) || (w.w2 >= 0 && kind[w.w2] == NonManifold) ||
+        w.w1 == w.w2)
+        return false;
+
+    for (int s : rv) {
+        if (s == u || s == w.w1 || s == w.w2) continue;
+        if (contains(ru, s)) return false;
+    }
+
+    if ((w.w1 >= 0 && m.vertexRingSize(w.w1) < 4) || (w.w2 >= 0 && m.vertexRingSize(w.w2) < 4))
+        return false;
+
+    return facesStayValid(v, rv, fv, x, fA, fB) && facesStayValid(u, ru, fu, x, fA, fB);
+}
+
+// Re-sorts the fan of an opposite vertex without the deleted face `leftOut`.
+void Decimator::resortFan(int w, int leftOut)
+{
+    TriangleMesh& m = *mesh;
+    const std::span<const int> ring = m.vertexRing[w], faces = m.faceRing[w];
+    const int k = static_cast<int>(ring.size());
+    corners_.clear();
+    for (int i = 0; i < static_cast<int>(faces.size()); ++i)
+        if (faces[i] != leftOut) corners_.push_back({ring[i], ring[(i + 1) % k], faces[i]});
+    m.vertexKind[w] = orderVertexFan(corners_, w, m.vertexRing, m.faceRing);
+}
+
+bool Decimator::collapseEdge(int v, int u, Vec3f x, CollapseOpposites& opposites)
+{
+    CollapseOpposites w;
+    int fA = -1, fB = -1;
+    if (!passesTests(v, u, x, w, fA, fB)) return false;
+
+    TriangleMesh& m = *mesh;
+    // Copies: rewriting a ring may move the table's storage.
+    ringV_.assign(m.vertexRing[v].begin(), m.vertexRing[v].end());
+    facesV_.assign(m.faceRing[v].begin(), m.faceRing[v].end());
+    ringU_.assign(m.vertexRing[u].begin(), m.vertexRing[u].end());
+    facesU_.assign(m.faceRing[u].begin(), m.faceRing[u].end());
+
+    m.vertices[v] = x;
+    if (fA >= 0) m.faces[fA] = {-1, -1, -1};
+    if (fB >= 0) m.faces[fB] = {-1, -1, -1};
+
+    corners_.clear();
+    const int kv = static_cast<int>(ringV_.size()), ku = static_cast<int>(ringU_.size());
+    for (int i = 0; i < static_cast<int>(facesV_.size()); ++i) {
+        const int f = facesV_[i];
+        if (f != fA && f != fB) corners_.push_back({ringV_[i], ringV_[(i + 1) % kv], f});
+    }
+    for (int i = 0; i < static_cast<int>(facesU_.size()); ++i) {
+        const int f = facesU_[i];
+        if (f == fA || f == fB) continue;
+        corners_.push_back({ringU_[i], ringU_[(i + 1) % ku], f});
+        Face& t = m.faces[f];
+        for (int& corner : t)
+            if (corner == u) {
+                corner = v;
+                break;
+            }
+    }
+    m.vertexKind[v] = orderVertexFan(corners_, v, m.vertexRing, m.faceRing);
+
+    for (int s : ringU_) {
+        if (s == v) continue;
+        for (int& r : m.vertexRing.mutableRing(s))
+            if (r == u) r = v;
+    }
+    m.vertexRing.assign(u, {});
+    m.faceRing.assign(u, {});
+    m.vertexKind[u] = NonManifold;
+
+    for (int f : m.faceRing[v]) {
+        const Face& t = m.faces[f];
+        const Vec3f a = m.vertices[t[0]], b = m.vertices[t[1]], c = m.vertices[t[2]];
+        m.faceNormals[f] =
+            static_cast<Vec3f>(normalized(cross(differenceAsDouble(b, a), differenceAsDouble(c, a))));
+    }
+
+    if (w.w1 >= 0) resortFan(w.w1, fA);
+    if (w.w2 >= 0) resortFan(w.w2, fB);
+    opposites = w;
+    return true;
+}
+
+} // namespace polyfold

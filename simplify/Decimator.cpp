@@ -1,0 +1,198 @@
+// Quadric edge-collapse decimation (Garland and Heckbert 1997): area-weighted
+// face quadrics per vertex, a boundary penalty plane, the cheapest edge first
+// from an indexed heap, re-evaluation of the edges at the kept vertex.
+#include "simplify/Decimator.h"
+
+#include <optional>
+
+namespace polyfold {
+
+namespace {
+
+constexpr double boundaryWeight = 10.0;
+
+Vec3d at(const TriangleMesh& m, int v) { return static_cast<Vec3d>(m.vertices[v]); }
+
+// The plane that holds a boundary vertex on its boundary: through v and its
+// two boundary neighbours, or, where the two boundary edges are parallel,
+// through v along the boundary and the vertex normal. None when even that is
+// undefined (coincident points or no normal).
+std::optional<Quadric> boundaryPlane(const TriangleMesh& m, int v)
+{
+    const std::span<const int> ring = m.vertexRing[v];
+    const Vec3d e1 = differenceAsDouble(m.vertices[ring.front()], m.vertices[v]);
+    const Vec3d e2 = differenceAsDouble(m.vertices[ring.back()], m.vertices[v]);
+    const Vec3d normalOfEdges = cross(e1, e2);
+    const double l = length(normalOfEdges);
+    Vec3d n;
+    if (l >= 1e-6) {
+        n = normalOfEdges / l;
+    } else {
+        Vec3d vertexNormal{};
+        for (int f : m.faceRing[v]) vertexNormal += static_cast<Vec3d>(m.faceNormals[f]);
+        const Vec3d along = squaredLength(e1) >= squaredLength(e2) ? e1 : e2;
+        n = normalized(cross(normalized(along), normalized(vertexNormal)));
+        if (n == Vec3d{}) return std::nullopt;
+    }
+    return planeQuadric(n, -dot(n, at(m, v)));
+}
+
+bool isDead(const auto& edge) { return edge.first < 0 || edge.second < 0; }
+
+} // namespace
+
+void Decimator::buildVertexQuadrics()
+{
+    const TriangleMesh& m = *mesh;
+    quadric_.assign(m.vertexCount, Quadric{});
+    for (int v = 0; v < m.vertexCount; ++v) {
+        Quadric& qv = quadric_[v];
+        double areaSum = 0.0;
+        for (int f : m.faceRing[v]) {
+            const Vec3f n = m.faceNormals[f];
+            const float d = -dot(n, m.vertices[m.faces[f][0]]);
+            const double area = m.faceArea(f);
+            Quadric qf = planeQuadric(static_cast<Vec3d>(n), d);
+            qf *= area;
+            qv += qf;
+            areaSum += area;
+        }
+        if (areaSum != 0.0)
+            for (double& c : qv.q) c /= areaSum;
+        if (m.vertexKind[v] == Boundary)
+            if (const std::optional<Quadric> plane = boundaryPlane(m, v)) {
+                Quadric penalty = *plane;
+                penalty *= boundaryWeight;
+                qv += penalty;
+            }
+    }
+}
+
+void Decimator::buildEdges()
+{
+    const TriangleMesh& m = *mesh;
+    const int n = m.vertexCount;
+    auto collapsible = [&](int v, int u) {
+        return u < v && m.vertexKind[v] != NonManifold && m.vertexKind[u] != NonManifold;
+    };
+    // First pass: count the edges and each vertex's share of them.
+    std::vector<int> start(n + 1, 0);
+    int edgeCount = 0;
+    for (int v = 0; v < n; ++v)
+        for (int u : m.vertexRing[v])
+            if (collapsible(v, u)) {
+                ++edgeCount;
+                ++start[v + 1];
+                ++start[u + 1];
+            }
+    for (int v = 0; v < n; ++v) start[v + 1] += start[v];
+
+    edges_.resize(edgeCount);
+    std::vector<int> lists(start[n]);
+    std::vector<int> fill(start.begin(), start.end() - 1);
+    int next = 0;
+    for (int v = 0; v < n; ++v)
+        for (int u : m.vertexRing[v])
+            if (collapsible(v, u)) {
+                edges_[next] = {v, u, Vec3f{}};
+                lists[fill[v]++] = next;
+                lists[fill[u]++] = next;
+                ++next;
+            }
+    incident_.reset(n, lists.size());
+    for (int v = 0; v < n; ++v)
+        incident_.assign(v, std::span<const int>(lists).subspan(start[v], start[v + 1] - start[v]));
+    heap_.reset(edgeCount);
+}
+
+void Decimator::evaluate(int e)
+{
+    Edge& edge = edges_[e];
+    const EdgePlacement placement =
+        placeEdge(quadric_[edge.first] + quadric_[edge.second], mesh->vertices[edge.first],
+                  mesh->vertices[edge.second]);
+    edge.target = placement.target;
+    heap_.update(e, placement.cost);
+}
+
+void Decimator::afterCollapse(int e, CollapseOpposites opposites)
+{
+    const int v = edges_[e].first, u = edges_[e].second;
+    quadric_[v] += quadric_[u];
+    edges_[e].first = edges_[e].second = -1;
+
+    // The edges w-u duplicate the edges w-v that stay.
+    for (int w : {opposites.w1, opposites.w2}) {
+        if (w < 0) continue;
+        list_.clear();
+        for (int ed : incident_[w]) {
+            Edge& edge = edges_[ed];
+            if (edge.first != u && edge.second != u) {
+                list_.push_back(ed);
+                continue;
+            }
+            edge.first = edge.second = -1;
+            if (heap_.contains(ed)) heap_.remove(ed);
+        }
+        incident_.assign(w, list_);
+    }
+
+    list_.clear();
+    for (int ed : incident_[v])
+        if (!isDead(edges_[ed])) list_.push_back(ed);
+    for (int ed : incident_[u]) {
+        Edge& edge = edges_[ed];
+        if (isDead(edge)) continue;
+        if (edge.first == u) edge.first = v;
+        if (edge.second == u) edge.second = v;
+        list_.push_back(ed);
+    }
+    incident_.assign(v, list_);
+    incident_.assign(u, {});
+
+    for (int ed : incident_[v]) evaluate(ed);
+}
+
+void Decimator::decimate(float rate)
+{
+    // Also rejects NaN; a rate of 0 or below removes nothing.
+    if (mesh == nullptr || mesh->vertexRing.absent() || !(rate > 0.0f)) return;
+    TriangleMesh& m = *mesh;
+    if (static_cast<int>(m.faceNormals.size()) != m.faceCount) m.computeFaceNormals();
+
+    const int used = m.countUsedVertices();
+    const float keep = (1.0f - rate) * static_cast<float>(used);
+    const int target = keep > 0.0f ? static_cast<int>(keep) : 0;
+    int remaining = used;
+
+    buildVertexQuadrics();
+    buildEdges();
+    for (int e = 0; e < static_cast<int>(edges_.size()); ++e) evaluate(e);
+
+    while (remaining > target && !heap_.empty()) {
+        const int e = heap_.pop();
+        const Edge edge = edges_[e];
+        if (isDead(edge)) continue;
+        CollapseOpposites opposites;
+        if (!collapseEdge(edge.first, edge.second, edge.target, opposites)) continue;
+        afterCollapse(e, opposites);
+        --remaining;
+    }
+    releaseWorkingData();
+}
+
+void Decimator::releaseWorkingData()
+{
+    quadric_ = {};
+    edges_ = {};
+    incident_.clear();
+    heap_.release();
+    ringV_ = {};
+    facesV_ = {};
+    ringU_ = {};
+    facesU_ = {};
+    list_ = {};
+    corners_ = {};
+}
+
+} // namespace polyfold

@@ -1,0 +1,68 @@
+// Quadric edge-collapse decimation to a reduction rate (Garland and Heckbert
+// 1997), done in place on the mesh with locally maintained rings.
+#pragma once
+
+#include "mesh/TriangleMesh.h"
+#include "simplify/EdgeHeap.h"
+#include "simplify/Quadric.h"
+
+#include <vector>
+
+namespace polyfold {
+
+// The third vertices of the two faces of a collapsed edge: w1 of the face
+// (v, u, w1), w2 of the face (u, v, w2); -1 where that side has no face.
+struct CollapseOpposites {
+    int w1 = -1;
+    int w2 = -1;
+};
+
+class Decimator {
+public:
+    virtual ~Decimator() = default;
+
+    void setMesh(TriangleMesh* target) { mesh = target; }
+
+    // Removes about `rate` x the used vertices by edge collapses, cheapest
+    // first. Needs built connectivity; computes face normals when absent.
+    // Deleted faces are only marked (-1, -1, -1) and removed vertices keep
+    // their slots with empty rings: the caller compacts the mesh
+    // (compactFrom), rebuilds connectivity and face neighbours, and
+    // recomputes normals.
+    void decimate(float rate);
+
+    // Collapses edge v-u into v placed at x when every topological and
+    // geometric test passes; changes nothing and returns false otherwise.
+    bool collapseEdge(int v, int u, Vec3f x, CollapseOpposites& opposites);
+
+    TriangleMesh* mesh = nullptr;
+
+private:
+    struct Edge {
+        int first;
+        int second;
+        Vec3f target;
+    };
+
+    void buildVertexQuadrics();
+    void buildEdges();
+    void evaluate(int edge);
+    void afterCollapse(int e, CollapseOpposites opposites);
+    bool passesTests(int v, int u, Vec3f x, CollapseOpposites& opposites, int& fA, int& fB);
+    bool facesStayValid(int vertex, std::span<const int> ring, std::span<const int> faceRing,
+                        Vec3f x, int fA, int fB) const;
+    void resortFan(int w, int leftOut);
+    void releaseWorkingData();
+
+    // Working data of one decimate run.
+    std::vector<Quadric> quadric_;  // per vertex
+    std::vector<Edge> edges_;
+    RingTable incident_;  // per vertex: its edges
+    EdgeHeap heap_;
+
+    // Scratch of one collapse, reused across collapses.
+    std::vector<int> ringV_, facesV_, ringU_, facesU_, list_;
+    std::vector<FanCorner> corners_;
+};
+
+} // namespace polyfold

@@ -1,0 +1,44 @@
+// Indexed binary min-heap of edge indices keyed by float cost (Williams 1964),
+// with 1-based positions and a position per item so that a key can be raised,
+// lowered or removed in logarithmic time.
+#pragma once
+
+#include <vector>
+
+namespace polyfold {
+
+class EdgeHeap {
+public:
+    // Room for items 0 .. itemCount - 1, none of them in the heap.
+    void reset(int itemCount);
+    void release();
+
+    bool empty() const { return size_ == 0; }
+    int size() const { return size_; }
+    bool contains(int item) const { return position_[item] >= 0; }
+    int positionOf(int item) const { return position_[item]; }  // 1-based, -1 when out
+    int itemAt(int position) const { return heap_[position]; }
+    float key(int item) const { return key_[item]; }
+
+    // Places the item at position size + 1 and sifts it up.
+    void insert(int item, float key);
+    // Takes the item at the root out of the heap.
+    int pop();
+    // Sets a new key: inserts an item that is out of the heap, sifts down one
+    // at the root or whose parent's key is not greater, and sifts up otherwise.
+    void update(int item, float key);
+    // Takes an item out: key -1, sifted up to the root, popped.
+    void remove(int item);
+
+private:
+    void place(int position, int item);
+    void siftUp(int position);
+    void siftDown(int position);
+
+    std::vector<int> heap_;      // heap_[1 .. size_]
+    std::vector<int> position_;  // per item
+    std::vector<float> key_;     // per item
+    int size_ = 0;
+};
+
+} // namespace polyfold
