@@ -1,0 +1,82 @@
+// The batch tool's implementations of the document's interfaces: dialogs
+// answered by the script, file names given by the script, a text progress
+// bar, the histogram kept in memory and a view without a window.
+#pragma once
+
+#include "app/core/Interfaces.h"
+#include "render/GraphModel.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace polyfold {
+
+// Confirms every dialog; the record a line names gets that line's values
+// (already validated) when its dialog is shown. Errors are kept for the line.
+class ScriptedDialogs : public DialogPresenter {
+public:
+    const RecordSpec* pendingSpec = nullptr;
+    FieldAssignments pendingValues;
+    std::optional<std::string> error;
+
+    bool showModal(const RecordSpec& spec, void* record) override;
+    void showError(const std::string& message) override;
+};
+
+class ScriptedFiles : public FileChooser {
+public:
+    std::optional<std::string> nextOpen;
+    std::optional<std::string> nextSave;
+
+    std::optional<std::string> openFileName(const std::string& filter) override;
+    std::optional<std::string> saveFileName() override;
+};
+
+// A bar on standard error while a long command runs, when it is a terminal.
+class TextProgress : public ProgressSink {
+public:
+    TextProgress();
+    void setRange(int low, int high) override;
+    void setStep(int step) override;
+    void setPosition(int position) override;
+    void stepIt() override;
+    void show() override;
+    void hide() override;
+
+private:
+    void draw() const;
+    bool terminal_;
+    bool shown_ = false;
+    int low_ = 0, high_ = 100, step_ = 10, position_ = 0;
+};
+
+class HistogramStore : public HistogramSink {
+public:
+    GraphModel graph;
+    bool shown = false;
+    void showHistogram(std::vector<double> values) override;
+};
+
+// The first view of a document without a window: its camera and settings,
+// and a redraw that runs the scene's data steps (the picture itself is made
+// only by the render command).
+class OffscreenView : public ViewPort {
+public:
+    ViewCamera cameraState;
+    float lineWidth = 1.0f;
+    float pointSize = 3.0f;
+    int shownVertexCount = 0;
+    int shownFaceCount = 0;
+    int lighting = 0;
+    std::function<void()> onRedraw;
+
+    ViewCamera& camera() override { return cameraState; }
+    void redrawNow() override;
+    void setLineWidthAndPointSize(float width, float size) override;
+    void setShownCounts(int vertices, int faces) override;
+    int lightingMode() const override { return lighting; }
+    void setLightingMode(int mode) override { lighting = mode; }
+};
+
+} // namespace polyfold

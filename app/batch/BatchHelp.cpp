@@ -1,0 +1,82 @@
+// The text of `polyfold-batch --help`: the script syntax, the commands and
+// every parameter record with its fields, defaults and ranges.
+#include "app/batch/BatchSession.h"
+#include "app/batch/MeshReport.h"
+#include "app/core/MenuTree.h"
+
+#include <sstream>
+
+namespace polyfold {
+
+namespace {
+
+const char* kindName(FieldKind kind)
+{
+    switch (kind) {
+    case FieldKind::Int: return "integer";
+    case FieldKind::Float: return "number";
+    case FieldKind::Flag: return "0 or 1";
+    case FieldKind::Choice: return "choice";
+    case FieldKind::Text: return "text";
+    }
+    return "";
+}
+
+void listMenuCommands(std::ostringstream& out, const CPolyfoldDoc& doc, const std::vector<MenuEntry>& entries,
+                      const std::string& prefix)
+{
+    for (const MenuEntry& e : entries) {
+        if (e.isSeparator()) continue;
+        const std::string path = prefix.empty() ? plainMenuText(e.text) : prefix + "/" + plainMenuText(e.text);
+        if (e.isSubmenu())
+            listMenuCommands(out, doc, e.children, path);
+        else if (doc.hasCommand(e.id) && path.rfind("File/", 0) != 0)
+            out << "  \"" << path << "\"\n";
+    }
+}
+
+} // namespace
+
+std::string batchHelp()
+{
+    std::ostringstream out;
+    out << "usage: polyfold-batch [--keep-going] SCRIPT | -\n\n"
+           "Runs a script of commands on one document, one command per line; blank lines and\n"
+           "lines starting with # are skipped. Words split like a shell (double quotes group).\n"
+           "A failing line prints SCRIPT:LINE: message and stops the script (exit 1);\n"
+           "with --keep-going every failing line is reported and the exit status is 1 at the end.\n\n"
+           "Commands:\n"
+           "  open PATH                      read a mesh file\n"
+           "  save PATH                      write the mesh in its file coordinates (no extension: .ply2)\n"
+           "  undo                           restore the geometry before the last editing command\n"
+           "  info                           print a JSON summary of the mesh on one line\n"
+           "  export ATTRIBUTE PATH.csv      one row per element: index, then the values\n"
+           "  set \"MENU PATH\" Label=value... set a command's parameters without running it\n"
+           "  render PATH.png [WxH]          draw the current display mode (default 800x600)\n"
+           "  histogram PATH.png|PATH.csv    the histogram window's picture (300x200) or its bins\n"
+           "  \"MENU PATH\" [Label=value...]   run a menu command, setting its parameters first\n\n"
+           "Export attributes:";
+    for (const std::string& a : exportableAttributes()) out << ' ' << a;
+    out << "\n\nMenu commands:\n";
+    CPolyfoldDoc doc;
+    listMenuCommands(out, doc, documentMenu(), "");
+    out << "\nParameter records (Label: kind, default, range):\n";
+    for (const BoundRecord& r : doc.records()) {
+        out << "  " << r.spec->typeName << " \"" << r.spec->title << "\" (resource " << r.spec->resource
+            << ", buttons OK and \"" << r.spec->cancelText << "\")\n";
+        for (const ParameterField& f : r.spec->fields) {
+            out << "    " << f.name << ": " << kindName(f.kind) << ", default \"" << f.defaultText << "\"";
+            if (f.minimum) out << ", " << *f.minimum << " to " << *f.maximum;
+            if (!f.options.empty()) {
+                out << (f.kind == FieldKind::Choice ? ", buttons: " : ", items: ");
+                for (std::size_t i = 0; i < f.options.size(); ++i)
+                    out << (i ? " | " : "") << '"' << f.options[i] << '"';
+            }
+            if (!f.enabled) out << " (disabled)";
+            out << '\n';
+        }
+    }
+    return out.str();
+}
+
+} // namespace polyfold

@@ -1,0 +1,188 @@
+#include "app/batch/MeshReport.h"
+
+#include "smoothing/SignedVolume.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <stdexcept>
+
+namespace polyfold {
+
+namespace {
+
+std::string number(double value)
+{
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.17g", value);
+    return buffer;
+}
+
+std::string triple(const float v[3])
+{
+    return "[" + number(v[0]) + "," + number(v[1]) + "," + number(v[2]) + "]";
+}
+
+template <typename Element, typename Write>
+std::string rows(const std::vector<Element>& items, Write write)
+{
+    std::string out;
+    out.reserve(items.size() * 48);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        out += std::to_string(i);
+        write(out, items[i]);
+        out += '\n';
+    }
+    return out;
+}
+
+void appendValue(std::string& out, double value)
+{
+    out += ',';
+    out += number(value);
+}
+
+void appendInt(std::string& out, int value)
+{
+    out += ',';
+    out += std::to_string(value);
+}
+
+template <typename T>
+std::string vectorRows(const std::vector<Vec3<T>>& items)
+{
+    return rows(items, [](std::string& out, const Vec3<T>& v) {
+        appendValue(out, v.x);
+        appendValue(out, v.y);
+        appendValue(out, v.z);
+    });
+}
+
+std::string intTripleRows(const std::vector<std::array<int, 3>>& items)
+{
+    return rows(items, [](std::string& out, const std::array<int, 3>& t) {
+        for (int x : t) appendInt(out, x);
+    });
+}
+
+using Exporter = std::function<std::string(const TriangleMesh&)>;
+
+const std::map<std::string, std::pair<Exporter, std::function<bool(const TriangleMesh&)>>>& exporters()
+{
+    static const std::map<std::string, std::pair<Exporter, std::function<bool(const TriangleMesh&)>>> table = {
+        {"vertices", {[](const TriangleMesh& m) { return vectorRows(m.vertices); }, [](const TriangleMesh&) { return true; }}},
+        {"faces", {[](const TriangleMesh& m) { return intTripleRows(m.faces); }, [](const TriangleMesh&) { return true; }}},
+        {"vertexKind",
+         {[](const TriangleMesh& m) { return rows(m.vertexKind, [](std::string& o, int k) { appendInt(o, k); }); },
+          [](const TriangleMesh& m) { return !m.vertexKind.empty() || m.vertexCount == 0; }}},
+        {"vertexNormals", {[](const TriangleMesh& m) { return vectorRows(m.vertexNormals); },
+                           [](const TriangleMesh& m) { return !m.vertexNormals.empty() || m.vertexCount == 0; }}},
+        {"faceNormals", {[](const TriangleMesh& m) { return vectorRows(m.faceNormals); },
+                         [](const TriangleMesh& m) { return !m.faceNormals.empty() || m.faceCount == 0; }}},
+        {"faceNeighbours", {[](const TriangleMesh& m) { return intTripleRows(m.faceNeighbours); },
+                            [](const TriangleMesh& m) { return !m.faceNeighbours.empty() || m.faceCount == 0; }}},
+        {"maxCurvature",
+         {[](const TriangleMesh& m) { return rows(m.maxCurvature, [](std::string& o, double k) { appendValue(o, k); }); },
+          [](const TriangleMesh& m) { return !m.maxCurvature.empty(); }}},
+        {"minCurvature",
+         {[](const TriangleMesh& m) { return rows(m.minCurvature, [](std::string& o, double k) { appendValue(o, k); }); },
+          [](const TriangleMesh& m) { return !m.minCurvature.empty(); }}},
+        {"maxDirection", {[](const TriangleMesh& m) { return vectorRows(m.maxDirection); },
+                          [](const TriangleMesh& m) { return !m.maxDirection.empty(); }}},
+        {"minDirection", {[](const TriangleMesh& m) { return vectorRows(m.minDirection); },
+                          [](const TriangleMesh& m) { return !m.minDirection.empty(); }}},
+        {"ridgeDirection", {[](const TriangleMesh& m) { return vectorRows(m.ridgeDirection); },
+                            [](const TriangleMesh& m) { return !m.ridgeDirection.empty(); }}},
+        {"ravineDirection", {[](const TriangleMesh& m) { return vectorRows(m.ravineDirection); },
+                             [](const TriangleMesh& m) { return !m.ravineDirection.empty(); }}},
+        {"edgeCurvature",
+         {[](const TriangleMesh& m) {
+              return rows(m.edgeCurvature, [](std::string& o, const std::array<double, 3>& e) {
+                  for (double x : e) appendValue(o, x);
+              });
+          },
+          [](const TriangleMesh& m) { return !m.edgeCurvature.empty(); }}},
+    };
+    return table;
+}
+
+} // namespace
+
+int countBoundaryEdges(const TriangleMesh& mesh)
+{
+    std::vector<std::uint64_t> edges;
+    edges.reserve(static_cast<std::size_t>(mesh.faceCount) * 3);
+    for (const Face& f : mesh.faces) {
+        if (f[0] < 0) continue;
+        for (int k = 0; k < 3; ++k) {
+            const auto [a, b] = std::minmax(f[k], f[(k + 1) % 3]);
+            edges.push_back((static_cast<std::uint64_t>(a) << 32) | static_cast<std::uint32_t>(b));
+        }
+    }
+    std::sort(edges.begin(), edges.end());
+    int single = 0;
+    for (std::size_t i = 0; i < edges.size();) {
+        std::size_t j = i;
+        while (j < edges.size() && edges[j] == edges[i]) ++j;
+        single += j - i == 1;
+        i = j;
+    }
+    return single;
+}
+
+std::string infoJson(const CPolyfoldDoc& doc)
+{
+    if (!doc.mesh) {
+        return "{\"usedVertices\":0,\"liveFaces\":0,\"vertexSlots\":0,\"faceSlots\":0,\"interior\":0,"
+               "\"boundary\":0,\"nonManifold\":0,\"boundaryEdges\":0,\"boxMin\":null,\"boxMax\":null,"
+               "\"fileScale\":null,\"signedVolume\":0,\"displayMode\":" +
+               std::to_string(doc.DisplayMode) + ",\"hasUndo\":" + (doc.undoMesh ? "true" : "false") + "}";
+    }
+    const TriangleMesh& m = *doc.mesh;
+    int kinds[3] = {0, 0, 0};
+    for (int k : m.vertexKind) ++kinds[k];
+    std::string out = "{";
+    out += "\"usedVertices\":" + std::to_string(m.countUsedVertices());
+    out += ",\"liveFaces\":" + std::to_string(m.countLiveFaces());
+    out += ",\"vertexSlots\":" + std::to_string(m.vertexCount);
+    out += ",\"faceSlots\":" + std::to_string(m.faceCount);
+    out += ",\"interior\":" + std::to_string(kinds[Interior]);
+    out += ",\"boundary\":" + std::to_string(kinds[Boundary]);
+    out += ",\"nonManifold\":" + std::to_string(kinds[NonManifold]);
+    out += ",\"boundaryEdges\":" + std::to_string(countBoundaryEdges(m));
+    out += ",\"boxMin\":" + triple(m.boxMin);
+    out += ",\"boxMax\":" + triple(m.boxMax);
+    out += ",\"fileScale\":" + number(m.fileScale);
+    out += ",\"signedVolume\":" + number(signedVolume(m));
+    out += ",\"displayMode\":" + std::to_string(doc.DisplayMode);
+    out += ",\"hasUndo\":" + std::string(doc.undoMesh ? "true" : "false");
+    out += "}";
+    return out;
+}
+
+const std::vector<std::string>& exportableAttributes()
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (const auto& [name, entry] : exporters()) n.push_back(name);
+        return n;
+    }();
+    return names;
+}
+
+std::string exportAttribute(const TriangleMesh& mesh, const std::string& attribute)
+{
+    const auto it = exporters().find(attribute);
+    if (it == exporters().end()) {
+        std::string list;
+        for (const std::string& n : exportableAttributes()) list += (list.empty() ? "" : ", ") + n;
+        throw std::runtime_error("unknown attribute \"" + attribute + "\"; known: " + list);
+    }
+    if (!it->second.second(mesh))
+        throw std::runtime_error("the mesh has no " + attribute + " (run the command that computes it first)");
+    return it->second.first(mesh);
+}
+
+} // namespace polyfold

@@ -1,0 +1,24 @@
+// What the batch tool prints about a document: the `info` summary as one
+// line of JSON, and per-element attributes as CSV rows.
+#pragma once
+
+#include "app/core/CPolyfoldDoc.h"
+
+#include <string>
+#include <vector>
+
+namespace polyfold {
+
+std::string infoJson(const CPolyfoldDoc& doc);
+
+// Number of undirected edges used by exactly one live face.
+int countBoundaryEdges(const TriangleMesh& mesh);
+
+// The attribute names `export` accepts.
+const std::vector<std::string>& exportableAttributes();
+
+// CSV rows "index,values..." of one attribute (17 significant digits for
+// doubles); throws std::runtime_error for an unknown or absent attribute.
+std::string exportAttribute(const TriangleMesh& mesh, const std::string& attribute);
+
+} // namespace polyfold

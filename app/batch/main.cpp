@@ -1,0 +1,66 @@
+// polyfold-batch: runs a script of document commands without a window.
+#include "app/batch/BatchSession.h"
+#include "app/batch/ScriptLexer.h"
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+
+using namespace polyfold;
+
+namespace {
+
+int usage(const char* message)
+{
+    std::cerr << "polyfold-batch: " << message << "\nusage: polyfold-batch [--keep-going] SCRIPT | -\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bool keepGoing = false;
+    std::string script;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << batchHelp();
+            return 0;
+        }
+        if (arg == "--keep-going") {
+            keepGoing = true;
+        } else if (script.empty() && (arg == "-" || arg.rfind('-', 0) != 0)) {
+            script = arg;
+        } else {
+            return usage(("unexpected argument \"" + arg + "\"").c_str());
+        }
+    }
+    if (script.empty()) return usage("no script given");
+
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (script != "-") {
+        file.open(script);
+        if (!file) return usage(("cannot open script \"" + script + "\"").c_str());
+        in = &file;
+    }
+
+    BatchSession session(std::cout);
+    bool failed = false;
+    std::string line;
+    for (int number = 1; std::getline(*in, line); ++number) {
+        if (isCommentOrBlank(line)) continue;
+        try {
+            const LexedLine lexed = splitScriptLine(line);
+            if (lexed.error) throw BatchError(*lexed.error);
+            session.execute(lexed.words);
+        } catch (const std::exception& error) {
+            std::cerr << script << ':' << number << ": " << error.what() << '\n';
+            failed = true;
+            if (!keepGoing) return 1;
+        }
+    }
+    return failed ? 1 : 0;
+}

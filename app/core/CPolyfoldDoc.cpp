@@ -1,0 +1,166 @@
+#include "app/core/CPolyfoldDoc.h"
+
+#include "app/core/RecordSpec.h"
+
+#include <filesystem>
+
+namespace polyfold {
+
+CPolyfoldDoc::CPolyfoldDoc()
+    : smoother(std::make_unique<Smoother>()),
+      decimator(std::make_unique<Decimator>()),
+      subdivider(std::make_unique<Subdivider>())
+{
+}
+
+// Processing objects first, the mesh last.
+CPolyfoldDoc::~CPolyfoldDoc()
+{
+    smoother.reset();
+    decimator.reset();
+    subdivider.reset();
+    undoMesh.reset();
+    mesh.reset();
+}
+
+bool CPolyfoldDoc::hasCommand(int id) const { return commandTable().count(id) != 0; }
+
+bool CPolyfoldDoc::runCommand(int id)
+{
+    const auto it = commandTable().find(id);
+    if (it == commandTable().end()) return false;
+    editInProgress_ = false;
+    try {
+        (this->*(it->second.run))();
+    } catch (const std::exception& error) {
+        restoreAfterFailure();
+        showError(error.what());
+    }
+    editInProgress_ = false;
+    return true;
+}
+
+std::optional<BoundRecord> CPolyfoldDoc::recordOf(int id)
+{
+    const auto it = commandTable().find(id);
+    if (it == commandTable().end() || !it->second.record) return std::nullopt;
+    return (this->*(it->second.record))();
+}
+
+std::vector<BoundRecord> CPolyfoldDoc::records()
+{
+    return {bind(smoothingDialog),    bind(ridgeDialog),          bind(visualizationDialog),
+            bind(noiseDialog),        bind(adaptiveSmoothingDialog), bind(progressRecord),
+            bind(angleDialog),        bind(tensorSmoothDialog),   bind(decimationDialog),
+            bind(viewAngleDialog),    bind(subdivisionDialog),    bind(seedDialog)};
+}
+
+void CPolyfoldDoc::showError(const std::string& message)
+{
+    if (dialogPresenter) dialogPresenter->showError(message);
+}
+
+void CPolyfoldDoc::showHistogram(std::vector<double> values)
+{
+    if (graphWindow) graphWindow->showHistogram(std::move(values));
+}
+
+void CPolyfoldDoc::refreshView()
+{
+    if (firstView) firstView->redrawNow();
+}
+
+void CPolyfoldDoc::attachMesh()
+{
+    smoother->setMesh(mesh.get());
+    subdivider->setMesh(mesh.get());
+    decimator->setMesh(mesh.get());
+}
+
+void CPolyfoldDoc::makeUndoCopy()
+{
+    undoMesh = std::make_unique<TriangleMesh>();
+    undoMesh->copyGeometryFrom(*mesh);
+    editInProgress_ = true;
+}
+
+// Puts back the geometry the failed command started from: its undo copy.
+void CPolyfoldDoc::restoreAfterFailure()
+{
+    if (!editInProgress_ || !undoMesh || !mesh) return;
+    auto restored = std::make_unique<TriangleMesh>();
+    restored->copyGeometryFrom(*undoMesh);
+    restored->buildConnectivity();
+    restored->buildFaceNeighbours();
+    restored->computeFaceNormals();
+    restored->computeVertexNormals();
+    mesh = std::move(restored);
+    attachMesh();
+    recomputeFlag = 1;
+    refreshView();
+}
+
+void CPolyfoldDoc::openFile(const std::string& path)
+{
+    auto fresh = std::make_unique<TriangleMesh>();
+    fileIO.setFile(path);
+    fileIO.read(*fresh);
+    decimator = std::make_unique<Decimator>();
+    mesh = std::move(fresh);
+    attachMesh();
+    mesh->computeFaceNormals();
+    mesh->computeVertexNormals();
+    DisplayMode = 2;
+    recomputeFlag = 1;
+    refreshView();
+    if (host) host->documentFileChanged(path);
+}
+
+std::string CPolyfoldDoc::saveFile(const std::string& path)
+{
+    const std::string target = MeshFileIO::resolveSavePath(path).string();
+    const std::vector<Vec3f> before = mesh->vertices;
+    mesh->restoreFileCoordinates();
+    try {
+        fileIO.setFile(target);
+        fileIO.write(*mesh);
+    } catch (...) {
+        mesh->vertices = before;
+        throw;
+    }
+    mesh->normalize();
+    if (host) host->documentFileChanged(target);
+    return target;
+}
+
+void CPolyfoldDoc::onFileOpen()
+{
+    if (!fileChooser) return;
+    const auto name = fileChooser->openFileName("All files(*.*)|*.*||");
+    if (!name) return;
+    openFile(*name);
+}
+
+void CPolyfoldDoc::onFileSave()
+{
+    if (!mesh || !fileChooser) return;
+    const auto name = fileChooser->saveFileName();
+    if (!name) return;
+    saveFile(*name);
+}
+
+void CPolyfoldDoc::onUndo()
+{
+    if (!undoMesh) return;
+    mesh = std::move(undoMesh);
+    mesh->buildConnectivity();
+    mesh->buildFaceNeighbours();
+    mesh->computeFaceNormals();
+    mesh->computeVertexNormals();
+    attachMesh();
+    recomputeFlag = 1;
+    if (DisplayMode == 12) DisplayMode = 2;
+    refreshView();
+}
+
+} // namespace polyfold

@@ -1,0 +1,48 @@
+// The document's command table: one entry per menu command with an
+// operation, naming its handler and the parameter record it shows first.
+#include "app/core/CPolyfoldDoc.h"
+#include "app/core/MenuTree.h"
+
+namespace polyfold {
+
+const std::map<int, CPolyfoldDoc::Command>& CPolyfoldDoc::commandTable()
+{
+    using namespace CommandId;
+    using D = CPolyfoldDoc;
+    static const std::map<int, Command> table = {
+        {FileOpen, {&D::onFileOpen}},
+        {FileSave, {&D::onFileSave}},
+        {FileSaveAs, {&D::onFileSave}},
+        {Undo, {&D::onUndo}},
+        {Shape, {&D::onShape, &D::smoothingRecord}},
+        {Noise, {&D::onNoise, &D::noiseRecord}},
+        {Subdivision, {&D::onSubdivision, &D::subdivisionRecord}},
+        {Simplification, {&D::onSimplification, &D::decimationRecord}},
+        {Enhancement, {&D::onEnhancement}},
+        {FlatShading, {&D::onFlatShading}},
+        {SmoothShading, {&D::onSmoothShading}},
+        {WireFrame, {&D::onWireFrame}},
+        {DirectionMax, {&D::onDirectionMax}},
+        {DirectionMin, {&D::onDirectionMin}},
+        {CurvatureMax, {&D::onCurvatureMax}},
+        {CurvatureMin, {&D::onCurvatureMin}},
+        {CurvatureMean, {&D::onCurvatureMean}},
+        {CurvatureGauss, {&D::onCurvatureGauss}},
+        {CurvatureTotal, {&D::onCurvatureTotal}},
+        {TensorMax, {&D::onTensorMax}},
+        {TensorMin, {&D::onTensorMin}},
+        {EdgeCurvature, {&D::onEdgeCurvature}},
+        {Points, {&D::onPoints}},
+        {NonManifoldPoints, {&D::onNonManifoldPoints}},
+        {EdgeNotYet, {&D::onEdgeNotYet}},
+        {LightingRgb, {&D::onLightingRgb}},
+        {LightingRed, {&D::onLightingRed}},
+        {LightingGreen, {&D::onLightingGreen}},
+        {LightingBlue, {&D::onLightingBlue}},
+        {VisualizationOption, {&D::onVisualizationOption, &D::visualizationRecord}},
+        {ViewDirection, {&D::onViewDirection, &D::viewAngleRecord}},
+    };
+    return table;
+}
+
+} // namespace polyfold

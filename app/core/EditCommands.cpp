@@ -1,0 +1,118 @@
+// Commands that change the mesh: smoothing, noise, subdivision and
+// simplification. Each keeps the undo copy of the geometry it started from.
+#include "app/core/CPolyfoldDoc.h"
+#include "smoothing/SmoothingRun.h"
+
+namespace polyfold {
+
+namespace {
+
+// Forwards the smoothing run's progress to the progress window and its
+// redraws to the view.
+class SmoothingRunBridge : public SmoothingRunObserver {
+public:
+    SmoothingRunBridge(ProgressSink* progress, CPolyfoldDoc& doc) : progress_(progress), doc_(doc) {}
+
+    void setProgressRange(int lower, int upper) override
+    {
+        if (progress_) progress_->setRange(lower, upper);
+    }
+    void setProgressPosition(int position) override
+    {
+        if (progress_) progress_->setPosition(position);
+    }
+    void showProgress() override
+    {
+        if (progress_) progress_->show();
+    }
+    void advanceProgress(int iterations) override
+    {
+        if (!progress_) return;
+        progress_->setStep(iterations);
+        progress_->stepIt();
+    }
+    void hideProgress() override
+    {
+        if (progress_) progress_->hide();
+    }
+    void redrawNow() override
+    {
+        doc_.recomputeFlag = 1;
+        doc_.refreshView();
+    }
+
+private:
+    ProgressSink* progress_;
+    CPolyfoldDoc& doc_;
+};
+
+} // namespace
+
+void CPolyfoldDoc::onShape()
+{
+    if (!mesh || !showDialog(smoothingDialog)) return;
+    makeUndoCopy();
+    SmoothingRunParameters parameters;
+    parameters.method = smoothingDialog.method;
+    parameters.iterations = smoothingDialog.iteration;
+    parameters.stepSize = smoothingDialog.stepSize;
+    parameters.preserveVolume = smoothingDialog.volumePreservation != 0;
+    parameters.animate = smoothingDialog.animateFlow != 0;
+    parameters.per = smoothingDialog.per;
+    SmoothingRunBridge bridge(progressDialog, *this);
+    try {
+        runSmoothing(*smoother, parameters, bridge);
+    } catch (...) {
+        if (progressDialog) progressDialog->hide();
+        throw;
+    }
+    recomputeFlag = 1;
+    refreshView();
+}
+
+void CPolyfoldDoc::onNoise()
+{
+    if (!mesh || !showDialog(noiseDialog)) return;
+    makeUndoCopy();
+    smoother->addNoise(noiseDialog.noiseSize);
+    mesh->computeFaceNormals();
+    mesh->computeVertexNormals();
+    DisplayMode = 2;
+    refreshView();
+}
+
+void CPolyfoldDoc::onSubdivision()
+{
+    if (!mesh || !showDialog(subdivisionDialog)) return;
+    makeUndoCopy();
+    const std::string& method = subdivisionDialog.method;
+    if (method == "Loop")
+        subdivider->subdivideLoop();
+    else if (method == "Modified butterfly")
+        subdivider->subdivideButterfly();
+    else if (method == "Normal averaging(angle)")
+        subdivider->subdivideNormalAveraging();
+    else
+        subdivider->subdivideLinear();
+    recomputeFlag = 1;
+    refreshView();
+}
+
+void CPolyfoldDoc::onSimplification()
+{
+    if (!mesh || !showDialog(decimationDialog)) return;
+    makeUndoCopy();
+    decimator->decimate(decimationDialog.reductionRate);
+    auto compacted = std::make_unique<TriangleMesh>();
+    compacted->compactFrom(*mesh);
+    mesh = std::move(compacted);
+    mesh->buildConnectivity();
+    mesh->buildFaceNeighbours();
+    attachMesh();
+    mesh->computeFaceNormals();
+    mesh->computeVertexNormals();
+    DisplayMode = 2;
+    refreshView();
+}
+
+} // namespace polyfold

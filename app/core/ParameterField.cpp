@@ -1,0 +1,98 @@
+#include "app/core/ParameterField.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace polyfold {
+
+namespace {
+
+std::optional<double> parseNumber(const std::string& text, bool integer)
+{
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    while (begin < end && *begin == ' ') ++begin;
+    while (end > begin && end[-1] == ' ') --end;
+    if (begin == end) return std::nullopt;
+    if (*begin == '+') ++begin;
+    if (integer) {
+        long long value = 0;
+        auto [ptr, ec] = std::from_chars(begin, end, value);
+        if (ec != std::errc{} || ptr != end) return std::nullopt;
+        if (value < -2147483648LL || value > 2147483647LL) return std::nullopt;
+        return static_cast<double>(value);
+    }
+    float value = 0;
+    auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (ec != std::errc{} || ptr != end || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::optional<int> choiceIndex(const ParameterField& field, const std::string& text)
+{
+    for (std::size_t i = 0; i < field.options.size(); ++i)
+        if (field.options[i] == text) return static_cast<int>(i);
+    if (const auto n = parseNumber(text, true); n && *n >= 0 && *n < field.options.size())
+        return static_cast<int>(*n);
+    return std::nullopt;
+}
+
+std::string rangeText(const ParameterField& field)
+{
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "between %g and %g", *field.minimum, *field.maximum);
+    return buffer;
+}
+
+} // namespace
+
+std::optional<std::string> validateFieldText(const ParameterField& field, const std::string& text)
+{
+    if (!field.enabled) return "\"" + field.name + "\" cannot be changed";
+    switch (field.kind) {
+    case FieldKind::Text:
+        return std::nullopt;
+    case FieldKind::Flag:
+        if (text == "0" || text == "1") return std::nullopt;
+        return "\"" + field.name + "\" takes 0 or 1, not \"" + text + "\"";
+    case FieldKind::Choice: {
+        const auto index = choiceIndex(field, text);
+        if (!index) {
+            std::string list;
+            for (const std::string& o : field.options) list += (list.empty() ? "" : ", ") + o;
+            return "\"" + field.name + "\" takes one of: " + list + "; not \"" + text + "\"";
+        }
+        if (!field.optionEnabled.empty() && !field.optionEnabled[*index])
+            return "\"" + field.options[*index] + "\" of \"" + field.name + "\" is not available";
+        return std::nullopt;
+    }
+    case FieldKind::Int:
+    case FieldKind::Float: {
+        const bool integer = field.kind == FieldKind::Int;
+        const auto value = parseNumber(text, integer);
+        if (!value)
+            return "\"" + field.name + "\" needs " + (integer ? "an integer" : "a number") +
+                   ", not \"" + text + "\"";
+        if (field.minimum && (*value < *field.minimum || *value > *field.maximum))
+            return "\"" + field.name + "\" must be " + rangeText(field) + ", not " + text;
+        return std::nullopt;
+    }
+    }
+    return std::nullopt;
+}
+
+std::string canonicalFieldText(const ParameterField& field, const std::string& text)
+{
+    if (field.kind == FieldKind::Choice) return field.options[*choiceIndex(field, text)];
+    return text;
+}
+
+std::string formatFloat(float value)
+{
+    char buffer[32];
+    auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc{} ? std::string(buffer, ptr) : std::string("0");
+}
+
+} // namespace polyfold

@@ -1,0 +1,44 @@
+#include "app/core/ScalarFields.h"
+
+#include <cmath>
+
+namespace polyfold {
+
+std::optional<CurvatureField> curvatureFieldOfMode(int mode)
+{
+    switch (mode) {
+    case 10: return CurvatureField::Max;
+    case 20: return CurvatureField::Min;
+    case 18: return CurvatureField::Mean;
+    case 19: return CurvatureField::Gauss;
+    case 17: return CurvatureField::Total;
+    default: return std::nullopt;
+    }
+}
+
+std::vector<double> vertexField(const TriangleMesh& mesh, CurvatureField field)
+{
+    const std::vector<double>& kmax = mesh.maxCurvature;
+    const std::vector<double>& kmin = mesh.minCurvature;
+    std::vector<double> values(kmax.size());
+    for (std::size_t v = 0; v < values.size(); ++v) {
+        switch (field) {
+        case CurvatureField::Max: values[v] = kmax[v]; break;
+        case CurvatureField::Min: values[v] = kmin[v]; break;
+        case CurvatureField::Mean: values[v] = (kmax[v] + kmin[v]) * 0.5; break;
+        case CurvatureField::Gauss: values[v] = kmin[v] * kmax[v]; break;
+        case CurvatureField::Total: values[v] = std::abs(kmin[v]) + std::abs(kmax[v]); break;
+        }
+    }
+    return values;
+}
+
+std::vector<double> edgeCurvatureValues(const TriangleMesh& mesh)
+{
+    std::vector<double> values;
+    values.reserve(mesh.edgeCurvature.size() * 3);
+    for (const auto& e : mesh.edgeCurvature) values.insert(values.end(), e.begin(), e.end());
+    return values;
+}
+
+} // namespace polyfold

@@ -1,0 +1,297 @@
+#include "app/core/MenuTree.h"
+#include "tests/app_core/DocumentFakes.h"
+#include "tests/app_core/TempFiles.h"
+#include "tests/support/MeshGenerators.h"
+
+#include <gtest/gtest.h>
+
+using namespace polyfold;
+using namespace polyfold::testing;
+
+namespace {
+
+class Document : public ::testing::Test {
+protected:
+    DocumentFixture fx;
+    TempDir dir;
+    std::string sphere = dir.writeMesh("sphere.ply2", makeIcosphere(1.0, 2));
+    std::string tetra = dir.writeMesh("tetra.ply2", makeTetrahedron());
+
+    void open(const std::string& path)
+    {
+        fx.files.openNames.push_back(path);
+        ASSERT_TRUE(fx.doc.runCommand(CommandId::FileOpen));
+    }
+};
+
+TEST_F(Document, OpenSetsFlatShadingNormalsAndRecentFile)
+{
+    open(sphere);
+    ASSERT_TRUE(fx.doc.mesh);
+    EXPECT_EQ(fx.doc.mesh->countLiveFaces(), 320);
+    EXPECT_EQ(fx.doc.DisplayMode, 2);
+    EXPECT_EQ(fx.doc.recomputeFlag, 0);  // the redraw ran the scene and cleared it
+    EXPECT_FALSE(fx.doc.mesh->vertexNormals.empty());
+    EXPECT_EQ(fx.files.lastFilter, "All files(*.*)|*.*||");
+    EXPECT_EQ(fx.host.files, std::vector<std::string>{sphere});
+    EXPECT_EQ(fx.doc.smoother->mesh, fx.doc.mesh.get());
+}
+
+TEST_F(Document, CancelledOpenChangesNothing)
+{
+    open(sphere);
+    TriangleMesh* before = fx.doc.mesh.get();
+    EXPECT_TRUE(fx.doc.runCommand(CommandId::FileOpen));  // no name queued: cancelled
+    EXPECT_EQ(fx.doc.mesh.get(), before);
+    EXPECT_TRUE(fx.dialogs.errors.empty());
+}
+
+TEST_F(Document, FailedOpenKeepsMeshUndoCopyAndModeAndReportsTheError)
+{
+    open(sphere);
+    fx.dialogs.editTitle = "Noise";
+    ASSERT_TRUE(fx.doc.runCommand(CommandId::Noise));
+    fx.doc.runCommand(CommandId::WireFrame);
+    const std::vector<Vec3f> noisy = fx.doc.mesh->vertices;
+    TriangleMesh* undo = fx.doc.undoMesh.get();
+    const std::string broken = dir.write("broken.ply2", "3 1\n0 0 0\n1 0");
+    open(broken);
+    ASSERT_EQ(fx.dialogs.errors.size(), 1u);
+    EXPECT_NE(fx.dialogs.errors[0].find("broken.ply2"), std::string::npos);
+    EXPECT_EQ(fx.doc.mesh->vertices, noisy);
+    EXPECT_EQ(fx.doc.undoMesh.get(), undo);
+    EXPECT_EQ(fx.doc.DisplayMode, 3);
+    EXPECT_EQ(fx.host.files.size(), 1u);
+}
+
+TEST_F(Document, UndoWithoutCopyDoesNothingAndUndoTwiceRestoresOnce)
+{
+    open(sphere);
+    const int redraws = fx.view.redraws;
+    fx.doc.runCommand(CommandId::Undo);
+    EXPECT_EQ(fx.view.redraws, redraws);
+
+    const std::vector<Vec3f> original = fx.doc.mesh->vertices;
+    fx.doc.runCommand(CommandId::Noise);
+    ASSERT_NE(fx.doc.mesh->vertices, original);
+    const std::vector<Vec3f> noisy = fx.doc.mesh->vertices;
+    fx.doc.runCommand(CommandId::Undo);
+    EXPECT_EQ(fx.doc.mesh->vertices, original);
+    EXPECT_FALSE(fx.doc.undoMesh);
+    EXPECT_FALSE(fx.doc.mesh->vertexRing.absent());
+    fx.doc.runCommand(CommandId::Undo);
+    EXPECT_EQ(fx.doc.mesh->vertices, original);
+}
+
+TEST_F(Document, OpenKeepsTheUndoCopyOfThePreviousMesh)
+{
+    open(sphere);
+    fx.doc.runCommand(CommandId::Noise);
+    open(tetra);
+    EXPECT_EQ(fx.doc.mesh->vertexCount, 4);
+    fx.doc.runCommand(CommandId::Undo);
+    EXPECT_EQ(fx.doc.mesh->countLiveFaces(), 320);
+}
+
+TEST_F(Document, UndoTurnsLineGraphModeIntoFlatShading)
+{
+    open(sphere);
+    fx.doc.runCommand(CommandId::Noise);
+    fx.doc.DisplayMode = 12;
+    fx.doc.runCommand(CommandId::Undo);
+    EXPECT_EQ(fx.doc.DisplayMode, 2);
+}
+
+TEST_F(Document, CancelledDialogChangesNothing)
+{
+    open(sphere);
+    fx.dialogs.answers = {false};
+    fx.dialogs.editTitle = "Noise";
+    fx.dialogs.edits = {{"Noise Size", "0.5"}};
+    const std::vector<Vec3f> before = fx.doc.mesh->vertices;
+    fx.doc.runCommand(CommandId::Noise);
+    EXPECT_EQ(fx.doc.mesh->vertices, before);
+    EXPECT_FALSE(fx.doc.undoMesh);
+    EXPECT_FLOAT_EQ(fx.doc.noiseDialog.noiseSize, 0.05f);
+}
+
+TEST_F(Document, DialogValuesPersistForTheNextCommand)
+{
+    open(sphere);
+    fx.dialogs.editTitle = "Smoothing";
+    fx.dialogs.edits = {{"Iteration", "25"}, {"Animate flow", "0"}};
+    fx.doc.runCommand(CommandId::Shape);
+    EXPECT_EQ(fx.doc.smoothingDialog.iteration, 25);
+    fx.dialogs.edits.clear();
+    fx.doc.runCommand(CommandId::Shape);
+    EXPECT_EQ(fx.doc.smoothingDialog.iteration, 25);
+}
+
+struct ModeCase {
+    int command;
+    int mode;
+};
+
+class CommandModes : public Document, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(CommandModes, LeavesItsDisplayMode)
+{
+    open(sphere);
+    fx.doc.DisplayMode = 99;
+    fx.doc.runCommand(GetParam().command);
+    EXPECT_EQ(fx.doc.DisplayMode, GetParam().mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandModes,
+    ::testing::Values(ModeCase{CommandId::FlatShading, 2}, ModeCase{CommandId::SmoothShading, 1},
+                      ModeCase{CommandId::WireFrame, 3}, ModeCase{CommandId::Points, 26},
+                      ModeCase{CommandId::NonManifoldPoints, 21}, ModeCase{CommandId::EdgeNotYet, 6},
+                      ModeCase{CommandId::DirectionMax, 5}, ModeCase{CommandId::DirectionMin, 16},
+                      ModeCase{CommandId::CurvatureMax, 10}, ModeCase{CommandId::CurvatureMin, 20},
+                      ModeCase{CommandId::CurvatureMean, 18}, ModeCase{CommandId::CurvatureGauss, 19},
+                      ModeCase{CommandId::CurvatureTotal, 17}, ModeCase{CommandId::TensorMax, 14},
+                      ModeCase{CommandId::TensorMin, 15}, ModeCase{CommandId::EdgeCurvature, 22},
+                      ModeCase{CommandId::Noise, 2}, ModeCase{CommandId::Simplification, 2},
+                      ModeCase{CommandId::Subdivision, 99}, ModeCase{CommandId::Shape, 99},
+                      ModeCase{CommandId::Enhancement, 99}, ModeCase{CommandId::LightingRed, 99},
+                      ModeCase{CommandId::VisualizationOption, 99}, ModeCase{CommandId::ViewDirection, 99}));
+
+TEST_F(Document, CommandsWithoutMeshDoNothingExceptThoseThatNeedNone)
+{
+    fx.doc.runCommand(CommandId::FlatShading);
+    EXPECT_EQ(fx.doc.DisplayMode, 0);
+    fx.doc.runCommand(CommandId::Shape);
+    EXPECT_TRUE(fx.dialogs.shownTitles.empty());
+    fx.doc.runCommand(CommandId::NonManifoldPoints);
+    EXPECT_EQ(fx.doc.DisplayMode, 21);
+    fx.doc.runCommand(CommandId::LightingBlue);
+    EXPECT_EQ(fx.view.lighting, 3);
+}
+
+TEST_F(Document, MeanCurvatureHistogramHasOneValuePerVertexSlot)
+{
+    open(sphere);
+    fx.doc.runCommand(CommandId::CurvatureMean);
+    ASSERT_EQ(fx.histogram.shown.size(), 1u);
+    const std::vector<double>& values = fx.histogram.shown[0];
+    ASSERT_EQ(values.size(), static_cast<std::size_t>(fx.doc.mesh->vertexCount));
+    for (std::size_t v = 0; v < values.size(); ++v)
+        EXPECT_DOUBLE_EQ(values[v], (fx.doc.mesh->maxCurvature[v] + fx.doc.mesh->minCurvature[v]) * 0.5);
+}
+
+TEST_F(Document, EdgeCurvatureHistogramHasThreeValuesPerFace)
+{
+    open(sphere);
+    fx.doc.runCommand(CommandId::EdgeCurvature);
+    ASSERT_EQ(fx.histogram.shown.size(), 1u);
+    EXPECT_EQ(fx.histogram.shown[0].size(), 3u * fx.doc.mesh->faceCount);
+}
+
+TEST_F(Document, RecomputeAfterSmoothingRebuildsTheModesData)
+{
+    open(sphere);
+    fx.doc.runCommand(CommandId::CurvatureMax);
+    const double before = fx.doc.mesh->maxCurvature[0];
+    fx.dialogs.editTitle = "Smoothing";
+    fx.dialogs.edits = {{"Volume prevervation by re-scaling", "0"}, {"Animate flow", "0"}};
+    fx.doc.runCommand(CommandId::Shape);
+    EXPECT_EQ(fx.doc.recomputeFlag, 0);
+    EXPECT_NE(fx.doc.mesh->maxCurvature[0], before);
+    EXPECT_EQ(fx.histogram.shown.back(), fx.doc.mesh->maxCurvature);
+}
+
+TEST_F(Document, SaveWritesFileCoordinatesAndAddsExtension)
+{
+    open(tetra);
+    fx.files.saveNames.push_back(dir.file("copy"));
+    fx.doc.runCommand(CommandId::FileSaveAs);
+    const std::string text = readText(dir.file("copy.ply2"));
+    EXPECT_EQ(text.substr(0, 4), "4\n4\n");
+    EXPECT_NE(text.find("-1.000000 -1.000000 1.000000"), std::string::npos);
+    EXPECT_EQ(fx.host.files.back(), dir.file("copy.ply2"));
+}
+
+TEST_F(Document, FailedSaveReportsAndKeepsCoordinatesExactly)
+{
+    open(sphere);
+    fx.doc.runCommand(CommandId::Noise);
+    const std::vector<Vec3f> before = fx.doc.mesh->vertices;
+    for (const std::string& name : {dir.file("mesh.PLY2"), dir.file("missing/folder/mesh.ply2")}) {
+        fx.files.saveNames.push_back(name);
+        fx.doc.runCommand(CommandId::FileSaveAs);
+        EXPECT_FALSE(std::filesystem::exists(name));
+    }
+    EXPECT_EQ(fx.dialogs.errors.size(), 2u);
+    EXPECT_EQ(fx.doc.mesh->vertices, before);
+}
+
+TEST_F(Document, SimplificationCompactsAndKeepsTheFileRecord)
+{
+    open(sphere);
+    const float top = fx.doc.mesh->boxMax[2];
+    const double scale = fx.doc.mesh->fileScale;
+    fx.doc.runCommand(CommandId::Simplification);
+    const TriangleMesh& m = *fx.doc.mesh;
+    EXPECT_EQ(m.countLiveFaces(), m.faceCount);
+    EXPECT_EQ(m.countUsedVertices(), m.vertexCount);
+    EXPECT_LT(m.vertexCount, 162);
+    EXPECT_EQ(m.boxMax[2], top);
+    EXPECT_EQ(m.fileScale, scale);
+    EXPECT_EQ(fx.doc.decimator->mesh, fx.doc.mesh.get());
+    EXPECT_TRUE(fx.doc.undoMesh);
+}
+
+TEST_F(Document, SubdivisionByMethodText)
+{
+    open(tetra);
+    fx.dialogs.editTitle = "ﾀﾞｲｱﾛｸﾞ";
+    fx.dialogs.edits = {{"method", "anything else"}};
+    fx.doc.runCommand(CommandId::Subdivision);
+    EXPECT_EQ(fx.doc.mesh->countLiveFaces(), 16);
+    EXPECT_EQ(fx.doc.mesh->countUsedVertices(), 10);
+    EXPECT_EQ(fx.doc.DisplayMode, 2);
+}
+
+TEST_F(Document, ViewDirectionShowsTheViewsAnglesAndAppliesTheNewOnes)
+{
+    open(tetra);
+    fx.view.cam.rotationAngles = {10, 20, 30};
+    fx.dialogs.editTitle = "View Angle";
+    fx.dialogs.edits = {{"Rx", "45"}};
+    fx.doc.runCommand(CommandId::ViewDirection);
+    EXPECT_FLOAT_EQ(fx.doc.viewAngleDialog.ry, 20);
+    EXPECT_EQ(fx.view.cam.rotationAngles, (std::array<float, 3>{45, 20, 30}));
+    EXPECT_EQ(fx.view.shownVertices, 4);
+}
+
+TEST_F(Document, VisualizationOptionSetsLineWidthAndPointSize)
+{
+    fx.dialogs.editTitle = "Visualization";
+    fx.dialogs.edits = {{"Line width", "2.5"}, {"Point size", "7"}};
+    fx.doc.runCommand(CommandId::VisualizationOption);
+    EXPECT_FLOAT_EQ(fx.view.lineWidth, 2.5f);
+    EXPECT_FLOAT_EQ(fx.view.pointSize, 7.0f);
+}
+
+TEST_F(Document, CommandsWithoutOperationAreNotInTheTable)
+{
+    for (int id : {CommandId::ShapeAdaptive, CommandId::LocalMax, CommandId::FaceAngle, CommandId::StrokeMax,
+                   CommandId::Silhouette, CommandId::ShowVertexError})
+        EXPECT_FALSE(fx.doc.runCommand(id)) << id;
+    EXPECT_FALSE(fx.doc.runCommand(CommandId::EditUndoFramework));
+}
+
+TEST(MenuPaths, ResolveToCommandIds)
+{
+    EXPECT_EQ(commandAtMenuPath("Edit/Smoothing/Shape"), CommandId::Shape);
+    EXPECT_EQ(commandAtMenuPath("Visualization/Curvature/Curvature/mean"), CommandId::CurvatureMean);
+    EXPECT_EQ(commandAtMenuPath("Visualization/Ligthing/Red"), CommandId::LightingRed);
+    EXPECT_EQ(commandAtMenuPath("Option/View Direction"), CommandId::ViewDirection);
+    EXPECT_EQ(commandAtMenuPath("File/Save As..."), CommandId::FileSaveAs);
+    EXPECT_FALSE(commandAtMenuPath("Edit/Smoothing"));
+    EXPECT_FALSE(commandAtMenuPath("Edit/Edge Flip"));
+    EXPECT_EQ(menuPathOf(CommandId::Simplification), "Edit/Simplification (not yet)");
+}
+
+} // namespace

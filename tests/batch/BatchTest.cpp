@@ -1,0 +1,166 @@
+#include "tests/batch/BatchRunner.h"
+#include "tests/support/MeshGenerators.h"
+#include "tests/support/TestData.h"
+
+#include <gtest/gtest.h>
+
+using namespace polyfold;
+using namespace polyfold::testing;
+
+namespace {
+
+class Batch : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string sphere = dir.writeMesh("sphere.ply2", makeIcosphere(1.0, 2));
+};
+
+TEST_F(Batch, OpenWireFrameSaveInfo)
+{
+    const BatchResult r = runBatch(dir,
+                                   "# a comment\n"
+                                   "open sphere.ply2\n"
+                                   "\n"
+                                   "\"Visualization/Wire Frame\"\n"
+                                   "save out.ply2\n"
+                                   "info\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("\"usedVertices\":162"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"liveFaces\":320"), std::string::npos);
+    EXPECT_NE(r.out.find("\"displayMode\":3"), std::string::npos);
+    EXPECT_NE(r.out.find("\"hasUndo\":false"), std::string::npos);
+    EXPECT_NE(r.out.find("\"boundaryEdges\":0"), std::string::npos);
+    EXPECT_EQ(readText(dir.file("out.ply2")).substr(0, 8), "162\n320\n");
+}
+
+TEST_F(Batch, UndoWithoutCopyChangesNothing)
+{
+    const BatchResult r = runBatch(dir, "open sphere.ply2\ninfo\nundo\ninfo\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::size_t split = r.out.find('\n');
+    EXPECT_EQ(r.out.substr(0, split + 1), r.out.substr(split + 1));
+}
+
+struct ErrorCase {
+    const char* name;
+    const char* script;
+    int line;
+    const char* message;
+};
+
+class BatchErrors : public Batch, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(BatchErrors, StopWithLineNumberAndWriteNothing)
+{
+    const ErrorCase& c = GetParam();
+    const BatchResult r = runBatch(dir, c.script);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("script.txt:" + std::to_string(c.line) + ": "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("after.ply2")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Classes, BatchErrors,
+    ::testing::Values(
+        ErrorCase{"unknown_command", "open sphere.ply2\nfrobnicate\nsave after.ply2\n", 2, "unknown command"},
+        ErrorCase{"unknown_label", "open sphere.ply2\n\"Edit/Smoothing/Shape\" Iterations=3\nsave after.ply2\n", 2,
+                  "no field \"Iterations\""},
+        ErrorCase{"not_a_number", "open sphere.ply2\n\"Edit/Smoothing/Noise\" \"Noise Size=big\"\nsave after.ply2\n",
+                  2, "needs a number"},
+        ErrorCase{"out_of_range", "open sphere.ply2\n\n\"Edit/Smoothing/Shape\" Iteration=0\nsave after.ply2\n", 3,
+                  "between 1 and 10000"},
+        ErrorCase{"missing_file", "open nowhere.ply2\nsave after.ply2\n", 1, "nowhere.ply2"},
+        ErrorCase{"garbled_file", "open sphere.ply2\nopen script.txt\nsave after.ply2\n", 2, "script.txt"},
+        ErrorCase{"unknown_extension", "open sphere.ply2\nsave after.PLY2\nsave after.ply2\n", 2, "ply2"},
+        ErrorCase{"no_operation", "open sphere.ply2\n\"Edit/Edge Detection/Local Max\"\nsave after.ply2\n", 2,
+                  "no operation"},
+        ErrorCase{"unterminated_quote", "open sphere.ply2\n\"Edit/Subdivision\nsave after.ply2\n", 2,
+                  "unterminated"},
+        ErrorCase{"save_without_mesh", "save after.ply2\n", 1, "no mesh"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Batch, RefusedLineChangesNothingBeforeTheCommandRuns)
+{
+    const BatchResult r = runBatch(dir,
+                                   "open sphere.ply2\n"
+                                   "\"Edit/Smoothing/Shape\" Iteration=0 \"Step Size=0.9\"\n"
+                                   "info\n",
+                                   "--keep-going");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("\"hasUndo\":false"), std::string::npos) << r.out;
+}
+
+TEST_F(Batch, KeepGoingReportsEveryFailureAndKeepsTheDocument)
+{
+    dir.write("bad.ply2", "3\n1\n0 0 0\n");
+    const BatchResult r = runBatch(dir, "open sphere.ply2\ninfo\nopen bad.ply2\ninfo\nnonsense\n", "--keep-going");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("script.txt:3:"), std::string::npos);
+    EXPECT_NE(r.err.find("script.txt:5:"), std::string::npos);
+    const std::size_t split = r.out.find('\n');
+    ASSERT_NE(split, std::string::npos);
+    EXPECT_EQ(r.out.substr(0, split + 1), r.out.substr(split + 1));
+}
+
+TEST_F(Batch, SetThenRunUsesTheRecord)
+{
+    const BatchResult r = runBatch(dir,
+                                   "open sphere.ply2\n"
+                                   "set \"Edit/Subdivision\" method=Linear\n"
+                                   "\"Edit/Subdivision\"\n"
+                                   "info\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("\"liveFaces\":1280"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"hasUndo\":true"), std::string::npos);
+}
+
+TEST_F(Batch, ExportWritesOneRowPerElement)
+{
+    const BatchResult r = runBatch(dir,
+                                   "open sphere.ply2\n"
+                                   "\"Visualization/Curvature/Curvature/mean\"\n"
+                                   "export maxCurvature kmax.csv\n"
+                                   "export faces faces.csv\n"
+                                   "export edgeCurvature edges.csv\n");
+    EXPECT_EQ(r.exitCode, 1);  // edge curvature was never computed
+    EXPECT_NE(r.err.find("script.txt:5:"), std::string::npos);
+    const std::string kmax = readText(dir.file("kmax.csv"));
+    EXPECT_EQ(std::count(kmax.begin(), kmax.end(), '\n'), 162);
+    EXPECT_EQ(kmax.substr(0, 2), "0,");
+    EXPECT_EQ(readText(dir.file("faces.csv")).substr(0, 2), "0,");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("edges.csv")));
+}
+
+TEST_F(Batch, HelpListsEveryRecordWithItsLabels)
+{
+    const BatchResult r = runBatch(dir, "", "--help");
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* text : {"SmoothingDialog", "RidgeDialog", "VisualizationDialog", "NoiseDialog",
+                             "AdaptiveSmoothingDialog", "ProgressDialog", "AngleDialog", "TensorSmoothDialog",
+                             "DecimationDialog", "ViewAngleDialog", "SubdivisionDialog", "SeedDialog",
+                             "Iteration: integer, default \"10\", 1 to 10000", "Histgram 1", "Direction/Treshold",
+                             "Constant Angle (0-180)", "\"Edit/Smoothing/Shape\""})
+        EXPECT_NE(r.out.find(text), std::string::npos) << text;
+}
+
+TEST_F(Batch, UsageErrorsExitTwo)
+{
+    TempDir other;
+    EXPECT_EQ(runBatch(dir, "info\n", "--bogus").exitCode, 2);
+    const std::string command = "'" POLYFOLD_BATCH_EXE "' /nonexistent/script 2>/dev/null";
+    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2);
+}
+
+TEST_F(Batch, ReadsEverySharedMesh)
+{
+    if (sharedDataDir().empty() || !std::filesystem::exists(sharedDataDir())) GTEST_SKIP() << "no shared data";
+    for (const auto& entry : std::filesystem::directory_iterator(sharedDataDir())) {
+        if (entry.path().extension() == ".md" || entry.path().filename() == "dragon-870k.ply") continue;
+        const BatchResult r = runBatch(dir, "open \"" + entry.path().string() + "\"\ninfo\n");
+        EXPECT_EQ(r.exitCode, 0) << entry.path() << r.err;
+        EXPECT_NE(r.out.find("\"liveFaces\":"), std::string::npos);
+    }
+}
+
+} // namespace
