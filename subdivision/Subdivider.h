@@ -1,0 +1,65 @@
+// One level of refinement of the attached mesh: every live triangle is split
+// into four by a new vertex on each edge; the schemes differ only in where the
+// vertices go. The mesh object is rebuilt in place.
+#pragma once
+
+#include "mesh/TriangleMesh.h"
+
+#include <array>
+#include <vector>
+
+namespace polyfold {
+
+// The endpoints of the edge a new vertex sits on, seen from the face f that
+// numbered it: a = corner k, b = corner k+1, c = the third corner; g is the
+// live face across the edge (-1 if none) and d its corner opposite the edge.
+struct RefinedEdge {
+    int a = -1;
+    int b = -1;
+    int c = -1;
+    int g = -1;
+    int d = -1;
+};
+
+class Subdivider {
+public:
+    virtual ~Subdivider() = default;
+
+    TriangleMesh* mesh = nullptr;  // not owned
+    int newVertexCount = 0;
+    int newFaceCount = 0;
+    std::vector<Face> newFaces;      // handed to the mesh by installRefinement
+    std::vector<Vec3f> newVertices;  // likewise; filled by the scheme
+    // Per old face and edge k (corner k to corner k+1): index of the new
+    // vertex on that edge, -1 where there is none.
+    std::vector<std::array<int, 3>> edgeVertex;
+    // Per new vertex (index - old vertex count): 3 f + k of the face edge
+    // that numbered it.
+    std::vector<int> edgeSource;
+
+    void setMesh(TriangleMesh* target) { mesh = target; }
+
+    void subdivideLoop();
+    void subdivideButterfly();
+    void subdivideLinear();
+    void subdivideNormalAveraging();
+
+    // Numbers the new vertices, builds the refined faces and sizes
+    // newVertices (contents left to the scheme).
+    void buildRefinement();
+    // Replaces the mesh's contents by the refined arrays and rebuilds its
+    // connectivity and normals; the bounding box and fileScale survive.
+    void installRefinement();
+
+    // Edge of new vertex `vertex` (at least the old vertex count), read from
+    // the old mesh between buildRefinement and installRefinement.
+    RefinedEdge refinedEdge(int vertex) const;
+
+private:
+    int oldVertexCount() const { return mesh->vertexCount; }
+    void copyOldVertices();
+    void placeMidpoints();
+    void finishRefinement();
+};
+
+} // namespace polyfold
