@@ -1,0 +1,142 @@
+#include "render/GlArrays.h"
+
+#include "render/MeshChecks.h"
+
+#include <GL/gl.h>
+
+namespace polyfold::detail {
+namespace {
+
+static_assert(sizeof(Vec3f) == 3 * sizeof(float) && sizeof(Rgb) == 3 * sizeof(float) &&
+                  sizeof(Face) == 3 * sizeof(GLuint) && sizeof(Segment) == 6 * sizeof(float),
+              "records are used directly as GL vertex and index arrays");
+
+// Enables the client arrays that are given, disables them again at the end.
+class ClientArrays {
+public:
+    ClientArrays(const void* positions, const void* normals, const void* colors)
+        : normals_(normals != nullptr), colors_(colors != nullptr)
+    {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, positions);
+        if (normals_) {
+            glEnableClientState(GL_NORMAL_ARRAY);
+            glNormalPointer(GL_FLOAT, 0, normals);
+        }
+        if (colors_) {
+            glEnableClientState(GL_COLOR_ARRAY);
+            glColorPointer(3, GL_FLOAT, 0, colors);
+        }
+    }
+    ~ClientArrays()
+    {
+        if (colors_) glDisableClientState(GL_COLOR_ARRAY);
+        if (normals_) glDisableClientState(GL_NORMAL_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+    }
+    ClientArrays(const ClientArrays&) = delete;
+    ClientArrays& operator=(const ClientArrays&) = delete;
+
+private:
+    bool normals_;
+    bool colors_;
+};
+
+template <typename T>
+const T* dataOrNull(std::span<const T> s)
+{
+    return s.empty() ? nullptr : s.data();
+}
+
+} // namespace
+
+LightingOff::LightingOff() { glDisable(GL_LIGHTING); }
+LightingOff::~LightingOff() { glEnable(GL_LIGHTING); }
+
+void setColor(Rgb c) { glColor3f(c.r, c.g, c.b); }
+
+std::span<const Face> drawableFaces(const TriangleMesh& mesh, std::vector<Face>& storage)
+{
+    const int n = mesh.faceCount;
+    int f = 0;
+    while (f < n && isDrawable(mesh.faces[f], mesh.vertexCount)) ++f;
+    if (f == n) return mesh.faces;
+    storage.assign(mesh.faces.begin(), mesh.faces.begin() + f);
+    for (; f < n; ++f)
+        if (isDrawable(mesh.faces[f], mesh.vertexCount)) storage.push_back(mesh.faces[f]);
+    return storage;
+}
+
+void drawIndexedTriangles(const Vec3f* positions, const Vec3f* normals, const Rgb* colors,
+                          std::span<const Face> faces)
+{
+    if (faces.empty()) return;
+    ClientArrays arrays(positions, normals, colors);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(faces.size() * 3), GL_UNSIGNED_INT, faces.data());
+}
+
+void drawTriangleSoup(std::span<const Vec3f> corners, std::span<const Vec3f> normals, std::span<const Rgb> colors)
+{
+    if (corners.empty()) return;
+    ClientArrays arrays(corners.data(), dataOrNull(normals), dataOrNull(colors));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(corners.size()));
+}
+
+void drawLineSegments(std::span<const Segment> segments, std::span<const Rgb> colors)
+{
+    if (segments.empty()) return;
+    ClientArrays arrays(segments.data(), nullptr, dataOrNull(colors));
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(segments.size() * 2));
+}
+
+void drawPointArray(std::span<const Vec3f> points)
+{
+    if (points.empty()) return;
+    ClientArrays arrays(points.data(), nullptr, nullptr);
+    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(points.size()));
+}
+
+void drawFacesWithFaceNormals(const TriangleMesh& mesh, float distance)
+{
+    std::vector<Vec3f> corners;
+    std::vector<Vec3f> normals;
+    corners.reserve(static_cast<std::size_t>(mesh.faceCount) * 3);
+    normals.reserve(static_cast<std::size_t>(mesh.faceCount) * 3);
+    for (int f = 0; f < mesh.faceCount; ++f) {
+        const Face& face = mesh.faces[f];
+        if (!isDrawable(face, mesh.vertexCount)) continue;
+        for (int k = 0; k < 3; ++k) {
+            const int v = face[k];
+            corners.push_back(distance == 0.0f ? mesh.vertices[v]
+                                               : mesh.vertices[v] - distance * mesh.vertexNormals[v]);
+            normals.push_back(mesh.faceNormals[f]);
+        }
+    }
+    drawTriangleSoup(corners, normals, {});
+}
+
+bool backdropReady(const TriangleMesh& mesh, bool lit)
+{
+    return hasGeometry(mesh) && sizedFor(mesh.vertexNormals, mesh.vertexCount) &&
+           (!lit || sizedFor(mesh.faceNormals, mesh.faceCount));
+}
+
+void drawBackdrop(const TriangleMesh& mesh, const Backdrop& backdrop)
+{
+    if (backdrop.lit) {
+        glEnable(GL_LIGHTING);
+        drawFacesWithFaceNormals(mesh, backdrop.distance);
+        return;
+    }
+    {
+        LightingOff unlit;
+        setColor(backdrop.color);
+        std::vector<Vec3f> moved(mesh.vertices.size());
+        for (std::size_t v = 0; v < moved.size(); ++v)
+            moved[v] = mesh.vertices[v] - backdrop.distance * mesh.vertexNormals[v];
+        std::vector<Face> storage;
+        drawIndexedTriangles(moved.data(), nullptr, nullptr, drawableFaces(mesh, storage));
+    }
+}
+
+} // namespace polyfold::detail

@@ -1,0 +1,89 @@
+#include "render/SurfaceDrawing.h"
+
+#include "render/GlArrays.h"
+#include "render/MeshChecks.h"
+
+#include <GL/gl.h>
+
+namespace polyfold {
+
+using namespace detail;
+
+bool drawSmoothShaded(const TriangleMesh& mesh)
+{
+    if (!hasGeometry(mesh) || !sizedFor(mesh.vertexNormals, mesh.vertexCount)) return false;
+    std::vector<Face> storage;
+    drawIndexedTriangles(mesh.vertices.data(), mesh.vertexNormals.data(), nullptr, drawableFaces(mesh, storage));
+    return true;
+}
+
+bool drawFlatShaded(const TriangleMesh& mesh)
+{
+    if (!hasGeometry(mesh) || !sizedFor(mesh.faceNormals, mesh.faceCount)) return false;
+    drawFacesWithFaceNormals(mesh, 0.0f);
+    if (mesh.pickRecord && !mesh.pickRecord->empty()) {
+        const int picked = (*mesh.pickRecord)[0].second;
+        if (isDrawableFace(mesh, picked)) {
+            LightingOff unlit;
+            setColor({1.0f, 0.0f, 0.0f});
+            const Face& f = mesh.faces[picked];
+            const Vec3f corners[3] = {mesh.vertices[f[0]], mesh.vertices[f[1]], mesh.vertices[f[2]]};
+            drawPointArray(corners);
+        }
+    }
+    return true;
+}
+
+bool drawWireFrame(const TriangleMesh& mesh, const ViewCamera& camera)
+{
+    if (!backdropReady(mesh, false) || !sizedFor(mesh.faceNeighbours, mesh.faceCount)) return false;
+    {
+        LightingOff unlit;
+        setColor({0.0f, 0.0f, 0.0f});
+        // An interior edge appears in its two faces in opposite directions and
+        // is drawn from the one where it runs from the higher index down; a
+        // boundary edge has only one face and is always drawn.
+        std::vector<Segment> edges;
+        edges.reserve(static_cast<std::size_t>(mesh.faceCount) * 3 / 2 + 16);
+        forEachFaceEdge(mesh, [&](int f, int k, int a, int b) {
+            if (a > b || mesh.faceNeighbours[f][k] < 0) edges.push_back({mesh.vertices[a], mesh.vertices[b]});
+        });
+        drawLineSegments(edges);
+        drawBackdrop(mesh, {.distance = zoomDistance(camera.fieldOfView), .lit = false, .color = {1.0f, 1.0f, 1.0f}});
+    }
+    return true;
+}
+
+bool drawPoints(const TriangleMesh& mesh)
+{
+    if (!hasGeometry(mesh)) return false;
+    LightingOff unlit;
+    setColor({0.4f, 0.2f, 0.2f});
+    drawPointArray(mesh.vertices);
+    return true;
+}
+
+bool drawBoundaryAndNonManifold(const TriangleMesh& mesh)
+{
+    if (!hasGeometry(mesh) || !sizedFor(mesh.vertexKind, mesh.vertexCount) ||
+        !sizedFor(mesh.faceNeighbours, mesh.faceCount))
+        return false;
+    LightingOff unlit;
+    std::vector<Vec3f> points;
+    for (const VertexKind kind : {NonManifold, Boundary}) {
+        points.clear();
+        for (int v = 0; v < mesh.vertexCount; ++v)
+            if (mesh.vertexKind[v] == kind) points.push_back(mesh.vertices[v]);
+        setColor(kind == NonManifold ? Rgb{1.0f, 0.0f, 0.0f} : Rgb{0.0f, 1.0f, 1.0f});
+        drawPointArray(points);
+    }
+    std::vector<Segment> edges;
+    forEachFaceEdge(mesh, [&](int f, int k, int a, int b) {
+        if (mesh.faceNeighbours[f][k] < 0) edges.push_back({mesh.vertices[a], mesh.vertices[b]});
+    });
+    setColor({0.0f, 0.0f, 1.0f});
+    drawLineSegments(edges);
+    return true;
+}
+
+} // namespace polyfold

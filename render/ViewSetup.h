@@ -1,0 +1,37 @@
+// The view's OpenGL set-up: projection and look-at camera, the six
+// directional lights with their material, the model transform and the frame
+// around the scene. Each call needs the view's context current.
+#pragma once
+
+#include "render/ViewCamera.h"
+
+namespace polyfold {
+
+// 0 RGB, 1 red, 2 green, 3 blue (the lighting commands).
+enum LightingMode : int { LightingRgb = 0, LightingRed = 1, LightingGreen = 2, LightingBlue = 3 };
+
+// Viewport, perspective projection (near 10, far 4000) and the look-at
+// model-view matrix. A zero height is taken as 1, and a field of view outside
+// 0.01 .. 179.99 degrees is clamped for the projection, so the matrix stays
+// finite.
+void setupProjection(int width, int height, const ViewCamera& camera);
+
+// Clear colour white, lights 0..5 for the mode (specified under the current
+// model-view matrix), material, depth test, smoothing, line width 1 and
+// point size 3. A mode outside 0..3 is taken as RGB.
+void setupLighting(int lightingMode);
+
+// Multiplies the model-view matrix by the model transform: translation, then
+// rotation 1, 2 and 3 about their axes.
+void applyModelTransform(const ViewCamera& camera);
+
+// Clears the colour and depth buffers, pushes the model-view matrix and
+// applies the model transform: everything the view does before the scene.
+void beginSceneFrame(const ViewCamera& camera);
+// Pops the model-view matrix and flushes.
+void endSceneFrame();
+
+// Line width and point size for all later drawing.
+void setLineWidthAndPointSize(float width, float size);
+
+} // namespace polyfold
