@@ -57,6 +57,27 @@ TEST(LoopSubdivision, OpenFanUsesInteriorAndBoundaryRules)
     expectNear(position(mesh, newVertexOn(edges, 7, 1, 2)), (p(1) + p(2)) * 0.5, 1e-6);
 }
 
+// Open grid: boundary vertices on the straight sides stay where they are,
+// corners are cut by (q_first + q_last + 6 p) / 8, interior ones stay planar.
+TEST(LoopSubdivision, OpenGridKeepsBoundaryRules)
+{
+    TriangleMesh mesh = testing::makeGrid(4, 3, 1.0);
+    const TriangleMesh before = mesh;
+    subdivideLoop(mesh);
+    const int corner00 = 0, corner40 = 4, corner43 = 19, corner03 = 15;
+    expectNear(position(mesh, corner00), {0.125, 0.125, 0}, 1e-6);
+    expectNear(position(mesh, corner43), {3.875, 2.875, 0}, 1e-6);
+    expectNear(position(mesh, corner40), {3.875, 0.125, 0}, 1e-6);
+    expectNear(position(mesh, corner03), {0.125, 2.875, 0}, 1e-6);
+    for (int v = 0; v < before.vertexCount; ++v) {
+        if (before.vertexKind[v] != Boundary || v == corner00 || v == corner40 || v == corner43 ||
+            v == corner03)
+            continue;
+        expectNear(position(mesh, v), position(before, v), 1e-6);
+    }
+    for (const Vec3f& p : mesh.vertices) EXPECT_EQ(p.z, 0.0f);
+}
+
 // Two triangles meeting at one vertex (bow tie): that vertex does not move.
 TEST(LoopSubdivision, NonManifoldVertexIsCopied)
 {
