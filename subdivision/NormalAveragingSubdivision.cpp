@@ -16,17 +16,21 @@ constexpr double twoPi = 6.28318530717958;
 
 // Averaged normal of every corner triangle of old vertex v: the face normal
 // rotated in turn towards each other face of v's fan by its share of the angle.
-void averageAroundVertex(const TriangleMesh& m, int v, std::vector<Vec3d>& averaged)
+// `weights` is scratch space, reused across vertices.
+void averageAroundVertex(const TriangleMesh& m, int v, std::vector<Vec3d>& averaged,
+                         std::vector<double>& weights)
 {
     const std::span<const int> fan = m.faceRing[v];
     const int count = static_cast<int>(fan.size());
+    weights.resize(count);
+    for (int k = 0; k < count; ++k) weights[k] = (2.0 * std::cos(twoPi * k / count) + 3.0) / (4.0 * count);
     for (int i = 0; i < count; ++i) {
         Vec3d n = static_cast<Vec3d>(m.faceNormals[fan[i]]);
         double total = (count + 5.0) / (4.0 * count);
         for (int step = 1; step < count; ++step) {
             const int j = (i + step) % count;
             const int k = std::abs(i - j);
-            const double w = (2.0 * std::cos(twoPi * k / count) + 3.0) / (4.0 * count);
+            const double w = weights[k];
             const Vec3d q = static_cast<Vec3d>(m.faceNormals[fan[j]]);
             const Vec3d axis = cross(n, q);
             const double axisLength = length(axis);
@@ -131,7 +135,8 @@ void Subdivider::subdivideNormalAveraging()
     // installRefinement left the face normals of the midpoint mesh.
     TriangleMesh& m = *mesh;
     std::vector<Vec3d> averaged(m.faceCount);
-    for (int v = 0; v < oldCount; ++v) averageAroundVertex(m, v, averaged);
+    std::vector<double> weights;
+    for (int v = 0; v < oldCount; ++v) averageAroundVertex(m, v, averaged, weights);
 
     // Every move is computed on the midpoint mesh, then all are applied.
     std::vector<Vec3f> moved(ends.size());
