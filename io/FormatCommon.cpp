@@ -1,0 +1,47 @@
+#include "io/Formats.h"
+
+#include <charconv>
+
+namespace polyfold::io {
+
+TriangleMesh MeshBuilder::finish()
+{
+    TriangleMesh mesh;
+    mesh.vertexCount = static_cast<int>(vertices.size());
+    mesh.vertices = std::move(vertices);
+    mesh.faceCount = static_cast<int>(faces.size());
+    mesh.faces = std::move(faces);
+    return mesh;
+}
+
+CompactNumbering::CompactNumbering(const TriangleMesh& mesh)
+    : newIndex(static_cast<std::size_t>(mesh.vertexCount), -1),
+      keepFace(mesh.faces.size(), 0)
+{
+    const int n = mesh.vertexCount;
+    for (std::size_t f = 0; f < mesh.faces.size(); ++f) {
+        const Face& t = mesh.faces[f];
+        const bool valid = t[0] >= 0 && t[0] < n && t[1] >= 0 && t[1] < n && t[2] >= 0 && t[2] < n &&
+                           t[0] != t[1] && t[1] != t[2] && t[2] != t[0];
+        if (!valid) continue;
+        keepFace[f] = 1;
+        ++liveFaces;
+        for (int k = 0; k < 3; ++k) newIndex[t[k]] = 0;
+    }
+    for (int& v : newIndex)
+        if (v == 0) v = usedVertices++;
+}
+
+char* putInt(char* p, long long v)
+{
+    return std::to_chars(p, p + 24, v).ptr;
+}
+
+char* putFixed6(char* p, float v)
+{
+    // std::to_chars with a precision rounds exactly like printf's "%f"
+    // (checked against snprintf, including -0 and values up to FLT_MAX).
+    return std::to_chars(p, p + kMaxFixed6, static_cast<double>(v), std::chars_format::fixed, 6).ptr;
+}
+
+} // namespace polyfold::io

@@ -1,0 +1,69 @@
+// The format readers and writers behind MeshFileIO (internal to io/).
+// A reader parses one whole file held in memory into a fresh mesh: vertex and
+// face slots as in the file, nothing normalised, no connectivity. A writer
+// appends the bytes of one file to a string.
+#pragma once
+
+#include "mesh/TriangleMesh.h"
+
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace polyfold::io {
+
+using Bytes = std::string_view;
+using Path = std::filesystem::path;
+
+TriangleMesh readPly2(Bytes text, const Path& file);
+TriangleMesh readPlyR(Bytes text, const Path& file);
+TriangleMesh readLegacyPly(Bytes text, const Path& file);
+TriangleMesh readData(Bytes text, const Path& file);
+// A `.ply` file: standard PLY when its first line is "ply", else legacy.
+TriangleMesh readPly(Bytes bytes, const Path& file);
+TriangleMesh readStandardPly(Bytes bytes, const Path& file);
+TriangleMesh readObj(Bytes text, const Path& file);
+TriangleMesh readOff(Bytes text, const Path& file);
+TriangleMesh readStl(Bytes bytes, const Path& file);
+
+void writePly2(const TriangleMesh& mesh, std::string& out);
+void writePlyR(const TriangleMesh& mesh, std::string& out);
+void writeObj(const TriangleMesh& mesh, std::string& out);
+void writeOff(const TriangleMesh& mesh, std::string& out);
+void writeBinaryPly(const TriangleMesh& mesh, std::string& out);
+
+// Collects vertices and polygons; polygons become triangle fans
+// (v0, vi, vi+1), a polygon of fewer than three corners gives no triangle.
+struct MeshBuilder {
+    std::vector<Vec3f> vertices;
+    std::vector<Face> faces;
+
+    void addPolygon(std::span<const int> corners)
+    {
+        for (std::size_t i = 1; i + 1 < corners.size(); ++i)
+            faces.push_back({corners[0], corners[i], corners[i + 1]});
+    }
+    TriangleMesh finish();
+};
+
+// What a writer writes: the live faces that buildConnectivity keeps (indices
+// in range and pairwise distinct) and the vertices they use, renumbered in
+// index order. With current connectivity these are exactly the live faces and
+// the referenced vertices (non-empty ring) of the spec's rule; deriving them
+// from the faces keeps the writer safe on a mesh whose rings are stale.
+struct CompactNumbering {
+    std::vector<int> newIndex;  // per vertex slot: new index, or -1 when unused
+    std::vector<char> keepFace;
+    int usedVertices = 0;
+    int liveFaces = 0;
+    explicit CompactNumbering(const TriangleMesh& mesh);
+};
+
+// Formatting helpers shared by the text writers: "%d" and "%f" layouts.
+char* putInt(char* p, long long v);
+char* putFixed6(char* p, float v);  // "%f" of the float (widened to double)
+constexpr std::size_t kMaxFixed6 = 48;  // "-" + 39 digits + "." + 6 digits
+
+} // namespace polyfold::io

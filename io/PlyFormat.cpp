@@ -1,0 +1,631 @@
+// Standard PLY (Turk 1994; the "PLY polygon file format" of the Stanford 3D
+// Scanning Repository): ascii, binary_little_endian and binary_big_endian.
+// Vertex x, y, z of any numeric type; face list vertex_indices (or
+// vertex_index) with any integer count and index types, polygons split into
+// fans; every other element and property skipped.
+#include "io/FileAccess.h"
+#include "io/Formats.h"
+#include "io/TextScanner.h"
+
+#include <bit>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <optional>
+
+namespace polyfold::io {
+
+namespace {
+
+enum class PlyType : unsigned char { Int8, UInt8, Int16, UInt16, Int32, UInt32, Float32, Float64 };
+
+std::optional<PlyType> plyType(std::string_view s)
+{
+    struct Name {
+        const char* name;
+        PlyType type;
+    };
+    static const Name names[] = {
+        {"char", PlyType::Int8},     {"int8", PlyType::Int8},       {"uchar", PlyType::UInt8},
+        {"uint8", PlyType::UInt8},   {"short", PlyType::Int16},     {"int16", PlyType::Int16},
+        {"ushort", PlyType::UInt16}, {"uint16", PlyType::UInt16},   {"int", PlyType::Int32},
+        {"int32", PlyType::Int32},   {"uint", PlyType::UInt32},     {"uint32", PlyType::UInt32},
+        {"float", PlyType::Float32}, {"float32", PlyType::Float32}, {"double", PlyType::Float64},
+        {"float64", PlyType::Float64}};
+    for (const Name& n : names)
+        if (s == n.name) return n.type;
+    return std::nullopt;
+}
+
+constexpr std::size_t sizeOf(PlyType t)
+{
+    switch (t) {
+    case PlyType::Int8:
+    case PlyType::UInt8: return 1;
+    case PlyType::Int16:
+    case PlyType::UInt16: return 2;
+    case PlyType::Int32:
+    case PlyType::UInt32:
+    case PlyType::Float32: return 4;
+    case PlyType::Float64: return 8;
+    }
+    return 1;
+}
+
+constexpr bool isInteger(PlyType t) { return t != PlyType::Float32 && t != PlyType::Float64; }
+
+enum class PlyFormat { Ascii, LittleEndian, BigEndian };
+
+struct PlyProperty {
+    std::string name;
+    PlyType type = PlyType::Float32;
+    bool list = false;
+    PlyType countType = PlyType::UInt8;
+};
+
+struct PlyElement {
+    std::string name;
+    std::uint64_t count = 0;
+    std::vector<PlyProperty> properties;
+    const char* headerLine = nullptr;  // for messages
+};
+
+struct PlyHeader {
+    PlyFormat format = PlyFormat::Ascii;
+    std::vector<PlyElement> elements;
+    std::size_t dataOffset = 0;
+};
+
+std::vector<std::string_view> words(std::string_view line)
+{
+    std::vector<std::string_view> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && isSpace(line[i])) ++i;
+        const std::size_t start = i;
+        while (i < line.size() && !isSpace(line[i])) ++i;
+        if (i > start) out.push_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+PlyHeader parseHeader(Bytes bytes, const TextScanner& at)
+{
+    PlyHeader header;
+    bool haveFormat = false;
+    std::size_t pos = 0;
+    int lineNumber = 0;
+    while (true) {
+        if (pos >= bytes.size())
+            at.failAt(bytes.data() + bytes.size(), "unexpected end of file in the PLY header: expected 'end_header'");
+        const std::size_t nl = bytes.find('\n', pos);
+        const std::size_t lineEnd = nl == Bytes::npos ? bytes.size() : nl;
+        const char* lineStart = bytes.data() + pos;
+        const std::string_view line = bytes.substr(pos, lineEnd - pos);
+        pos = nl == Bytes::npos ? bytes.size() : nl + 1;
+        ++lineNumber;
+        const std::vector<std::string_view> w = words(line);
+        if (lineNumber == 1) {
+            if (w.size() != 1 || w[0] != "ply") at.failAt(lineStart, "expected 'ply' as the first line");
+            continue;
+        }
+        if (w.empty()) continue;
+        const std::string_view key = w[0];
+        if (key == "comment" || key == "obj_info") continue;
+        if (key == "format") {
+            if (w.size() < 2) at.failAt(lineStart, "expected 'format ascii|binary_little_endian|binary_big_endian 1.0'");
+            if (w[1] == "ascii") header.format = PlyFormat::Ascii;
+            else if (w[1] == "binary_little_endian") header.format = PlyFormat::LittleEndian;
+            else if (w[1] == "binary_big_endian") header.format = PlyFormat::BigEndian;
+            else
+                at.failAt(lineStart, "unknown PLY format '" + std::string(w[1]) +
+                                         "', expected ascii, binary_little_endian or binary_big_endian");
+            haveFormat = true;
+        } else if (key == "element") {
+            std::uint64_t count = 0;
+            if (w.size() != 3) at.failAt(lineStart, "expected 'element NAME COUNT'");
+            const auto [ptr, ec] = std::from_chars(w[2].data(), w[2].data() + w[2].size(), count);
+            if (ec != std::errc{} || ptr != w[2].data() + w[2].size())
+                at.failAt(lineStart, "expected a non-negative element count, found '" + std::string(w[2]) + "'");
+            header.elements.push_back({std::string(w[1]), count, {}, lineStart});
+        } else if (key == "property") {
+            if (header.elements.empty()) at.failAt(lineStart, "property before any element");
+            PlyProperty p;
+            if (w.size() >= 2 && w[1] == "list") {
+                if (w.size() != 5) at.failAt(lineStart, "expected 'property list COUNT_TYPE ITEM_TYPE NAME'");
+                const auto countType = plyType(w[2]);
+                const auto itemType = plyType(w[3]);
+                if (!countType || !itemType)
+                    at.failAt(lineStart, "unknown PLY type '" + std::string(countType ? w[3] : w[2]) + "'");
+                if (!isInteger(*countType)) at.failAt(lineStart, "a list count type must be an integer type");
+                p = {std::string(w[4]), *itemType, true, *countType};
+            } else {
+                if (w.size() != 3) at.failAt(lineStart, "expected 'property TYPE NAME'");
+                const auto type = plyType(w[1]);
+                if (!type) at.failAt(lineStart, "unknown PLY type '" + std::string(w[1]) + "'");
+                p = {std::string(w[2]), *type, false, PlyType::UInt8};
+            }
+            header.elements.back().properties.push_back(std::move(p));
+        } else if (key == "end_header") {
+            header.dataOffset = pos;
+            break;
+        } else {
+            at.failAt(lineStart, "unknown PLY header keyword '" + std::string(key) + "'");
+        }
+    }
+    if (!haveFormat) at.failAt(bytes.data(), "the PLY header has no 'format' line");
+    return header;
+}
+
+template <typename T>
+T load(const unsigned char* p, bool swap)
+{
+    if constexpr (sizeof(T) == 1) {
+        T v;
+        std::memcpy(&v, p, 1);
+        return v;
+    } else {
+        using U = std::conditional_t<sizeof(T) == 2, std::uint16_t,
+                                     std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>;
+        U u;
+        std::memcpy(&u, p, sizeof u);
+        if (swap) {
+            if constexpr (sizeof(T) == 2) u = __builtin_bswap16(u);
+            else if constexpr (sizeof(T) == 4) u = __builtin_bswap32(u);
+            else u = __builtin_bswap64(u);
+        }
+        return std::bit_cast<T>(u);
+    }
+}
+
+double loadAsDouble(const unsigned char* p, PlyType t, bool swap)
+{
+    switch (t) {
+    case PlyType::Int8: return load<std::int8_t>(p, swap);
+    case PlyType::UInt8: return load<std::uint8_t>(p, swap);
+    case PlyType::Int16: return load<std::int16_t>(p, swap);
+    case PlyType::UInt16: return load<std::uint16_t>(p, swap);
+    case PlyType::Int32: return load<std::int32_t>(p, swap);
+    case PlyType::UInt32: return load<std::uint32_t>(p, swap);
+    case PlyType::Float32: return load<float>(p, swap);
+    case PlyType::Float64: return load<double>(p, swap);
+    }
+    return 0.0;
+}
+
+long long loadAsInteger(const unsigned char* p, PlyType t, bool swap)
+{
+    switch (t) {
+    case PlyType::Int8: return load<std::int8_t>(p, swap);
+    case PlyType::UInt8: return load<std::uint8_t>(p, swap);
+    case PlyType::Int16: return load<std::int16_t>(p, swap);
+    case PlyType::UInt16: return load<std::uint16_t>(p, swap);
+    case PlyType::Int32: return load<std::int32_t>(p, swap);
+    case PlyType::UInt32: return load<std::uint32_t>(p, swap);
+    default: return -1;
+    }
+}
+
+int toIndex(long long v) { return v < 0 || v > INT_MAX ? -1 : static_cast<int>(v); }
+
+// Roles of the properties of the two elements that matter.
+struct Layout {
+    int vertexElement = -1;
+    int faceElement = -1;
+    int xyz[3] = {-1, -1, -1};  // property positions in the vertex element
+    int indexList = -1;         // property position in the face element
+};
+
+Layout findLayout(const PlyHeader& header, const TextScanner& at)
+{
+    Layout layout;
+    for (std::size_t e = 0; e < header.elements.size(); ++e) {
+        const PlyElement& el = header.elements[e];
+        if (el.name == "vertex") {
+            if (layout.vertexElement >= 0) at.failAt(el.headerLine, "a second 'vertex' element");
+            layout.vertexElement = static_cast<int>(e);
+            static const char* axes[3] = {"x", "y", "z"};
+            for (int k = 0; k < 3; ++k) {
+                for (std::size_t p = 0; p < el.properties.size(); ++p)
+                    if (el.properties[p].name == axes[k]) layout.xyz[k] = static_cast<int>(p);
+                if (layout.xyz[k] < 0)
+                    at.failAt(el.headerLine, std::string("the vertex element has no property '") + axes[k] + "'");
+                if (el.properties[layout.xyz[k]].list)
+                    at.failAt(el.headerLine, std::string("vertex property '") + axes[k] + "' is a list, expected a number");
+            }
+            if (el.count > static_cast<std::uint64_t>(INT_MAX))
+                at.failAt(el.headerLine, "vertex count " + std::to_string(el.count) + " is larger than supported");
+        } else if (el.name == "face") {
+            if (layout.faceElement >= 0) at.failAt(el.headerLine, "a second 'face' element");
+            layout.faceElement = static_cast<int>(e);
+            for (std::size_t p = 0; p < el.properties.size(); ++p)
+                if (el.properties[p].name == "vertex_indices" || el.properties[p].name == "vertex_index") {
+                    layout.indexList = static_cast<int>(p);
+                    break;
+                }
+            if (layout.indexList < 0)
+                at.failAt(el.headerLine, "the face element has no list property 'vertex_indices' or 'vertex_index'");
+            const PlyProperty& list = el.properties[layout.indexList];
+            if (!list.list || !isInteger(list.type))
+                at.failAt(el.headerLine, "face property '" + list.name + "' must be a list of integers");
+            if (el.count > static_cast<std::uint64_t>(INT_MAX))
+                at.failAt(el.headerLine, "face count " + std::to_string(el.count) + " is larger than supported");
+        }
+    }
+    return layout;
+}
+
+// Every element must fit in the data: at least its minimal record size
+// (binary: fixed sizes and list counts; ascii: two bytes per value) times its
+// count, before anything is allocated.
+void checkSizes(const PlyHeader& header, std::uint64_t dataBytes, const TextScanner& at)
+{
+    const bool ascii = header.format == PlyFormat::Ascii;
+    std::uint64_t needed = 0;
+    for (const PlyElement& el : header.elements) {
+        std::uint64_t minRecord = 0;
+        for (const PlyProperty& p : el.properties)
+            minRecord += ascii ? 2 : sizeOf(p.list ? p.countType : p.type);
+        if (minRecord == 0) continue;
+        const std::uint64_t limit = (dataBytes + 1 - needed) / minRecord;
+        if (el.count > limit)
+            at.failAt(el.headerLine, "element '" + el.name + "' count " + std::to_string(el.count) +
+                                         " is larger than the file could hold: its records need at least " +
+                                         std::to_string(minRecord) + " bytes each, only " +
+                                         std::to_string(dataBytes - std::min(needed, dataBytes)) +
+                                         " bytes of data are left");
+        needed += el.count * minRecord;
+    }
+}
+
+// ---------------------------------------------------------------- binary
+class BinaryReader {
+public:
+    BinaryReader(Bytes bytes, std::size_t offset, const Path& file, bool swap)
+        : begin_(reinterpret_cast<const unsigned char*>(bytes.data())),
+          p_(begin_ + offset),
+          end_(begin_ + bytes.size()),
+          file_(file),
+          swap_(swap)
+    {
+    }
+
+    const unsigned char* need(std::size_t n, const PlyElement& el, std::uint64_t record, const PlyProperty& prop)
+    {
+        if (static_cast<std::size_t>(end_ - p_) < n)
+            fail(el, record, "file ends early (truncated?): expected " + std::to_string(n) +
+                                 " bytes for property '" + prop.name + "'");
+        const unsigned char* at = p_;
+        p_ += n;
+        return at;
+    }
+
+    [[noreturn]] void fail(const PlyElement& el, std::uint64_t record, const std::string& message) const
+    {
+        throw MeshFileError(file_, displayName(file_) + ": element '" + el.name + "' record " +
+                                       std::to_string(record) + " (byte offset " +
+                                       std::to_string(p_ - begin_) + "): " + message);
+    }
+
+    long long listCount(const PlyElement& el, std::uint64_t record, const PlyProperty& prop)
+    {
+        const long long n = loadAsInteger(need(sizeOf(prop.countType), el, record, prop), prop.countType, swap_);
+        if (n < 0) fail(el, record, "negative count " + std::to_string(n) + " of list '" + prop.name + "'");
+        return n;
+    }
+
+    void skipRecord(const PlyElement& el, std::uint64_t record)
+    {
+        for (const PlyProperty& prop : el.properties) {
+            if (!prop.list) {
+                need(sizeOf(prop.type), el, record, prop);
+                continue;
+            }
+            const long long n = listCount(el, record, prop);
+            const std::uint64_t bytes = static_cast<std::uint64_t>(n) * sizeOf(prop.type);
+            if (bytes > static_cast<std::uint64_t>(end_ - p_))
+                fail(el, record, "list '" + prop.name + "' of " + std::to_string(n) +
+                                     " items is larger than the rest of the file");
+            p_ += bytes;
+        }
+    }
+
+    // Public for the fast loops below.
+    const unsigned char* begin_;
+    const unsigned char* p_;
+    const unsigned char* end_;
+    const Path& file_;
+    bool swap_;
+};
+
+float coordinate(double v, BinaryReader& in, const PlyElement& el, std::uint64_t record, const PlyProperty& prop)
+{
+    const float f = static_cast<float>(v);
+    if (!std::isfinite(f))
+        in.fail(el, record, "property '" + prop.name + "' is not a finite number within the float range");
+    return f;
+}
+
+void readBinaryVertices(BinaryReader& in, const PlyElement& el, const Layout& layout, MeshBuilder& out)
+{
+    const std::size_t n = static_cast<std::size_t>(el.count);
+    out.vertices.resize(n);
+    bool fixed = true;
+    std::size_t recordSize = 0;
+    std::size_t offset[3] = {0, 0, 0};
+    for (std::size_t p = 0; p < el.properties.size(); ++p) {
+        const PlyProperty& prop = el.properties[p];
+        if (prop.list) fixed = false;
+        for (int k = 0; k < 3; ++k)
+            if (layout.xyz[k] == static_cast<int>(p)) offset[k] = recordSize;
+        recordSize += sizeOf(prop.type);
+    }
+    const PlyProperty* axis[3] = {&el.properties[layout.xyz[0]], &el.properties[layout.xyz[1]],
+                                  &el.properties[layout.xyz[2]]};
+    if (fixed) {
+        // Sizes were checked against the file: every record is present.
+        const unsigned char* base = in.p_;
+        const bool allFloat = axis[0]->type == PlyType::Float32 && axis[1]->type == PlyType::Float32 &&
+                              axis[2]->type == PlyType::Float32;
+        bool finite = true;
+        if (allFloat) {
+            for (std::size_t i = 0; i < n; ++i, base += recordSize) {
+                Vec3f& v = out.vertices[i];
+                v.x = load<float>(base + offset[0], in.swap_);
+                v.y = load<float>(base + offset[1], in.swap_);
+                v.z = load<float>(base + offset[2], in.swap_);
+                finite &= std::isfinite(v.x) & std::isfinite(v.y) & std::isfinite(v.z);
+            }
+        } else {
+            for (std::size_t i = 0; i < n; ++i, base += recordSize)
+                for (int k = 0; k < 3; ++k) {
+                    const float f = static_cast<float>(loadAsDouble(base + offset[k], axis[k]->type, in.swap_));
+                    out.vertices[i][k] = f;
+                    finite &= static_cast<bool>(std::isfinite(f));
+                }
+        }
+        if (!finite)
+            for (std::size_t i = 0; i < n; ++i)
+                for (int k = 0; k < 3; ++k)
+                    if (!std::isfinite(out.vertices[i][k])) {
+                        in.p_ += i * recordSize;
+                        in.fail(el, i, "property '" + axis[k]->name + "' is not a finite number within the float range");
+                    }
+        in.p_ += n * recordSize;
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t p = 0; p < el.properties.size(); ++p) {
+            const PlyProperty& prop = el.properties[p];
+            if (prop.list) {
+                PlyElement single{el.name, 1, {prop}, el.headerLine};
+                in.skipRecord(single, i);
+                continue;
+            }
+            const unsigned char* at = in.need(sizeOf(prop.type), el, i, prop);
+            for (int k = 0; k < 3; ++k)
+                if (layout.xyz[k] == static_cast<int>(p))
+                    out.vertices[i][k] = coordinate(loadAsDouble(at, prop.type, in.swap_), in, el, i, prop);
+        }
+    }
+}
+
+// The common face layout: only the index list, uchar/char count, int/uint items.
+template <typename Count, typename Index>
+void readFacesFast(BinaryReader& in, const PlyElement& el, MeshBuilder& out)
+{
+    const PlyProperty& prop = el.properties[0];
+    std::vector<int> corners;
+    const unsigned char* p = in.p_;
+    const unsigned char* end = in.end_;
+    const bool swap = in.swap_;
+    for (std::uint64_t r = 0; r < el.count; ++r) {
+        if (p == end) {
+            in.p_ = p;
+            in.need(1, el, r, prop);
+        }
+        const long long n = load<Count>(p, swap);
+        if (n < 0) {
+            in.p_ = p;
+            in.fail(el, r, "negative count " + std::to_string(n) + " of list '" + prop.name + "'");
+        }
+        ++p;
+        const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(Index);
+        if (static_cast<std::size_t>(end - p) < bytes) {
+            in.p_ = p;
+            in.need(bytes, el, r, prop);
+        }
+        if (n == 3) {
+            out.faces.push_back({toIndex(load<Index>(p, swap)), toIndex(load<Index>(p + sizeof(Index), swap)),
+                                 toIndex(load<Index>(p + 2 * sizeof(Index), swap))});
+        } else {
+            corners.clear();
+            for (long long k = 0; k < n; ++k) corners.push_back(toIndex(load<Index>(p + k * sizeof(Index), swap)));
+            out.addPolygon(corners);
+        }
+        p += bytes;
+    }
+    in.p_ = p;
+}
+
+void readBinaryFaces(BinaryReader& in, const PlyElement& el, const Layout& layout, MeshBuilder& out)
+{
+    out.faces.reserve(static_cast<std::size_t>(el.count));
+    if (el.properties.size() == 1 && sizeOf(el.properties[0].countType) == 1) {
+        const PlyType c = el.properties[0].countType, t = el.properties[0].type;
+        if (c == PlyType::UInt8 && t == PlyType::Int32) return readFacesFast<std::uint8_t, std::int32_t>(in, el, out);
+        if (c == PlyType::UInt8 && t == PlyType::UInt32) return readFacesFast<std::uint8_t, std::uint32_t>(in, el, out);
+        if (c == PlyType::Int8 && t == PlyType::Int32) return readFacesFast<std::int8_t, std::int32_t>(in, el, out);
+        if (c == PlyType::Int8 && t == PlyType::UInt32) return readFacesFast<std::int8_t, std::uint32_t>(in, el, out);
+    }
+    std::vector<int> corners;
+    for (std::uint64_t r = 0; r < el.count; ++r) {
+        for (std::size_t p = 0; p < el.properties.size(); ++p) {
+            const PlyProperty& prop = el.properties[p];
+            if (static_cast<int>(p) != layout.indexList) {
+                PlyElement single{el.name, 1, {prop}, el.headerLine};
+                in.skipRecord(single, r);
+                continue;
+            }
+            const long long n = in.listCount(el, r, prop);
+            const std::size_t item = sizeOf(prop.type);
+            if (static_cast<std::uint64_t>(n) * item > static_cast<std::uint64_t>(in.end_ - in.p_))
+                in.need(static_cast<std::size_t>(n) * item, el, r, prop);
+            corners.clear();
+            for (long long k = 0; k < n; ++k)
+                corners.push_back(toIndex(loadAsInteger(in.p_ + k * item, prop.type, in.swap_)));
+            in.p_ += static_cast<std::size_t>(n) * item;
+            out.addPolygon(corners);
+        }
+    }
+}
+
+void readBinary(Bytes bytes, const PlyHeader& header, const Layout& layout, const Path& file, MeshBuilder& out)
+{
+    const bool bigHost = std::endian::native == std::endian::big;
+    const bool swap = (header.format == PlyFormat::BigEndian) != bigHost;
+    BinaryReader in(bytes, header.dataOffset, file, swap);
+    for (std::size_t e = 0; e < header.elements.size(); ++e) {
+        const PlyElement& el = header.elements[e];
+        if (static_cast<int>(e) == layout.vertexElement) {
+            readBinaryVertices(in, el, layout, out);
+        } else if (static_cast<int>(e) == layout.faceElement) {
+            readBinaryFaces(in, el, layout, out);
+        } else {
+            bool fixed = true;
+            std::size_t size = 0;
+            for (const PlyProperty& p : el.properties) {
+                fixed &= !p.list;
+                size += sizeOf(p.type);
+            }
+            if (fixed) in.p_ += el.count * size;  // checked against the file size
+            else
+                for (std::uint64_t r = 0; r < el.count; ++r) in.skipRecord(el, r);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- ascii
+void readAscii(Bytes bytes, const PlyHeader& header, const Layout& layout, TextScanner& in, MeshBuilder& out)
+{
+    in.setPosition(bytes.data() + header.dataOffset);
+    std::vector<int> corners;
+    for (std::size_t e = 0; e < header.elements.size(); ++e) {
+        const PlyElement& el = header.elements[e];
+        if (el.properties.empty()) continue;
+        const bool isVertex = static_cast<int>(e) == layout.vertexElement;
+        const bool isFace = static_cast<int>(e) == layout.faceElement;
+        if (isVertex) out.vertices.resize(static_cast<std::size_t>(el.count));
+        if (isFace) out.faces.reserve(static_cast<std::size_t>(el.count));
+        const bool plainVertex = isVertex && el.properties.size() == 3 && layout.xyz[0] == 0 &&
+                                 layout.xyz[1] == 1 && layout.xyz[2] == 2;
+        if (plainVertex) {
+            for (std::size_t i = 0; i < el.count; ++i) {
+                const long long r = static_cast<long long>(i);
+                Vec3f& v = out.vertices[i];
+                v.x = in.readFloat({"vertex", r, "x"});
+                v.y = in.readFloat({"vertex", r, "y"});
+                v.z = in.readFloat({"vertex", r, "z"});
+            }
+            continue;
+        }
+        for (std::uint64_t i = 0; i < el.count; ++i) {
+            const long long r = static_cast<long long>(i);
+            for (std::size_t p = 0; p < el.properties.size(); ++p) {
+                const PlyProperty& prop = el.properties[p];
+                const Expect what{el.name.c_str(), r, prop.name.c_str()};
+                if (!prop.list) {
+                    int axis = -1;
+                    if (isVertex)
+                        for (int k = 0; k < 3; ++k)
+                            if (layout.xyz[k] == static_cast<int>(p)) axis = k;
+                    if (axis >= 0) out.vertices[i][axis] = in.readFloat(what);
+                    else in.skipNumber(what);
+                    continue;
+                }
+                in.atEnd();  // to the count itself, for the line of a message
+                const char* countAt = in.position();
+                const int n = in.readInt(what);
+                if (n < 0)
+                    in.failAt(countAt, what.text() + ": negative list count " + std::to_string(n));
+                if (static_cast<std::uint64_t>(n) * 2 > in.remaining() + 1)
+                    in.failAt(countAt, what.text() + ": list count " + std::to_string(n) +
+                                           " is larger than the rest of the file could hold");
+                if (isFace && static_cast<int>(p) == layout.indexList) {
+                    if (n == 3) {
+                        const int a = in.readIndex(what);
+                        const int b = in.readIndex(what);
+                        const int c = in.readIndex(what);
+                        out.faces.push_back({a, b, c});
+                    } else {
+                        corners.clear();
+                        for (int k = 0; k < n; ++k) corners.push_back(in.readIndex(what));
+                        out.addPolygon(corners);
+                    }
+                } else {
+                    for (int k = 0; k < n; ++k) in.skipNumber(what);
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+TriangleMesh readStandardPly(Bytes bytes, const Path& file)
+{
+    TextScanner in(bytes, file);
+    const PlyHeader header = parseHeader(bytes, in);
+    const Layout layout = findLayout(header, in);
+    checkSizes(header, bytes.size() - header.dataOffset, in);
+    MeshBuilder out;
+    if (header.format == PlyFormat::Ascii) readAscii(bytes, header, layout, in, out);
+    else readBinary(bytes, header, layout, file, out);
+    if (out.faces.size() > static_cast<std::size_t>(INT_MAX))
+        throw MeshFileError(file, displayName(file) + ": more than " + std::to_string(INT_MAX) + " triangles");
+    return out.finish();
+}
+
+TriangleMesh readPly(Bytes bytes, const Path& file)
+{
+    // Standard PLY starts with the line "ply"; the legacy layout with a number.
+    std::size_t i = 0;
+    while (i < bytes.size() && isSpace(bytes[i])) ++i;
+    const bool standard = bytes.substr(i, 3) == "ply" && (i + 3 == bytes.size() || isSpace(bytes[i + 3]));
+    return standard ? readStandardPly(bytes, file) : readLegacyPly(bytes, file);
+}
+
+void writeBinaryPly(const TriangleMesh& mesh, std::string& sink)
+{
+    const CompactNumbering map(mesh);
+    OutputBuffer out(sink);
+    out.append("ply\nformat binary_little_endian 1.0\ncomment written by Polyfold\nelement vertex ");
+    out.append(std::to_string(map.usedVertices));
+    out.append("\nproperty float x\nproperty float y\nproperty float z\nelement face ");
+    out.append(std::to_string(map.liveFaces));
+    out.append("\nproperty list uchar int vertex_indices\nend_header\n");
+    const bool swap = std::endian::native == std::endian::big;
+    auto put32 = [swap](char* p, std::uint32_t u) {
+        if (swap) u = __builtin_bswap32(u);
+        std::memcpy(p, &u, 4);
+        return p + 4;
+    };
+    for (int v = 0; v < mesh.vertexCount; ++v) {
+        if (map.newIndex[v] < 0) continue;
+        char* p = out.reserve(12);
+        for (int k = 0; k < 3; ++k) p = put32(p, std::bit_cast<std::uint32_t>(mesh.vertices[v][k]));
+        out.commit(p);
+    }
+    for (std::size_t f = 0; f < mesh.faces.size(); ++f) {
+        if (!map.keepFace[f]) continue;
+        char* p = out.reserve(13);
+        *p++ = 3;
+        for (int k = 0; k < 3; ++k) p = put32(p, static_cast<std::uint32_t>(map.newIndex[mesh.faces[f][k]]));
+        out.commit(p);
+    }
+    out.finish();
+}
+
+} // namespace polyfold::io

@@ -1,0 +1,43 @@
+// Method: Kobbelt, Campagna, Vorsatz and Seidel 1998 (bi-Laplacian umbrella).
+#include "smoothing/BilaplacianFlow.h"
+
+#include "smoothing/JacobiStep.h"
+
+namespace polyfold {
+
+namespace {
+
+// B_i = sum_j (U_i - U_j) / (n + sum_j 1/n_j), or zero when i or a neighbour is not Interior.
+Vec3d bilaplacianDisplacement(const TriangleMesh& mesh, const Vec3d* umbrella, int v)
+{
+    const int* kind = mesh.vertexKind.data();
+    if (kind[v] != Interior) return {};
+    const std::span<const int> ring = mesh.vertexRing[v];
+    if (ring.empty()) return {};
+    Vec3d sum{};
+    double inverseValences = 0.0;
+    for (int j : ring) {
+        if (kind[j] != Interior) return {};
+        sum += umbrella[v] - umbrella[j];
+        inverseValences += 1.0 / mesh.vertexRing.count(j);
+    }
+    return sum / (static_cast<double>(ring.size()) + inverseValences);
+}
+
+} // namespace
+
+void bilaplacianFlow(TriangleMesh& mesh, int iterations, float step)
+{
+    if (iterations < 1 || !hasConnectivity(mesh)) return;
+    const int n = mesh.vertexCount;
+    std::vector<Vec3d> umbrella(n);
+    std::vector<Vec3d> displacement(n);
+    const int* kind = mesh.vertexKind.data();
+    for (int it = 0; it < iterations; ++it) {
+        for (int v = 0; v < n; ++v) umbrella[v] = kind[v] == Interior ? mesh.umbrellaVector(v) : Vec3d{};
+        jacobiStep(mesh, displacement, step,
+                   [&](int v) { return bilaplacianDisplacement(mesh, umbrella.data(), v); });
+    }
+}
+
+} // namespace polyfold

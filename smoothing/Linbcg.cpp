@@ -1,0 +1,97 @@
+// Method: preconditioned biconjugate gradients (Fletcher 1976), in the calling
+// convention of Press et al., Numerical Recipes in C, 2nd ed., 1992.
+#include "smoothing/SolverError.h"
+#include "smoothing/SparseMatrix.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace polyfold {
+
+namespace {
+
+double dotFromOne(unsigned long n, const std::vector<double>& a, const std::vector<double>& b)
+{
+    double sum = 0.0;
+    for (unsigned long i = 1; i <= n; ++i) sum += a[i] * b[i];
+    return sum;
+}
+
+} // namespace
+
+void SparseMatrix::linbcg(unsigned long n, std::span<const double> b, std::span<double> x, int itol,
+                          double tol, int itmax, int& iter, double& err) const
+{
+    std::vector<double> p = dvector(n);
+    std::vector<double> pp = dvector(n);
+    std::vector<double> r = dvector(n);
+    std::vector<double> rr = dvector(n);
+    std::vector<double> z = dvector(n);
+    std::vector<double> zz = dvector(n);
+    iter = 0;
+    err = 0.0;
+
+    atimes(n, x, r, 0);
+    for (unsigned long i = 1; i <= n; ++i) {
+        r[i] = b[i] - r[i];
+        rr[i] = r[i];
+    }
+
+    double bnrm = 0.0;
+    if (itol == 1) {
+        bnrm = snrm(n, b, itol);
+    } else if (itol >= 2 && itol <= 4) {
+        asolve(n, b, z);
+        bnrm = snrm(n, z, itol);
+    } else {
+        nrerror("illegal itol in linbcg");
+    }
+    asolve(n, r, z);
+
+    // The guess already solves the system: iterating would divide 0 by 0.
+    if (snrm(n, r, 1) == 0.0) return;
+    // A zero right-hand side: measure the residual itself instead of dividing by 0.
+    if (bnrm == 0.0) bnrm = 1.0;
+
+    double bkden = 1.0;
+    while (iter <= itmax) {
+        ++iter;
+        asolve(n, rr, zz);
+        const double bknum = dotFromOne(n, z, rr);
+        if (iter == 1) {
+            for (unsigned long i = 1; i <= n; ++i) {
+                p[i] = z[i];
+                pp[i] = zz[i];
+            }
+        } else {
+            const double bk = bknum / bkden;
+            if (!std::isfinite(bk)) return;
+            for (unsigned long i = 1; i <= n; ++i) {
+                p[i] = bk * p[i] + z[i];
+                pp[i] = bk * pp[i] + zz[i];
+            }
+        }
+        bkden = bknum;
+        atimes(n, p, z, 0);
+        const double ak = bknum / dotFromOne(n, z, pp);
+        if (!std::isfinite(ak)) return;
+        atimes(n, pp, zz, 1);
+        for (unsigned long i = 1; i <= n; ++i) {
+            x[i] += ak * p[i];
+            r[i] -= ak * z[i];
+            rr[i] -= ak * zz[i];
+        }
+        asolve(n, r, z);
+        if (itol <= 2) {
+            err = (itol == 1 ? snrm(n, r, itol) : snrm(n, z, itol)) / bnrm;
+        } else {
+            const double xnrm = snrm(n, x, itol);
+            const double correction = std::abs(ak) * snrm(n, p, itol);
+            err = xnrm != 0.0 ? correction / xnrm : correction;
+        }
+        std::printf("iter=%4d err=%12.6f\n", iter, err);
+        if (err <= tol) break;
+    }
+}
+
+} // namespace polyfold

@@ -1,0 +1,39 @@
+// Method: Desbrun et al. 1999 curvature normal, applied along Taubin's umbrella.
+#include "smoothing/ModifiedMeanCurvatureFlow.h"
+
+#include "smoothing/JacobiStep.h"
+
+#include <cmath>
+
+namespace polyfold {
+
+Vec3d modifiedCurvatureDisplacement(Vec3d u, Vec3d k, double step)
+{
+    const double d = dot(u, k);
+    if (std::isnan(d)) return {};
+    if (d == 0.0) return u;
+    const double kappa2 = dot(k, k);
+    const Vec3d p = (kappa2 / d) * u;  // the multiple of U whose component along K is K
+    const double limit = dot(u, u);
+    if (d > 0.0) {
+        const Vec3d m = step * p;
+        return dot(m, m) > limit ? u : m;
+    }
+    const Vec3d m = step * (2.0 * k - p);
+    return dot(m, m) > limit ? u - (2.0 * d / kappa2) * k : m;
+}
+
+void modifiedMeanCurvatureFlow(TriangleMesh& mesh, int iterations, float step)
+{
+    if (iterations < 1 || !hasConnectivity(mesh)) return;
+    std::vector<Vec3d> displacement(mesh.vertexCount);
+    const int* kind = mesh.vertexKind.data();
+    for (int it = 0; it < iterations; ++it)
+        jacobiStep(mesh, displacement, 1.0, [&](int v) {
+            if (kind[v] != Interior) return Vec3d{};
+            return modifiedCurvatureDisplacement(mesh.umbrellaVector(v), -mesh.meanCurvatureVector(v),
+                                                 step);
+        });
+}
+
+} // namespace polyfold

@@ -1,0 +1,32 @@
+// The document's smoothing engine: a non-owning pointer to the current mesh
+// and the flows that move its vertices in place. Every operation does nothing
+// while no mesh is attached.
+#pragma once
+
+#include "mesh/TriangleMesh.h"
+#include "smoothing/TaubinWeight.h"
+
+namespace polyfold {
+
+class Smoother {
+public:
+    virtual ~Smoother() = default;
+
+    void setMesh(TriangleMesh* attached) { mesh = attached; }
+
+    void laplacianFlow(int iterations, float step);
+    void meanCurvatureFlow(int iterations, float step);
+    void modifiedMeanCurvatureFlow(int iterations, float step);
+    void taubinSmoothing(int passPairs, float lambda, float k, TaubinWeight weight);
+    void bilaplacianFlow(int iterations, float step);
+
+    // One backward-Euler step each; may throw SolverError.
+    void implicitLaplacianFlow(float step);
+    void implicitMeanCurvatureFlow(float step);
+
+    void addNoise(float size);
+
+    TriangleMesh* mesh = nullptr;
+};
+
+} // namespace polyfold

@@ -1,0 +1,54 @@
+// A square sparse matrix in row-indexed storage, with the preconditioned
+// biconjugate-gradient solve of A x = b.
+// Method: row-indexed sparse storage and biconjugate gradients (Press et al.,
+// Numerical Recipes in C, 2nd ed., 1992; Fletcher 1976).
+//
+// Storage (both arrays used from index 1): sa[1..n] is the diagonal; ija[1] =
+// n + 2; the off-diagonal entries of row i sit at k = ija[i] .. ija[i+1] - 1 with
+// value sa[k] and 1-based column ija[k], columns increasing within a row.
+// Every vector argument holds n + 1 doubles and is used from index 1.
+#pragma once
+
+#include <span>
+#include <vector>
+
+namespace polyfold {
+
+class SparseMatrix {
+public:
+    virtual ~SparseMatrix() = default;
+
+    // Sizes both arrays for `capacity` positions (n + stored entries + 3).
+    void allocate(std::size_t capacity);
+
+    // Solves A x = b; x holds the initial guess on entry. itol 1: err = |r|/|b|;
+    // 2: the same on the preconditioned residual; 3 and 4: the last correction
+    // relative to x (Euclidean and largest-component norms). At most itmax + 1
+    // iterations; one line "iter=%4d err=%12.6f" per iteration on standard output.
+    // A zero initial residual returns the guess with iter = 0 and err = 0; a
+    // breakdown (a zero denominator) stops with the last finite x.
+    void linbcg(unsigned long n, std::span<const double> b, std::span<double> x, int itol, double tol,
+                int itmax, int& iter, double& err) const;
+
+    // r = A x (transpose 0) or r = A^T x (otherwise).
+    void atimes(unsigned long n, std::span<const double> x, std::span<double> r, int transpose) const;
+
+    // Diagonal preconditioner: x[i] = b[i] / sa[i], or b[i] where sa[i] is 0.
+    void asolve(unsigned long n, std::span<const double> b, std::span<double> x) const;
+
+    std::vector<int> ija;
+    std::vector<double> sa;
+};
+
+// Euclidean norm for itol <= 3, largest absolute component otherwise.
+double snrm(unsigned long n, std::span<const double> v, int itol);
+
+// b = A x for a row-indexed matrix.
+void dsprsax(std::span<const double> sa, std::span<const int> ija, std::span<const double> x,
+             std::span<double> b, unsigned long n);
+
+// b = A^T x for a row-indexed matrix.
+void dsprstx(std::span<const double> sa, std::span<const int> ija, std::span<const double> x,
+             std::span<double> b, unsigned long n);
+
+} // namespace polyfold

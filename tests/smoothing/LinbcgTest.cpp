@@ -1,0 +1,126 @@
+#include "smoothing/SparseMatrix.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+using namespace polyfold;
+
+namespace {
+
+// Nonsymmetric tridiagonal matrix of order n: 2.1 on the diagonal, -1 below, -0.9 above.
+SparseMatrix chainMatrix(int n)
+{
+    SparseMatrix m;
+    m.allocate(static_cast<std::size_t>(3 * n + 3));
+    m.ija[1] = n + 2;
+    int k = n + 1;
+    for (int i = 1; i <= n; ++i) {
+        m.sa[i] = 2.1;
+        if (i > 1) {
+            m.sa[++k] = -1.0;
+            m.ija[k] = i - 1;
+        }
+        if (i < n) {
+            m.sa[++k] = -0.9;
+            m.ija[k] = i + 1;
+        }
+        m.ija[i + 1] = k + 1;
+    }
+    return m;
+}
+
+struct Solve {
+    std::vector<double> x;
+    int iter = 0;
+    double err = 0.0;
+    std::vector<std::string> lines;
+};
+
+Solve solve(const SparseMatrix& m, int n, const std::vector<double>& b, std::vector<double> guess, double tol)
+{
+    Solve s;
+    s.x = std::move(guess);
+    ::testing::internal::CaptureStdout();
+    m.linbcg(static_cast<unsigned long>(n), b, s.x, 1, tol, 100, s.iter, s.err);
+    std::fflush(stdout);
+    std::istringstream out(::testing::internal::GetCapturedStdout());
+    for (std::string line; std::getline(out, line);) s.lines.push_back(line);
+    return s;
+}
+
+TEST(Linbcg, SolvesSmallSystemWithKnownSolution)
+{
+    const int n = 5;
+    const SparseMatrix m = chainMatrix(n);
+    const std::vector<double> expected = {0, 1, -2, 3, 0.5, -1};
+    std::vector<double> b(n + 1);
+    m.atimes(n, expected, b, 0);
+    const Solve s = solve(m, n, b, std::vector<double>(n + 1, 0.0), 1e-12);
+    for (int i = 1; i <= n; ++i) EXPECT_NEAR(s.x[i], expected[i], 1e-10);
+    EXPECT_LE(s.iter, n + 1);
+    EXPECT_LE(s.err, 1e-12);
+    ASSERT_EQ(static_cast<int>(s.lines.size()), s.iter);
+    char first[64];
+    std::snprintf(first, sizeof first, "iter=%4d err=%12.6f", 1, 0.0);
+    EXPECT_EQ(s.lines[0].substr(0, 10), std::string(first).substr(0, 10));
+    EXPECT_EQ(s.lines[0].size(), std::string(first).size());
+}
+
+TEST(Linbcg, StopsAtFirstIterationWithinTolerance)
+{
+    const int n = 60;
+    const SparseMatrix m = chainMatrix(n);
+    std::vector<double> b(n + 1, 1.0);
+    const Solve s = solve(m, n, b, b, 0.001);
+    ASSERT_FALSE(s.lines.empty());
+    for (std::size_t i = 0; i < s.lines.size(); ++i) {
+        int iter = 0;
+        double err = 0.0;
+        ASSERT_EQ(std::sscanf(s.lines[i].c_str(), "iter=%d err=%lf", &iter, &err), 2);
+        EXPECT_EQ(iter, static_cast<int>(i) + 1);
+        if (i + 1 < s.lines.size()) {
+            EXPECT_GT(err, 0.001);
+        } else {
+            EXPECT_LE(err, 0.001);
+        }
+    }
+}
+
+TEST(Linbcg, RunsAtMostItmaxPlusOneIterations)
+{
+    const int n = 400;
+    const SparseMatrix m = chainMatrix(n);
+    std::vector<double> b(n + 1, 0.0);
+    b[1] = 1.0;
+    const Solve s = solve(m, n, b, std::vector<double>(n + 1, 0.0), 1e-300);
+    EXPECT_EQ(s.iter, 101);
+    EXPECT_EQ(s.lines.size(), 101u);
+    for (double v : s.x) EXPECT_TRUE(std::isfinite(v));
+}
+
+TEST(Linbcg, ZeroInitialResidualReturnsTheGuess)
+{
+    const int n = 4;
+    const SparseMatrix m = chainMatrix(n);
+    const std::vector<double> zero(n + 1, 0.0);
+    const Solve s = solve(m, n, zero, zero, 0.001);
+    EXPECT_EQ(s.x, zero);
+    EXPECT_EQ(s.iter, 0);
+    EXPECT_EQ(s.err, 0.0);
+    EXPECT_TRUE(s.lines.empty());
+}
+
+TEST(Linbcg, ZeroRightHandSideWithNonzeroGuessStaysFinite)
+{
+    const int n = 6;
+    const SparseMatrix m = chainMatrix(n);
+    const Solve s = solve(m, n, std::vector<double>(n + 1, 0.0), std::vector<double>(n + 1, 1.0), 1e-9);
+    for (int i = 1; i <= n; ++i) EXPECT_NEAR(s.x[i], 0.0, 1e-8);
+    EXPECT_TRUE(std::isfinite(s.err));
+}
+
+} // namespace

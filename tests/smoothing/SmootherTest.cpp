@@ -1,0 +1,60 @@
+#include "smoothing/Smoother.h"
+#include "tests/smoothing/SmoothingFixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace polyfold;
+using namespace polyfold::testing;
+
+namespace {
+
+void runEveryOperation(Smoother& s)
+{
+    s.laplacianFlow(2, 0.5f);
+    s.meanCurvatureFlow(2, 0.01f);
+    s.modifiedMeanCurvatureFlow(2, 0.5f);
+    s.taubinSmoothing(2, 0.5f, 0.1f, Cotangent);
+    s.bilaplacianFlow(2, 0.5f);
+    s.implicitLaplacianFlow(0.5f);
+    s.implicitMeanCurvatureFlow(0.5f);
+    s.addNoise(0.05f);
+}
+
+TEST(Smoother, WithoutMeshEveryOperationIsANoOp)
+{
+    Smoother s;
+    runEveryOperation(s);
+    EXPECT_EQ(s.mesh, nullptr);
+}
+
+TEST(Smoother, ActsOnTheAttachedMesh)
+{
+    TriangleMesh first = makeBumpyGrid();
+    TriangleMesh second = makeBumpyGrid();
+    const std::vector<Vec3f> before = first.vertices;
+    Smoother s;
+    s.setMesh(&first);
+    s.setMesh(&second);
+    ::testing::internal::CaptureStdout();
+    runEveryOperation(s);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(first.vertices, before);
+    EXPECT_NE(second.vertices, before);
+    EXPECT_TRUE(allFinite(second));
+}
+
+TEST(Smoother, MeshWithoutConnectivityIsLeftAlone)
+{
+    TriangleMesh mesh;
+    mesh.setVertexCount(3);
+    mesh.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    Smoother s;
+    s.setMesh(&mesh);
+    s.laplacianFlow(2, 0.5f);
+    s.taubinSmoothing(2, 0.5f, 0.1f, Uniform);
+    s.bilaplacianFlow(2, 0.5f);
+    s.implicitMeanCurvatureFlow(0.5f);
+    EXPECT_EQ(mesh.vertices[1], (Vec3f{1, 0, 0}));
+}
+
+} // namespace
