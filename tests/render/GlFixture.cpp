@@ -94,6 +94,16 @@ Pixel toPixel(double r, double g, double b)
     return {static_cast<int>(r * 255.0 + 0.5), static_cast<int>(g * 255.0 + 0.5), static_cast<int>(b * 255.0 + 0.5)};
 }
 
+Vec3f centroid(const TriangleMesh& m, int f)
+{
+    const Face& face = m.faces[f];
+    return (m.vertices[face[0]] + m.vertices[face[1]] + m.vertices[face[2]]) / 3.0f;
+}
+
+Vec3f midpoint(const TriangleMesh& m, int a, int b) { return (m.vertices[a] + m.vertices[b]) * 0.5f; }
+
+bool isLit(Pixel p) { return !near(p, white, 10) && !near(p, black, 10); }
+
 TriangleMesh normalizedGrid()
 {
     TriangleMesh mesh = makeGrid(4, 4, 1.0);

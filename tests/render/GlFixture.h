@@ -58,6 +58,11 @@ constexpr Pixel red{255, 0, 0};
 constexpr Pixel green{0, 255, 0};
 constexpr Pixel blue{0, 0, 255};
 
+Vec3f centroid(const TriangleMesh& mesh, int face);
+Vec3f midpoint(const TriangleMesh& mesh, int a, int b);
+// Neither the white backdrop nor black: a lit surface.
+bool isLit(Pixel p);
+
 // A flat grid of 4 x 4 squares, normalised to 20 units, facing the camera.
 TriangleMesh normalizedGrid();
 

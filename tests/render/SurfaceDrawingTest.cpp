@@ -7,16 +7,6 @@ namespace {
 
 using SurfaceDrawing = GlFixture;
 
-Vec3f centroid(const TriangleMesh& m, int f)
-{
-    const Face& face = m.faces[f];
-    return (m.vertices[face[0]] + m.vertices[face[1]] + m.vertices[face[2]]) / 3.0f;
-}
-
-Vec3f midpoint(const TriangleMesh& m, int a, int b) { return (m.vertices[a] + m.vertices[b]) * 0.5f; }
-
-bool isLit(Pixel p) { return !near(p, white, 10) && !near(p, black, 10); }
-
 TEST_F(SurfaceDrawing, EmptyFrameIsTheWhiteClearColour)
 {
     renderFrame([] {});

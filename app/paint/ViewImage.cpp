@@ -1,0 +1,53 @@
+#include "app/paint/ViewImage.h"
+
+#include "app/paint/PaintError.h"
+#include "app/paint/TextPainting.h"
+
+#include <QPainter>
+#include <QSaveFile>
+
+#include <cstring>
+#include <string>
+
+namespace polyfold {
+
+QImage imageFromPixels(std::span<const std::uint8_t> rgbaTopDown, int width, int height)
+{
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    if (width <= 0 || height <= 0 || rgbaTopDown.size() != row * static_cast<std::size_t>(height))
+        throw PaintError("pixel buffer of " + std::to_string(rgbaTopDown.size()) + " bytes does not hold " +
+                         std::to_string(width) + "x" + std::to_string(height) + " RGBA pixels");
+    QImage image(width, height, QImage::Format_RGBX8888);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* out = image.scanLine(y);
+        std::memcpy(out, rgbaTopDown.data() + y * row, row);
+        for (int x = 0; x < width; ++x) out[4 * x + 3] = 255;
+    }
+    return image;
+}
+
+void drawCountsOverlay(QImage& image, int shownVertexCount, int shownFaceCount)
+{
+    if (shownVertexCount == 0) return;
+    detail::requireFonts();
+    QPainter painter(&image);
+    painter.setFont(detail::textFont());
+    detail::drawTextCell(painter, 8, 8, QStringLiteral("Vertex:%1").arg(shownVertexCount));
+    const QString face = shownFaceCount == 0 ? QStringLiteral("Face  :") : QStringLiteral("Face  :%1").arg(shownFaceCount);
+    detail::drawTextCell(painter, 8, 25, face);
+}
+
+void savePng(const QImage& image, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw PaintError("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+    if (!image.save(&file, "PNG")) {
+        file.cancelWriting();
+        throw PaintError("cannot encode " + path.toStdString() + " as PNG");
+    }
+    if (!file.commit())
+        throw PaintError("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+}
+
+} // namespace polyfold
