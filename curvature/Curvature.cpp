@@ -37,29 +37,31 @@ struct PrincipalFrame {
     Vec3d minDirection{};
 };
 
-double triangleArea(Vec3d apex, Vec3d a, Vec3d b)
+inline double triangleArea(Vec3d apex, Vec3d a, Vec3d b)
 {
     return 0.5 * length(cross(apex - a, apex - b));
 }
 
 // Curvature of the normal change along the edge from neighbour q (normal nq)
-// to p (normal n), signed positive where the surface bends away from n.
-// Zero when the tangential part of the edge vanishes.
+// to p (normal n): 2 sin(half the normal angle) / |p - q|, signed positive
+// where the surface bends away from n, with the edge's tangential part t.
+// The tensor term is kappa T T^T with T = t / |t|, kept here as
+// (kappa / |t|^2) t t^T, so no square root is taken for |t|.
 struct DirectionalTerm {
-    Vec3d tangent{};  // unit, or zero when the neighbour adds nothing
-    double kappa = 0.0;
+    Vec3d tangent{};         // t, zero when the neighbour adds nothing
+    double scaledKappa = 0;  // kappa / |t|^2
 };
 
-DirectionalTerm directionalCurvature(Vec3d p, Vec3d n, Vec3d q, Vec3d nq)
+inline DirectionalTerm directionalCurvature(Vec3d p, Vec3d n, Vec3d q, Vec3d nq)
 {
     const Vec3d d = p - q;
     const Vec3d t = d - n * dot(n, d);
-    const double tLength = length(t);
-    if (tLength == 0.0) return {};
+    const double tt = dot(t, t);
+    if (tt == 0.0) return {};
     const double g = dot(n, nq);
-    double kappa = g <= 1.0 ? -2.0 * std::sqrt((1.0 - g) * 0.5) / length(d) : 0.0;
+    double kappa = g <= 1.0 ? -std::sqrt(2.0 * (1.0 - g) / dot(d, d)) : 0.0;
     if (dot(nq, t) < 0.0) kappa = -kappa;
-    return {t / tLength, kappa};
+    return {t, kappa / tt};
 }
 
 // Restricts m to the tangent plane of n, diagonalises it by one plane rotation
@@ -130,16 +132,18 @@ void computeCurvature(TriangleMesh& mesh)
         double areaBefore = closed ? triangleArea(p, corner(n - 1), corner(0)) : 0.0;
         double totalWeight = 0.0;
         SymmetricMatrix m;
+        Vec3d q = corner(0);
         for (int j = 0; j < n; ++j) {
-            const Vec3d q = corner(j);
-            const double areaAfter = j + 1 < n ? triangleArea(p, q, corner(j + 1))
-                                               : (closed ? triangleArea(p, q, corner(0)) : 0.0);
+            const int next = j + 1 < n ? j + 1 : 0;
+            const Vec3d qNext = corner(next);
+            const double areaAfter = next != 0 || closed ? triangleArea(p, q, qNext) : 0.0;
             const double weight = areaBefore + areaAfter;
             areaBefore = areaAfter;
             totalWeight += weight;
             const DirectionalTerm term =
                 directionalCurvature(p, normalI, q, static_cast<Vec3d>(normal[ring[j]]));
-            if (term.kappa != 0.0) m.addScaledOuter(term.tangent, weight * term.kappa);
+            if (term.scaledKappa != 0.0) m.addScaledOuter(term.tangent, weight * term.scaledKappa);
+            q = qNext;
         }
         if (totalWeight == 0.0) continue;
         const double w = totalWeight;

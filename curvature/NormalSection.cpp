@@ -31,7 +31,10 @@ NormalSection sectionCrossings(const TriangleMesh& mesh, const NormalSectionQuer
         const double areaB = 0.5 * length(cross(pb - p, q - p));
         const double areaSum = areaA + areaB;
         if (h == 0.0 || areaSum == 0.0) continue;
-        const int s = sb < 0.0 ? 0 : 1;
+        // Side by the direction the edge crosses the plane: from the positive
+        // to the negative side is side 1. (Filing by the sign of sb alone would
+        // put an edge that ends on the plane, sb = 0 < sa, on the wrong side.)
+        const int s = sa > sb ? 0 : 1;
         section.side[s] = {a, b, areaB / areaSum, areaA / areaSum, h};
         found[s] = true;
     }

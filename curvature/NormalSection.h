@@ -35,8 +35,9 @@ struct NormalSectionQuery {
 
 // Walks the ring edges (r_j, r_(j+1 mod n)); an edge whose ends lie on
 // opposite sides of the plane (or on it) yields a crossing, filed under side 1
-// when its second end lies strictly on the negative side, else under side 2;
-// a later crossing replaces an earlier one on the same side. Crossings that
+// when the edge runs from the positive to the negative side of the plane
+// (normal x direction), else under side 2; a later crossing replaces an
+// earlier one on the same side. Crossings that
 // cannot be interpolated (edge in the plane, crossing at the vertex, or
 // weights of zero total) are ignored.
 NormalSection sectionCrossings(const TriangleMesh& mesh, const NormalSectionQuery& query);
