@@ -8,19 +8,6 @@ namespace polyfold {
 
 namespace {
 
-// Number of corners j with prev(j) equal to `vertex`.
-int countPrevEqual(std::span<const FanCorner> corners, int vertex)
-{
-    int found = 0;
-    for (const FanCorner& c : corners) found += c.prev == vertex;
-    return found;
-}
-
-bool hasPredecessor(std::span<const FanCorner> corners, const FanCorner& corner)
-{
-    return countPrevEqual(corners, corner.next) > 0;
-}
-
 // Entry of face f for the edge that enters vertex v (from the corner before v).
 int enteringEdge(const Face& f, int v)
 {
@@ -32,6 +19,20 @@ int leavingEdge(const Face& f, int v)
 {
     return f[0] == v ? 0 : (f[1] == v ? 1 : 2);
 }
+
+// A small int buffer on the stack, on the heap for unusually high valences.
+class ScratchInts {
+public:
+    explicit ScratchInts(std::size_t n) : heap_(n > kInline ? n : 0), data_(n > kInline ? heap_.data() : inline_) {}
+    int& operator[](std::size_t i) { return data_[i]; }
+    int* data() { return data_; }
+
+private:
+    static constexpr std::size_t kInline = 64;
+    int inline_[kInline];
+    std::vector<int> heap_;
+    int* data_;
+};
 
 } // namespace
 
@@ -45,10 +46,20 @@ VertexKind orderVertexFan(std::span<FanCorner> corners, int vertex, RingTable& v
         return NonManifold;
     }
 
+    // predecessors[i]: how many corners j have prev(j) = next(i). The counts
+    // belong to the corners, not to positions, so they survive the sorting.
+    ScratchInts predecessors(n);
     int start = -1;
-    for (int i = 0; i < n; ++i)
-        if (!hasPredecessor(corners, corners[i])) start = i;
+    for (int i = 0; i < n; ++i) {
+        int count = 0;
+        for (int j = 0; j < n; ++j) count += corners[j].prev == corners[i].next;
+        predecessors[i] = count;
+        if (count == 0) start = i;
+    }
     const bool open = start >= 0;
+    bool unique = true;
+    for (int i = 0; i < n; ++i)
+        if (i != start && predecessors[i] != 1) unique = false;
     if (open) std::swap(corners[0], corners[start]);
 
     bool broke = false;
@@ -62,32 +73,28 @@ VertexKind orderVertexFan(std::span<FanCorner> corners, int vertex, RingTable& v
     }
 
     VertexKind kind = NonManifold;
-    if (!broke) {
-        bool unique = true;
-        for (int i = open ? 1 : 0; i < n && unique; ++i)
-            unique = countPrevEqual(corners, corners[i].next) == 1;
+    if (!broke && unique) {
         if (!open)
-            kind = unique && corners[0].next == corners[n - 1].prev ? Interior : NonManifold;
+            kind = corners[0].next == corners[n - 1].prev ? Interior : NonManifold;
         else
-            kind = unique ? Boundary : NonManifold;
+            kind = Boundary;
     }
 
-    thread_local std::vector<int> scratch;
-    scratch.resize(n);
-    for (int i = 0; i < n; ++i) scratch[i] = corners[i].face;
-    faceRing.assign(vertex, scratch);
+    ScratchInts list(2 * static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) list[i] = corners[i].face;
+    faceRing.assign(vertex, {list.data(), static_cast<std::size_t>(n)});
 
-    scratch.clear();
+    int length = 0;
     if (kind == NonManifold) {
         for (const FanCorner& c : corners) {
-            scratch.push_back(c.next);
-            scratch.push_back(c.prev);
+            list[length++] = c.next;
+            list[length++] = c.prev;
         }
     } else {
-        for (const FanCorner& c : corners) scratch.push_back(c.next);
-        if (kind == Boundary) scratch.push_back(corners[n - 1].prev);
+        for (const FanCorner& c : corners) list[length++] = c.next;
+        if (kind == Boundary) list[length++] = corners[n - 1].prev;
     }
-    vertexRing.assign(vertex, scratch);
+    vertexRing.assign(vertex, {list.data(), static_cast<std::size_t>(length)});
     return kind;
 }
 
