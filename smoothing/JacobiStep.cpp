@@ -1,5 +1,7 @@
 #include "smoothing/JacobiStep.h"
 
+#include <cmath>
+
 namespace polyfold {
 
 bool hasConnectivity(const TriangleMesh& mesh)
@@ -15,7 +17,10 @@ void applyDisplacements(TriangleMesh& mesh, std::span<const Vec3d> displacement,
     for (std::size_t v = 0; v < n; ++v) {
         const Vec3d moved = static_cast<Vec3d>(x[v]) + displacement[v] * factor;
         const Vec3f stored = static_cast<Vec3f>(moved);
-        if (isFinite(stored)) x[v] = stored;
+        // Widened to double the sum of three floats cannot overflow: it is not
+        // finite exactly when one of them is not.
+        const double check = static_cast<double>(stored.x) + stored.y + stored.z;
+        if (std::isfinite(check)) x[v] = stored;
     }
 }
 

@@ -17,6 +17,26 @@ double dotFromOne(unsigned long n, const std::vector<double>& a, const std::vect
     return sum;
 }
 
+// z = A p and zz = A^T pp in one pass over the stored entries, with the same
+// arithmetic as dsprsax and dsprstx.
+void bothProducts(const SparseMatrix& m, unsigned long n, const std::vector<double>& p,
+                  const std::vector<double>& pp, std::vector<double>& z, std::vector<double>& zz)
+{
+    if (m.ija[1] != static_cast<long>(n) + 2) nrerror("dsprsax: mismatched vector and matrix");
+    const double* sa = m.sa.data();
+    const int* ija = m.ija.data();
+    for (unsigned long i = 1; i <= n; ++i) zz[i] = sa[i] * pp[i];
+    for (unsigned long i = 1; i <= n; ++i) {
+        double sum = sa[i] * p[i];
+        const double ppi = pp[i];
+        for (int k = ija[i]; k < ija[i + 1]; ++k) {
+            sum += sa[k] * p[ija[k]];
+            zz[ija[k]] += sa[k] * ppi;
+        }
+        z[i] = sum;
+    }
+}
+
 } // namespace
 
 void SparseMatrix::linbcg(unsigned long n, std::span<const double> b, std::span<double> x, int itol,
@@ -72,10 +92,9 @@ void SparseMatrix::linbcg(unsigned long n, std::span<const double> b, std::span<
             }
         }
         bkden = bknum;
-        atimes(n, p, z, 0);
+        bothProducts(*this, n, p, pp, z, zz);
         const double ak = bknum / dotFromOne(n, z, pp);
         if (!std::isfinite(ak)) return;
-        atimes(n, pp, zz, 1);
         for (unsigned long i = 1; i <= n; ++i) {
             x[i] += ak * p[i];
             r[i] -= ak * z[i];

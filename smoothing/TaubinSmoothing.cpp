@@ -72,9 +72,15 @@ void taubinSmoothing(TriangleMesh& mesh, int passPairs, float lambda, float k, T
     if (!std::isfinite(mu)) return;
 
     std::vector<Vec3d> displacement(mesh.vertexCount);
-    for (int pass = 0; pass < 2 * passPairs; ++pass)
-        jacobiStep(mesh, displacement, pass % 2 == 0 ? lambda : mu,
-                   [&](int v) { return taubinDisplacement(mesh, v, weight); });
+    const int* kind = mesh.vertexKind.data();
+    for (int pass = 0; pass < 2 * passPairs; ++pass) {
+        const double factor = pass % 2 == 0 ? lambda : mu;
+        if (weight == Uniform)
+            jacobiStep(mesh, displacement, factor,
+                       [&](int v) { return kind[v] == Interior ? mesh.umbrellaVector(v) : Vec3d{}; });
+        else
+            jacobiStep(mesh, displacement, factor, [&](int v) { return taubinDisplacement(mesh, v, weight); });
+    }
 }
 
 } // namespace polyfold

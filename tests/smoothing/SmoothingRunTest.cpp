@@ -57,6 +57,14 @@ std::vector<std::string> concat(std::initializer_list<std::vector<std::string>> 
     return out;
 }
 
+// The lifted fan attached to a smoother, with a recording observer.
+struct FanRun {
+    FanRun() { smoother.setMesh(&mesh); }
+    TriangleMesh mesh = makeLiftedFan(1.0);
+    Smoother smoother;
+    RecordingObserver observer{mesh};
+};
+
 struct BatchCase {
     const char* name;
     int iterations;
@@ -79,10 +87,7 @@ class SmoothingRunBatches : public ::testing::TestWithParam<BatchCase> {};
 TEST_P(SmoothingRunBatches, ProgressRedrawsAndIterationsFollowTheBatching)
 {
     const BatchCase& c = GetParam();
-    TriangleMesh mesh = makeLiftedFan(1.0);
-    Smoother smoother;
-    smoother.setMesh(&mesh);
-    RecordingObserver observer(mesh);
+    FanRun run;
     SmoothingRunParameters p;
     p.method = "Laplacian Flow";
     p.iterations = c.iterations;
@@ -90,14 +95,14 @@ TEST_P(SmoothingRunBatches, ProgressRedrawsAndIterationsFollowTheBatching)
     p.preserveVolume = false;
     p.animate = c.animate;
     p.per = c.per;
-    runSmoothing(smoother, p, observer);
+    runSmoothing(run.smoother, p, run.observer);
 
     const std::vector<std::string> expected =
         concat({{"range 0 " + std::to_string(c.iterations), "position 0", "show"}, c.middle, {"hide", "redraw"}});
-    EXPECT_EQ(observer.events, expected);
-    ASSERT_EQ(observer.heights.size(), c.doneAtRedraw.size());
+    EXPECT_EQ(run.observer.events, expected);
+    ASSERT_EQ(run.observer.heights.size(), c.doneAtRedraw.size());
     for (std::size_t i = 0; i < c.doneAtRedraw.size(); ++i)
-        EXPECT_NEAR(observer.heights[i], std::pow(0.9, c.doneAtRedraw[i]), 1e-5) << "redraw " << i;
+        EXPECT_NEAR(run.observer.heights[i], std::pow(0.9, c.doneAtRedraw[i]), 1e-5) << "redraw " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SmoothingRunBatches, ::testing::ValuesIn(batchCases),
@@ -116,34 +121,28 @@ SmoothingRunParameters plainRun(const char* method, int iterations)
 
 TEST(SmoothingRun, TaubinThreeIterationsRunsSixPasses)
 {
-    TriangleMesh mesh = makeLiftedFan(1.0);
-    Smoother smoother;
-    smoother.setMesh(&mesh);
-    RecordingObserver observer(mesh);
+    FanRun run;
     SmoothingRunParameters p = plainRun("Taubin Smoothing (k=0.1)", 3);
     p.stepSize = 0.5f;
-    runSmoothing(smoother, p, observer);
+    runSmoothing(run.smoother, p, run.observer);
     const double mu = 0.5 / (0.1f * 0.5 - 1.0);
-    EXPECT_NEAR(mesh.vertices[0].z, std::pow(0.5 * (1 - mu), 3), 1e-5);
-    EXPECT_EQ(observer.events, concat({{"range 0 3", "position 0", "show"}, repeated({"advance 1"}, 3),
+    EXPECT_NEAR(run.mesh.vertices[0].z, std::pow(0.5 * (1 - mu), 3), 1e-5);
+    EXPECT_EQ(run.observer.events, concat({{"range 0 3", "position 0", "show"}, repeated({"advance 1"}, 3),
                                        {"hide", "redraw"}}));
 }
 
 TEST(SmoothingRun, ImplicitStepsAdvanceAndRedrawOneByOne)
 {
-    TriangleMesh mesh = makeLiftedFan(1.0);
-    Smoother smoother;
-    smoother.setMesh(&mesh);
-    RecordingObserver observer(mesh);
+    FanRun run;
     SmoothingRunParameters p = plainRun("Laplacian Flow (implicit)", 3);
     p.animate = true;
     p.per = 30;
     ::testing::internal::CaptureStdout();
-    runSmoothing(smoother, p, observer);
+    runSmoothing(run.smoother, p, run.observer);
     ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(observer.events, concat({{"range 0 3", "position 0", "show"}, repeated({"advance 1", "redraw"}, 3),
-                                       {"hide", "redraw"}}));
-    EXPECT_NEAR(observer.heights[0], 1.0 / 1.1, 1e-3);
+    EXPECT_EQ(run.observer.events, concat({{"range 0 3", "position 0", "show"},
+                                           repeated({"advance 1", "redraw"}, 3), {"hide", "redraw"}}));
+    EXPECT_NEAR(run.observer.heights[0], 1.0 / 1.1, 1e-3);
 }
 
 struct MethodCase {
