@@ -8,7 +8,7 @@ namespace polyfold::detail {
 namespace {
 
 static_assert(sizeof(Vec3f) == 3 * sizeof(float) && sizeof(Rgb) == 3 * sizeof(float) &&
-                  sizeof(Face) == 3 * sizeof(GLuint) && sizeof(Segment) == 6 * sizeof(float),
+                  sizeof(Face) == 3 * sizeof(GLuint) && sizeof(Segment) == 6 * sizeof(float) && sizeof(EdgeIndices) == 2 * sizeof(GLuint),
               "records are used directly as GL vertex and index arrays");
 
 // Enables the client arrays that are given, disables them again at the end.
@@ -82,6 +82,13 @@ void drawTriangleSoup(std::span<const Vec3f> corners, std::span<const Vec3f> nor
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(corners.size()));
 }
 
+void drawIndexedLines(const Vec3f* positions, std::span<const EdgeIndices> edges)
+{
+    if (edges.empty()) return;
+    ClientArrays arrays(positions, nullptr, nullptr);
+    glDrawElements(GL_LINES, static_cast<GLsizei>(edges.size() * 2), GL_UNSIGNED_INT, edges.data());
+}
+
 void drawLineSegments(std::span<const Segment> segments, std::span<const Rgb> colors)
 {
     if (segments.empty()) return;
@@ -98,21 +105,27 @@ void drawPointArray(std::span<const Vec3f> points)
 
 void drawFacesWithFaceNormals(const TriangleMesh& mesh, float distance)
 {
-    std::vector<Vec3f> corners;
-    std::vector<Vec3f> normals;
-    corners.reserve(static_cast<std::size_t>(mesh.faceCount) * 3);
-    normals.reserve(static_cast<std::size_t>(mesh.faceCount) * 3);
+    // Kept between frames: refilling warm buffers is much cheaper than
+    // allocating and faulting in tens of megabytes per frame on big meshes.
+    thread_local std::vector<Vec3f> corners;
+    thread_local std::vector<Vec3f> normals;
+    const std::size_t capacity = static_cast<std::size_t>(mesh.faceCount) * 3;
+    if (corners.size() < capacity) {
+        corners.resize(capacity);
+        normals.resize(capacity);
+    }
+    std::size_t n = 0;
     for (int f = 0; f < mesh.faceCount; ++f) {
         const Face& face = mesh.faces[f];
         if (!isDrawable(face, mesh.vertexCount)) continue;
-        for (int k = 0; k < 3; ++k) {
+        const Vec3f normal = mesh.faceNormals[f];
+        for (int k = 0; k < 3; ++k, ++n) {
             const int v = face[k];
-            corners.push_back(distance == 0.0f ? mesh.vertices[v]
-                                               : mesh.vertices[v] - distance * mesh.vertexNormals[v]);
-            normals.push_back(mesh.faceNormals[f]);
+            corners[n] = distance == 0.0f ? mesh.vertices[v] : mesh.vertices[v] - distance * mesh.vertexNormals[v];
+            normals[n] = normal;
         }
     }
-    drawTriangleSoup(corners, normals, {});
+    drawTriangleSoup(std::span<const Vec3f>(corners.data(), n), std::span<const Vec3f>(normals.data(), n), {});
 }
 
 bool backdropReady(const TriangleMesh& mesh, bool lit)

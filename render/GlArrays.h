@@ -7,6 +7,7 @@
 #include "render/ColorRamp.h"
 #include "render/Segment.h"
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -32,6 +33,9 @@ void drawIndexedTriangles(const Vec3f* positions, const Vec3f* normals, const Rg
                           std::span<const Face> faces);
 // Three corners per triangle; normals and colours empty or one per corner.
 void drawTriangleSoup(std::span<const Vec3f> corners, std::span<const Vec3f> normals, std::span<const Rgb> colors);
+// Pairs of vertex indices into `positions`.
+using EdgeIndices = std::array<int, 2>;
+void drawIndexedLines(const Vec3f* positions, std::span<const EdgeIndices> edges);
 // Colours empty or one per end point.
 void drawLineSegments(std::span<const Segment> segments, std::span<const Rgb> colors = {});
 void drawPointArray(std::span<const Vec3f> points);

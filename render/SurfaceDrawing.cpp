@@ -43,12 +43,12 @@ bool drawWireFrame(const TriangleMesh& mesh, const ViewCamera& camera)
         // An interior edge appears in its two faces in opposite directions and
         // is drawn from the one where it runs from the higher index down; a
         // boundary edge has only one face and is always drawn.
-        std::vector<Segment> edges;
+        std::vector<EdgeIndices> edges;
         edges.reserve(static_cast<std::size_t>(mesh.faceCount) * 3 / 2 + 16);
         forEachFaceEdge(mesh, [&](int f, int k, int a, int b) {
-            if (a > b || mesh.faceNeighbours[f][k] < 0) edges.push_back({mesh.vertices[a], mesh.vertices[b]});
+            if (a > b || mesh.faceNeighbours[f][k] < 0) edges.push_back({a, b});
         });
-        drawLineSegments(edges);
+        drawIndexedLines(mesh.vertices.data(), edges);
         drawBackdrop(mesh, {.distance = zoomDistance(camera.fieldOfView), .lit = false, .color = {1.0f, 1.0f, 1.0f}});
     }
     return true;
@@ -77,12 +77,12 @@ bool drawBoundaryAndNonManifold(const TriangleMesh& mesh)
         setColor(kind == NonManifold ? Rgb{1.0f, 0.0f, 0.0f} : Rgb{0.0f, 1.0f, 1.0f});
         drawPointArray(points);
     }
-    std::vector<Segment> edges;
+    std::vector<EdgeIndices> edges;
     forEachFaceEdge(mesh, [&](int f, int k, int a, int b) {
-        if (mesh.faceNeighbours[f][k] < 0) edges.push_back({mesh.vertices[a], mesh.vertices[b]});
+        if (mesh.faceNeighbours[f][k] < 0) edges.push_back({a, b});
     });
     setColor({0.0f, 0.0f, 1.0f});
-    drawLineSegments(edges);
+    drawIndexedLines(mesh.vertices.data(), edges);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "render/ColorMapDrawing.h"
 #include "render/OverlayDrawing.h"
+#include "render/PenAndInkDrawing.h"
 #include "render/PickRegionDrawing.h"
 #include "tests/render/GlFixture.h"
 
@@ -147,6 +148,59 @@ TEST_F(OverlayDrawing, PickRegionColoursByLabel)
     EXPECT_TRUE(near(pixelOf(centroid(grid, 13)), green));
     EXPECT_TRUE(near(pixelOf(centroid(grid, 14)), blue));
     EXPECT_TRUE(isLit(pixelOf(centroid(grid, 20))));
+}
+
+// A straight stroke across the middle row of squares: samples at x = -7.5,
+// -5, ... 5 on y = -2.5, each given as the barycentric point of the face it
+// lies on.
+std::vector<StrokeSample> straightStroke(const TriangleMesh& grid)
+{
+    std::vector<StrokeSample> samples;
+    for (int j = 0; j < 6; ++j) {
+        const Vec3f p{-7.5f + 2.5f * j, -2.5f, 0.0f};
+        for (int f = 0; f < grid.faceCount; ++f) {
+            const Face& face = grid.faces[f];
+            const Vec3f a = grid.vertices[face[0]], b = grid.vertices[face[1]], c = grid.vertices[face[2]];
+            const float det = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+            const float b1 = ((p.x - a.x) * (c.y - a.y) - (c.x - a.x) * (p.y - a.y)) / det;
+            const float b2 = ((b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y)) / det;
+            if (b1 >= 0 && b2 >= 0 && b1 + b2 <= 1) {
+                samples.push_back({f, b1, b2});
+                break;
+            }
+        }
+    }
+    return samples;
+}
+
+TEST_F(OverlayDrawing, StrokesAreBlackOverWhiteWithoutTheirLastTwoSamples)
+{
+    TriangleMesh grid = normalizedGrid();
+    grid.maxStrokes = {straightStroke(grid)};
+    ASSERT_EQ(grid.maxStrokes[0].size(), 6u);
+    renderFrame([&] { EXPECT_TRUE(drawStrokes(grid, camera, StrokeFamily::Maximum)); });
+    EXPECT_TRUE(near(closestAround({-6.25f, -2.5f, 0}, black), black, 60));  // samples 0-1
+    EXPECT_TRUE(near(closestAround({-1.25f, -2.5f, 0}, black), black, 60));  // samples 2-3
+    EXPECT_TRUE(near(pixelOf({3.75f, -2.5f, 0}), white));                   // samples 4-5: never drawn
+    EXPECT_TRUE(near(pixelOf(centroid(grid, 30)), white));
+    EXPECT_FALSE(drawStrokes(grid, camera, StrokeFamily::Minimum));  // no strokes of that family
+}
+
+TEST_F(OverlayDrawing, SilhouetteKeepsStrokesInShadow)
+{
+    TriangleMesh grid = normalizedGrid();
+    grid.strokeSeeds = {straightStroke(grid)[0]};
+    grid.maxStrokes = {straightStroke(grid)};
+    grid.minStrokes = {{}};
+    grid.maxCurvature.assign(grid.vertexCount, 1.0);
+    grid.minCurvature.assign(grid.vertexCount, 0.0);
+    grid.strokeMask.assign(grid.faceCount, 1);
+    // A light below the sheet: everything faces away from it, so the stroke is kept.
+    renderFrame([&] { EXPECT_TRUE(drawSilhouette(grid, camera, {.lightPosition = {0, 0, -40}})); });
+    EXPECT_TRUE(near(closestAround({-6.25f, -2.5f, 0}, black), black, 60));
+    // The default light above the sheet lights the seed brightly: nothing is kept.
+    renderFrame([&] { EXPECT_TRUE(drawSilhouette(grid, camera, {})); });
+    EXPECT_TRUE(near(pixelOf({-6.25f, -2.5f, 0}), white));
 }
 
 struct MissingOverlay {
