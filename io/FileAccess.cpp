@@ -5,9 +5,12 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +44,48 @@ private:
 
 } // namespace
 
+FileBytes::FileBytes(std::size_t capacity)
+{
+    constexpr std::size_t kHuge = std::size_t{2} << 20;
+    if (capacity >= 4 * kHuge) {
+        const std::size_t bytes = capacity + kHuge;
+        void* m = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (m != MAP_FAILED) {
+            mapping_ = m;
+            mappedBytes_ = bytes;
+            const auto base = reinterpret_cast<std::uintptr_t>(m);
+            const std::uintptr_t aligned = (base + kHuge - 1) & ~(kHuge - 1);
+            data_ = reinterpret_cast<char*>(aligned);
+            ::madvise(data_, bytes - (aligned - base), MADV_HUGEPAGE);  // a hint; failure is harmless
+            return;
+        }
+    }
+    data_ = new char[capacity];
+}
+
+FileBytes::~FileBytes() { release(); }
+
+FileBytes& FileBytes::operator=(FileBytes&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+        mapping_ = std::exchange(other.mapping_, nullptr);
+        mappedBytes_ = std::exchange(other.mappedBytes_, 0);
+    }
+    return *this;
+}
+
+void FileBytes::release()
+{
+    if (mapping_) ::munmap(mapping_, mappedBytes_);
+    else delete[] data_;
+    data_ = nullptr;
+    mapping_ = nullptr;
+    size_ = mappedBytes_ = 0;
+}
+
 FileBytes readWholeFile(const std::filesystem::path& file)
 {
     const std::string name = file.string();
@@ -52,12 +97,11 @@ FileBytes readWholeFile(const std::filesystem::path& file)
         throw MeshFileError(file, "cannot read mesh file '" + name + "': " + systemError(errno));
     if (!S_ISREG(st.st_mode))
         throw MeshFileError(file, "cannot read mesh file '" + name + "': not a regular file");
-    FileBytes bytes;
-    bytes.size = static_cast<std::size_t>(st.st_size);
-    bytes.data = std::make_unique_for_overwrite<char[]>(bytes.size + 1);
+    const std::size_t size = static_cast<std::size_t>(st.st_size);
+    FileBytes bytes(size + 1);
     std::size_t got = 0;
-    while (got < bytes.size) {
-        const ssize_t r = ::read(fd.get(), bytes.data.get() + got, bytes.size - got);
+    while (got < size) {
+        const ssize_t r = ::read(fd.get(), bytes.data() + got, size - got);
         if (r < 0) {
             if (errno == EINTR) continue;
             throw MeshFileError(file, "cannot read mesh file '" + name + "': " + systemError(errno));
@@ -65,8 +109,8 @@ FileBytes readWholeFile(const std::filesystem::path& file)
         if (r == 0) break;  // the file shrank while being read
         got += static_cast<std::size_t>(r);
     }
-    bytes.size = got;
-    bytes.data[got] = '\0';
+    bytes.setSize(got);
+    bytes.data()[got] = '\0';
     return bytes;
 }
 

@@ -12,10 +12,30 @@
 
 namespace polyfold::io {
 
-struct FileBytes {
-    std::unique_ptr<char[]> data;
-    std::size_t size = 0;
-    std::string_view view() const { return {data.get(), size}; }
+// The bytes of a file (followed by one '\0'). Large files go to a private
+// mapping backed by transparent huge pages where the system allows it, which
+// takes most of the page-fault cost out of reading them.
+class FileBytes {
+public:
+    FileBytes() = default;
+    explicit FileBytes(std::size_t capacity);
+    ~FileBytes();
+    FileBytes(FileBytes&& other) noexcept { *this = std::move(other); }
+    FileBytes& operator=(FileBytes&& other) noexcept;
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+
+    char* data() { return data_; }
+    std::size_t size() const { return size_; }
+    void setSize(std::size_t n) { size_ = n; }
+    std::string_view view() const { return {data_, size_}; }
+
+private:
+    void release();
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+    void* mapping_ = nullptr;  // non-null: munmap(mapping_, mappedBytes_)
+    std::size_t mappedBytes_ = 0;
 };
 
 // Reads a regular file whole; MeshFileError when it cannot be opened or read.

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 namespace polyfold::io {
 
@@ -412,7 +413,9 @@ void readBinaryVertices(BinaryReader& in, const PlyElement& el, const Layout& la
     }
 }
 
-// The common face layout: only the index list, uchar/char count, int/uint items.
+// The common face layout: only the index list, uchar/char count, int/uint
+// items. Triangles are stored straight into a face array sized for one
+// triangle per record; polygons grow it.
 template <typename Count, typename Index>
 void readFacesFast(BinaryReader& in, const PlyElement& el, MeshBuilder& out)
 {
@@ -421,32 +424,45 @@ void readFacesFast(BinaryReader& in, const PlyElement& el, MeshBuilder& out)
     const unsigned char* p = in.p_;
     const unsigned char* end = in.end_;
     const bool swap = in.swap_;
+    const std::size_t first = out.faces.size();
+    out.faces.resize(first + static_cast<std::size_t>(el.count));
+    Face* faces = out.faces.data();
+    std::size_t w = first;
+    auto index = [swap](const unsigned char* q) {
+        const Index v = load<Index>(q, swap);
+        if constexpr (std::is_signed_v<Index>) return v < 0 ? -1 : static_cast<int>(v);
+        else return v > static_cast<Index>(INT_MAX) ? -1 : static_cast<int>(v);
+    };
+    constexpr std::size_t kTriangleBytes = 1 + 3 * sizeof(Index);
     for (std::uint64_t r = 0; r < el.count; ++r) {
-        if (p == end) {
-            in.p_ = p;
-            in.need(1, el, r, prop);
+        if (static_cast<std::size_t>(end - p) >= kTriangleBytes && load<Count>(p, swap) == 3) {
+            faces[w++] = {index(p + 1), index(p + 1 + sizeof(Index)), index(p + 1 + 2 * sizeof(Index))};
+            p += kTriangleBytes;
+            continue;
         }
+        in.p_ = p;
+        if (p == end) in.need(1, el, r, prop);
         const long long n = load<Count>(p, swap);
-        if (n < 0) {
-            in.p_ = p;
-            in.fail(el, r, "negative count " + std::to_string(n) + " of list '" + prop.name + "'");
-        }
+        if (n < 0) in.fail(el, r, "negative count " + std::to_string(n) + " of list '" + prop.name + "'");
         ++p;
         const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(Index);
         if (static_cast<std::size_t>(end - p) < bytes) {
             in.p_ = p;
             in.need(bytes, el, r, prop);
         }
-        if (n == 3) {
-            out.faces.push_back({toIndex(load<Index>(p, swap)), toIndex(load<Index>(p + sizeof(Index), swap)),
-                                 toIndex(load<Index>(p + 2 * sizeof(Index), swap))});
-        } else {
-            corners.clear();
-            for (long long k = 0; k < n; ++k) corners.push_back(toIndex(load<Index>(p + k * sizeof(Index), swap)));
-            out.addPolygon(corners);
-        }
+        corners.clear();
+        for (long long k = 0; k < n; ++k) corners.push_back(index(p + k * sizeof(Index)));
         p += bytes;
+        // Room for this polygon's fan and one triangle per remaining record.
+        const std::size_t fan = corners.size() >= 3 ? corners.size() - 2 : 0;
+        const std::size_t needed = w + fan + static_cast<std::size_t>(el.count - r - 1);
+        if (needed > out.faces.size()) {
+            out.faces.resize(std::max(needed, out.faces.size() + out.faces.size() / 2));
+            faces = out.faces.data();
+        }
+        for (std::size_t i = 1; i + 1 < corners.size(); ++i) faces[w++] = {corners[0], corners[i], corners[i + 1]};
     }
+    out.faces.resize(w);
     in.p_ = p;
 }
 

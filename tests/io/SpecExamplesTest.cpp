@@ -233,11 +233,16 @@ TEST(FailedRead, SuccessReplacesEveryAttribute)
     TempDir dir;
     TriangleMesh mesh = makeTetrahedron();
     mesh.maxCurvature.assign(4, 1.0);
+    mesh.ridgeMark.assign(4, 1);
     MeshFileIO io;
     io.setFile(dir.write("t.ply2", kUnitTriangle));
     io.read(mesh);
     EXPECT_EQ(mesh.vertexCount, 3);
     EXPECT_TRUE(mesh.maxCurvature.empty());
+    EXPECT_TRUE(mesh.ridgeMark.empty());
+    EXPECT_EQ(mesh.vertexRing.elementCount(), 3);
+    EXPECT_EQ(mesh.faceNeighbours.size(), 1u);
+    EXPECT_FLOAT_EQ(static_cast<float>(mesh.fileScale), 0.05f);
     EXPECT_TRUE(mesh.vertexNormals.empty());
 }
 
