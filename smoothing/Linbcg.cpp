@@ -10,22 +10,16 @@ namespace polyfold {
 
 namespace {
 
-double dotFromOne(unsigned long n, const std::vector<double>& a, const std::vector<double>& b)
-{
-    double sum = 0.0;
-    for (unsigned long i = 1; i <= n; ++i) sum += a[i] * b[i];
-    return sum;
-}
-
 // z = A p and zz = A^T pp in one pass over the stored entries, with the same
-// arithmetic as dsprsax and dsprstx.
-void bothProducts(const SparseMatrix& m, unsigned long n, const std::vector<double>& p,
-                  const std::vector<double>& pp, std::vector<double>& z, std::vector<double>& zz)
+// arithmetic as dsprsax and dsprstx; returns z . pp.
+double bothProducts(const SparseMatrix& m, unsigned long n, const std::vector<double>& p,
+                    const std::vector<double>& pp, std::vector<double>& z, std::vector<double>& zz)
 {
     if (m.ija[1] != static_cast<long>(n) + 2) nrerror("dsprsax: mismatched vector and matrix");
     const double* sa = m.sa.data();
     const int* ija = m.ija.data();
     for (unsigned long i = 1; i <= n; ++i) zz[i] = sa[i] * pp[i];
+    double zDotPp = 0.0;
     for (unsigned long i = 1; i <= n; ++i) {
         double sum = sa[i] * p[i];
         const double ppi = pp[i];
@@ -34,7 +28,9 @@ void bothProducts(const SparseMatrix& m, unsigned long n, const std::vector<doub
             zz[ija[k]] += sa[k] * ppi;
         }
         z[i] = sum;
+        zDotPp += sum * ppi;
     }
+    return zDotPp;
 }
 
 } // namespace
@@ -76,8 +72,11 @@ void SparseMatrix::linbcg(unsigned long n, std::span<const double> b, std::span<
     double bkden = 1.0;
     while (iter <= itmax) {
         ++iter;
-        asolve(n, rr, zz);
-        const double bknum = dotFromOne(n, z, rr);
+        double bknum = 0.0;
+        for (unsigned long i = 1; i <= n; ++i) {
+            zz[i] = diagonalSolve(sa[i], rr[i]);
+            bknum += z[i] * rr[i];
+        }
         if (iter == 1) {
             for (unsigned long i = 1; i <= n; ++i) {
                 p[i] = z[i];
@@ -92,17 +91,20 @@ void SparseMatrix::linbcg(unsigned long n, std::span<const double> b, std::span<
             }
         }
         bkden = bknum;
-        bothProducts(*this, n, p, pp, z, zz);
-        const double ak = bknum / dotFromOne(n, z, pp);
+        const double ak = bknum / bothProducts(*this, n, p, pp, z, zz);
         if (!std::isfinite(ak)) return;
+        double residual2 = 0.0;
         for (unsigned long i = 1; i <= n; ++i) {
             x[i] += ak * p[i];
             r[i] -= ak * z[i];
             rr[i] -= ak * zz[i];
+            z[i] = diagonalSolve(sa[i], r[i]);
+            residual2 += r[i] * r[i];
         }
-        asolve(n, r, z);
-        if (itol <= 2) {
-            err = (itol == 1 ? snrm(n, r, itol) : snrm(n, z, itol)) / bnrm;
+        if (itol == 1) {
+            err = std::sqrt(residual2) / bnrm;
+        } else if (itol == 2) {
+            err = snrm(n, z, itol) / bnrm;
         } else {
             const double xnrm = snrm(n, x, itol);
             const double correction = std::abs(ak) * snrm(n, p, itol);

@@ -24,7 +24,7 @@ void SparseMatrix::atimes(unsigned long n, std::span<const double> x, std::span<
 
 void SparseMatrix::asolve(unsigned long n, std::span<const double> b, std::span<double> x) const
 {
-    for (unsigned long i = 1; i <= n; ++i) x[i] = sa[i] != 0.0 ? b[i] / sa[i] : b[i];
+    for (unsigned long i = 1; i <= n; ++i) x[i] = diagonalSolve(sa[i], b[i]);
 }
 
 double snrm(unsigned long n, std::span<const double> v, int itol)

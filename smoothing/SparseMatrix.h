@@ -40,6 +40,9 @@ public:
     std::vector<double> sa;
 };
 
+// The diagonal preconditioner for one entry: b / diagonal, or b when the diagonal is 0.
+inline double diagonalSolve(double diagonal, double b) { return diagonal != 0.0 ? b / diagonal : b; }
+
 // Euclidean norm for itol <= 3, largest absolute component otherwise.
 double snrm(unsigned long n, std::span<const double> v, int itol);
 
