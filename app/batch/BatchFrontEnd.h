@@ -69,6 +69,7 @@ public:
     int shownVertexCount = 0;
     int shownFaceCount = 0;
     int lighting = 0;
+    bool lightingRespecified = false;  // a lighting command ran since creation
     std::function<void()> onRedraw;
 
     ViewCamera& camera() override { return cameraState; }
@@ -76,7 +77,11 @@ public:
     void setLineWidthAndPointSize(float width, float size) override;
     void setShownCounts(int vertices, int faces) override;
     int lightingMode() const override { return lighting; }
-    void setLightingMode(int mode) override { lighting = mode; }
+    void setLightingMode(int mode) override
+    {
+        lighting = mode;
+        lightingRespecified = true;
+    }
 };
 
 } // namespace polyfold

@@ -55,6 +55,8 @@ void BatchSession::execute(const std::vector<std::string>& words)
     }
     if (command == "export") return exportCommand(words);
     if (command == "set") return set(words);
+    if (command == "render") return render(words);
+    if (command == "histogram") return histogramCommand(words);
     menuCommand(words);
 }
 

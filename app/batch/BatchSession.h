@@ -39,6 +39,8 @@ private:
     void save(const std::vector<std::string>& words);
     void exportCommand(const std::vector<std::string>& words);
     void set(const std::vector<std::string>& words);
+    void render(const std::vector<std::string>& words);
+    void histogramCommand(const std::vector<std::string>& words);
     void menuCommand(const std::vector<std::string>& words);
     // Runs a document command and turns an error it reported into a BatchError.
     void run(int commandId);

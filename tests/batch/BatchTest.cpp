@@ -156,11 +156,45 @@ TEST_F(Batch, ReadsEverySharedMesh)
 {
     if (sharedDataDir().empty() || !std::filesystem::exists(sharedDataDir())) GTEST_SKIP() << "no shared data";
     for (const auto& entry : std::filesystem::directory_iterator(sharedDataDir())) {
-        if (entry.path().extension() == ".md" || entry.path().filename() == "dragon-870k.ply") continue;
+        if (entry.path().extension() == ".md") continue;
         const BatchResult r = runBatch(dir, "open \"" + entry.path().string() + "\"\ninfo\n");
         EXPECT_EQ(r.exitCode, 0) << entry.path() << r.err;
         EXPECT_NE(r.out.find("\"liveFaces\":"), std::string::npos);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Batch, RendersModesAndWritesTheHistogram)
+{
+    const BatchResult r = runBatch(dir,
+                                   "open sphere.ply2\n"
+                                   "render flat.png 64x48\n"
+                                   "\"Visualization/Curvature/Curvature/mean\"\n"
+                                   "render mean.png\n"
+                                   "histogram hist.png\n"
+                                   "histogram hist.csv\n"
+                                   "render wrong.jpg\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("script.txt:7:"), std::string::npos) << r.err;
+    const std::string flat = readText(dir.file("flat.png"));
+    ASSERT_GT(flat.size(), 8u);
+    EXPECT_EQ(flat.substr(1, 3), "PNG");
+    EXPECT_GT(readText(dir.file("mean.png")).size(), 8u);
+    EXPECT_GT(readText(dir.file("hist.png")).size(), 8u);
+    const std::string csv = readText(dir.file("hist.csv"));
+    EXPECT_NE(csv.find("mean="), std::string::npos) << csv.substr(0, 200);
+    EXPECT_NE(csv.find("bin,lowerEdge,count"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("wrong.jpg")));
+}
+
+TEST_F(Batch, HistogramBeforeAnyColourMapIsAnError)
+{
+    const BatchResult r = runBatch(dir, "open sphere.ply2\nhistogram h.csv\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("script.txt:2: no histogram"), std::string::npos) << r.err;
 }
 
 } // namespace
