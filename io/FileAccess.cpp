@@ -137,6 +137,8 @@ void writeFileAtomically(const std::filesystem::path& requested, std::string_vie
     struct stat old{};
     const bool replacing = ::stat(target.c_str(), &old) == 0;
     if (replacing && S_ISDIR(old.st_mode)) fail("it is a directory", 0);
+    // A write-protected file stays protected, as it would with fopen("w").
+    if (replacing && ::access(target.c_str(), W_OK) != 0) fail("the file is not writable", errno);
 
     static std::atomic<unsigned> counter{0};
     const auto stamp = static_cast<unsigned long long>(

@@ -74,7 +74,9 @@ private:
 // Writes `bytes` to `target` through a temporary file and a rename. The new
 // file gets the permissions of the file it replaces, or the default ones
 // (0666 less the umask). A symbolic link as target is followed: the file it
-// names is replaced.
+// names is replaced. An existing file that the caller may not write (access
+// W_OK) is an error, as with fopen("w"); a hard link to the old file keeps
+// the old contents.
 void writeFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
 } // namespace polyfold::io

@@ -4,6 +4,7 @@
 #include "tests/io/IoTestHelpers.h"
 
 #include <cstring>
+#include <random>
 
 using namespace polyfold;
 using namespace polyfold::testing;
@@ -250,6 +251,63 @@ TEST(ReaderErrorsFuzz, EveryTruncationOfEveryFormatFailsCleanly)
             const auto p = dir.write(std::string("cut.") + ext, contents.substr(0, n));
             try {
                 readMesh(p);
+                ++reads;
+            } catch (const MeshFileError&) {
+                ++failures;
+            }
+        }
+    EXPECT_GT(failures, 0);
+    EXPECT_GT(reads, 0);
+}
+
+// Random byte changes of valid files: each read either succeeds (and then
+// connectivity copes with whatever faces came out) or throws MeshFileError.
+TEST(ReaderErrorsFuzz, RandomByteChangesFailCleanly)
+{
+    TempDir dir;
+    std::string binary = "ply\nformat binary_little_endian 1.0\nelement vertex 4\nproperty float x\n"
+                         "property float y\nproperty float z\nproperty list uchar int extra\nelement face 2\n"
+                         "property list uchar int vertex_indices\nend_header\n";
+    for (int v = 0; v < 4; ++v) {
+        for (int k = 0; k < 3; ++k) binary += f32le(static_cast<float>((v >> k) & 1));
+        binary += '\1' + u32le(7);
+    }
+    binary += '\3' + u32le(0) + u32le(1) + u32le(2) + '\4' + u32le(0) + u32le(2) + u32le(3) + u32le(1);
+    std::string stl = std::string(80, ' ') + u32le(2);
+    for (int t = 0; t < 2; ++t) {
+        for (int k = 0; k < 12; ++k) stl += f32le(static_cast<float>((k * 7 + t) % 3));
+        stl += std::string(2, '\0');
+    }
+    const std::pair<const char*, std::string> files[] = {
+        {"ply2", "4\n2\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n3 0 1 2\n3 1 3 2\n"},
+        {"plyR", "3\n1\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n1\n1\n0\n2\n"},
+        {"data", "2\n0 0 0\n1 2 3\n"},
+        {"ply", "2\n1\n0 0 0 0 0\n1 0 0 0 0\n3 0 1 1\n"},
+        {"ply", kPlyHead + "0 0 0\n1 0 0\n0 1 0\n4 0 1 2 0\n"},
+        {"ply", binary},
+        {"off", "OFF\n4 2 0\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n3 0 1 2\n4 0 1 3 2\n"},
+        {"obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/1 2/2 3/3\nf -1 -2 -3\n"},
+        {"stl", "solid s\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\n"
+                "endfacet\nendsolid s\n"},
+        {"stl", stl},
+    };
+    const char alphabet[] = {'0', '1', '9', '-', '+', '.', 'e', ' ', '\n', '/', 'x', '\0', '\x7f', '\xff', '#'};
+    std::mt19937 random(2024);
+    int failures = 0, reads = 0;
+    for (const auto& [ext, contents] : files)
+        for (int trial = 0; trial < 400; ++trial) {
+            std::string changed = contents;
+            const int edits = 1 + static_cast<int>(random() % 3);
+            for (int e = 0; e < edits; ++e) {
+                const std::size_t at = random() % changed.size();
+                if (random() % 4 == 0) changed[at] = static_cast<char>(random() & 0xff);
+                else changed[at] = alphabet[random() % sizeof alphabet];
+            }
+            const auto p = dir.write(std::string("fuzz.") + ext, changed);
+            try {
+                TriangleMesh m = readMesh(p);
+                m.computeFaceNormals();
+                m.computeVertexNormals();
                 ++reads;
             } catch (const MeshFileError&) {
                 ++failures;

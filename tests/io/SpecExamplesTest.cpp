@@ -347,4 +347,15 @@ TEST(FailedWrite, IntoAnUnwritableFolderLeavesTheOldFile)
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"keep.ply2"}));
 }
 
+TEST(FailedWrite, AWriteProtectedFileStaysAsItWas)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+    TempDir dir;
+    const auto p = dir.write("ro.ply2", "old contents");
+    std::filesystem::permissions(p, std::filesystem::perms::owner_read);
+    const std::string message = errorOf([&] { writeMesh(makeSingleTriangle(), p); });
+    EXPECT_NE(message.find("the file is not writable"), std::string::npos) << message;
+    EXPECT_EQ(readFileText(p), "old contents");
+}
+
 } // namespace
