@@ -17,7 +17,7 @@ namespace polyfold {
 namespace {
 
 struct SceneInputs {
-    const TriangleMesh& mesh;
+    TriangleMesh& mesh;
     const ViewCamera& camera;
     bool grayScale;
     bool shadedSurface;
@@ -37,6 +37,21 @@ bool drawCurvatureMap(const SceneInputs& in, CurvatureField field)
     return drawVertexColorMap(in.mesh, values, {in.grayScale});
 }
 
+// The ridge marks and line graphs are drawn over the surface as it is now,
+// so their normals are refreshed on every draw.
+bool drawRidgeMarks(const SceneInputs& in, bool pointsOnly)
+{
+    in.mesh.computeVertexNormals();
+    return drawRidgeVertices(in.mesh, in.camera, {in.grayScale, pointsOnly});
+}
+
+bool drawLines(const SceneInputs& in)
+{
+    in.mesh.computeFaceNormals();
+    in.mesh.computeVertexNormals();
+    return drawLineGraphs(in.mesh, in.camera, {in.grayScale, in.shadedSurface});
+}
+
 using Drawing = std::function<bool(const SceneInputs&)>;
 
 const std::map<int, Drawing>& sceneDrawings()
@@ -46,10 +61,10 @@ const std::map<int, Drawing>& sceneDrawings()
         {2, [](const SceneInputs& in) { return drawFlatShaded(in.mesh); }},
         {3, [](const SceneInputs& in) { return drawWireFrame(in.mesh, in.camera); }},
         {5, [](const SceneInputs& in) { return drawPrincipalDirections(in.mesh, {true, false, in.grayScale}); }},
-        {6, [](const SceneInputs& in) { return drawRidgeVertices(in.mesh, in.camera, {in.grayScale, true}); }},
-        {7, [](const SceneInputs& in) { return drawRidgeVertices(in.mesh, in.camera, {in.grayScale, false}); }},
+        {6, [](const SceneInputs& in) { return drawRidgeMarks(in, true); }},
+        {7, [](const SceneInputs& in) { return drawRidgeMarks(in, false); }},
         {10, [](const SceneInputs& in) { return drawCurvatureMap(in, CurvatureField::Max); }},
-        {12, [](const SceneInputs& in) { return drawLineGraphs(in.mesh, in.camera, {in.grayScale, in.shadedSurface}); }},
+        {12, [](const SceneInputs& in) { return drawLines(in); }},
         {14, [](const SceneInputs& in) { return drawTensorLines(in.mesh, {true, false, in.grayScale}); }},
         {15, [](const SceneInputs& in) { return drawTensorLines(in.mesh, {false, true, in.grayScale}); }},
         {16, [](const SceneInputs& in) { return drawPrincipalDirections(in.mesh, {false, true, in.grayScale}); }},
