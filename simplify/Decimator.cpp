@@ -121,19 +121,19 @@ void Decimator::afterCollapse(int e, CollapseOpposites opposites)
     quadric_[v] += quadric_[u];
     edges_[e].first = edges_[e].second = -1;
 
-    // The edges w-u duplicate the edges w-v that stay.
+    // The edge w-u duplicates the edge w-v that stays. It is found from u's
+    // list, so that only edge indices are read from w's list.
     for (int w : {opposites.w1, opposites.w2}) {
         if (w < 0) continue;
+        int duplicate = -1;
+        for (int ed : incident_[u])
+            if (edges_[ed].first == w || edges_[ed].second == w) duplicate = ed;
+        if (duplicate < 0) continue;
+        edges_[duplicate].first = edges_[duplicate].second = -1;
+        if (heap_.contains(duplicate)) heap_.remove(duplicate);
         list_.clear();
-        for (int ed : incident_[w]) {
-            Edge& edge = edges_[ed];
-            if (edge.first != u && edge.second != u) {
-                list_.push_back(ed);
-                continue;
-            }
-            edge.first = edge.second = -1;
-            if (heap_.contains(ed)) heap_.remove(ed);
-        }
+        for (int ed : incident_[w])
+            if (ed != duplicate) list_.push_back(ed);
         incident_.assign(w, list_);
     }
 

@@ -4,9 +4,8 @@ namespace polyfold {
 
 void EdgeHeap::reset(int itemCount)
 {
-    heap_.assign(itemCount + 1, -1);
+    heap_.assign(itemCount + 1, Entry{0.0f, -1});
     position_.assign(itemCount, -1);
-    key_.assign(itemCount, 0.0f);
     size_ = 0;
 }
 
@@ -14,56 +13,54 @@ void EdgeHeap::release()
 {
     heap_ = {};
     position_ = {};
-    key_ = {};
     size_ = 0;
 }
 
-void EdgeHeap::place(int position, int item)
+void EdgeHeap::place(int position, Entry entry)
 {
-    heap_[position] = item;
-    position_[item] = position;
+    heap_[position] = entry;
+    position_[entry.item] = position;
 }
 
 void EdgeHeap::siftUp(int position)
 {
-    const int item = heap_[position];
-    const float k = key_[item];
+    const Entry entry = heap_[position];
     // Less than or equal: an item rises above equal keys.
-    while (position > 1 && k <= key_[heap_[position / 2]]) {
+    while (position > 1 && entry.key <= heap_[position / 2].key) {
         place(position, heap_[position / 2]);
         position /= 2;
     }
-    place(position, item);
+    place(position, entry);
 }
 
 void EdgeHeap::siftDown(int position)
 {
-    const int item = heap_[position];
-    const float k = key_[item];
+    const Entry entry = heap_[position];
     while (position <= size_ / 2) {
+        // The eight entries three levels down share a cache line or two:
+        // fetching them now hides most of the latency of the deep levels.
+        if (8 * position <= size_) __builtin_prefetch(&heap_[8 * position]);
         int child = 2 * position;
-        if (child + 1 <= size_ && key_[heap_[child + 1]] < key_[heap_[child]]) ++child;
-        if (k <= key_[heap_[child]]) break;
+        if (child + 1 <= size_ && heap_[child + 1].key < heap_[child].key) ++child;
+        if (entry.key <= heap_[child].key) break;
         place(position, heap_[child]);
         position = child;
     }
-    place(position, item);
+    place(position, entry);
 }
 
 void EdgeHeap::insert(int item, float key)
 {
-    key_[item] = key;
     ++size_;
-    place(size_, item);
+    place(size_, {key, item});
     siftUp(size_);
 }
 
 int EdgeHeap::pop()
 {
-    const int top = heap_[1];
+    const int top = heap_[1].item;
     position_[top] = -1;
     if (size_ > 1) place(1, heap_[size_]);
-    heap_[size_] = -1;
     --size_;
     if (size_ > 0) siftDown(1);
     return top;
@@ -75,9 +72,9 @@ void EdgeHeap::update(int item, float key)
         insert(item, key);
         return;
     }
-    key_[item] = key;
     const int position = position_[item];
-    if (position == 1 || key_[heap_[position / 2]] <= key)
+    heap_[position].key = key;
+    if (position == 1 || heap_[position / 2].key <= key)
         siftDown(position);
     else
         siftUp(position);
@@ -85,8 +82,9 @@ void EdgeHeap::update(int item, float key)
 
 void EdgeHeap::remove(int item)
 {
-    key_[item] = -1.0f;
-    siftUp(position_[item]);
+    const int position = position_[item];
+    heap_[position].key = -1.0f;
+    siftUp(position);
     pop();
 }
 

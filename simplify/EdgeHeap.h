@@ -17,8 +17,10 @@ public:
     int size() const { return size_; }
     bool contains(int item) const { return position_[item] >= 0; }
     int positionOf(int item) const { return position_[item]; }  // 1-based, -1 when out
-    int itemAt(int position) const { return heap_[position]; }
-    float key(int item) const { return key_[item]; }
+    int itemAt(int position) const { return heap_[position].item; }
+    float keyAt(int position) const { return heap_[position].key; }
+    // The key of an item in the heap.
+    float key(int item) const { return heap_[position_[item]].key; }
 
     // Places the item at position size + 1 and sifts it up.
     void insert(int item, float key);
@@ -31,13 +33,18 @@ public:
     void remove(int item);
 
 private:
-    void place(int position, int item);
+    // Keys sit beside their items so that a sift reads one array.
+    struct Entry {
+        float key;
+        int item;
+    };
+
+    void place(int position, Entry entry);
     void siftUp(int position);
     void siftDown(int position);
 
-    std::vector<int> heap_;      // heap_[1 .. size_]
+    std::vector<Entry> heap_;    // heap_[1 .. size_]
     std::vector<int> position_;  // per item
-    std::vector<float> key_;     // per item
     int size_ = 0;
 };
 

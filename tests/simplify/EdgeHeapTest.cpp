@@ -105,9 +105,10 @@ TEST(EdgeHeap, PopsKeysInNonDecreasingOrderThroughManyUpdates)
     float last = -1.0f;
     int count = 0;
     while (!heap.empty()) {
-        const int item = heap.pop();
-        EXPECT_GE(heap.key(item), last);
-        last = heap.key(item);
+        const float top = heap.keyAt(1);
+        EXPECT_GE(top, last);
+        last = top;
+        heap.pop();
         ++count;
     }
     EXPECT_EQ(count, n - (n + 5) / 7);
