@@ -1,0 +1,169 @@
+#include "app/gui/CPolyfoldView.h"
+
+#include "app/gui/CountsOverlay.h"
+#include "app/gui/DocumentShell.h"
+#include "render/ViewSetup.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QSurfaceFormat>
+#include <QWheelEvent>
+
+namespace polyfold::gui {
+
+namespace {
+
+Vec3f asFloat(Vec3d v) { return static_cast<Vec3f>(v); }
+
+} // namespace
+
+QSurfaceFormat viewSurfaceFormat()
+{
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setVersion(2, 1);
+    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    format.setDepthBufferSize(24);
+    format.setRedBufferSize(8);
+    format.setGreenBufferSize(8);
+    format.setBlueBufferSize(8);
+    format.setAlphaBufferSize(0);
+    format.setStencilBufferSize(0);
+    return format;
+}
+
+CPolyfoldView::CPolyfoldView(DocumentShell& shell, QWidget* parent)
+    : QOpenGLWidget(parent), shell_(shell), overlay_(new CountsOverlay(this))
+{
+    setFormat(viewSurfaceFormat());
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(64, 48);
+}
+
+void CPolyfoldView::redrawNow()
+{
+    repaint();
+    shell_.updateViewsExcept(this);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void CPolyfoldView::setLineWidthAndPointSize(float lineWidth, float pointSize)
+{
+    if (!context()) return;
+    makeCurrent();
+    polyfold::setLineWidthAndPointSize(lineWidth, pointSize);
+    doneCurrent();
+}
+
+void CPolyfoldView::setShownCounts(int vertices, int faces)
+{
+    shownVertexCount_ = vertices;
+    shownFaceCount_ = faces;
+    overlay_->setCounts(vertices, faces);
+}
+
+// The lights are specified again under the current model-view matrix, the
+// camera's look-at once the view has been sized.
+void CPolyfoldView::setLightingMode(int mode)
+{
+    lightingMode_ = mode;
+    if (!context()) return;
+    makeCurrent();
+    setupLighting(lightingMode_);
+    doneCurrent();
+}
+
+void CPolyfoldView::initializeGL() { setupLighting(lightingMode_); }
+
+void CPolyfoldView::resizeGL(int, int) { applyProjection(); }
+
+void CPolyfoldView::applyProjection()
+{
+    const qreal ratio = devicePixelRatio();
+    setupProjection(static_cast<int>(width() * ratio), static_cast<int>(height() * ratio), camera_);
+}
+
+void CPolyfoldView::paintGL()
+{
+    beginSceneFrame(camera_);
+    shell_.document().DrawScene();
+    endSceneFrame();
+}
+
+void CPolyfoldView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) leftButtonDown_ = true;
+    else if (event->button() == Qt::RightButton) rightButtonDown_ = true;
+    else return QOpenGLWidget::mousePressEvent(event);
+    lastMouse_ = event->position().toPoint();
+    repaint();
+}
+
+void CPolyfoldView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) leftButtonDown_ = false;
+    else if (event->button() == Qt::RightButton) rightButtonDown_ = false;
+    QOpenGLWidget::mouseReleaseEvent(event);
+}
+
+// A left drag turns the model one degree per three pixels (integer division
+// towards zero); a right drag changes the field of view by 0.05 degrees per
+// pixel.
+void CPolyfoldView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint position = event->position().toPoint();
+    if (leftButtonDown_) {
+        const int dx = (position.x() - lastMouse_.x()) / 3;
+        const int dy = (position.y() - lastMouse_.y()) / 3;
+        camera_.rotationAngles[2] += static_cast<float>(dx);
+        camera_.rotationAngles[1] += static_cast<float>(dy);
+        lastMouse_ = position;
+        repaint();
+    } else if (rightButtonDown_) {
+        const int dy = position.y() - lastMouse_.y();
+        lastMouse_ = position;
+        camera_.fieldOfView += static_cast<float>(dy) * 0.05f;
+        makeCurrent();
+        applyProjection();
+        doneCurrent();
+        repaint();
+    }
+    QOpenGLWidget::mouseMoveEvent(event);
+}
+
+void CPolyfoldView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return QOpenGLWidget::mouseDoubleClickEvent(event);
+    const QPoint position = event->position().toPoint();
+    pickHook(computePickRay(camera_, width(), height(), position.x(), position.y()));
+}
+
+void CPolyfoldView::pickHook(const PickRay& ray) { lastPickRay_ = ray; }
+
+void CPolyfoldView::wheelEvent(QWheelEvent* event)
+{
+    camera_.rotationAngles[0] += static_cast<float>(event->angleDelta().y() / 20);
+    repaint();
+    event->accept();
+}
+
+// The arrows move the model one unit along the screen's axes; every key
+// redraws.
+void CPolyfoldView::keyPressEvent(QKeyEvent* event)
+{
+    const Vec3f up = asFloat(camera_.upVector());
+    const Vec3f right = asFloat(camera_.rightVector());
+    switch (event->key()) {
+    case Qt::Key_Left: camera_.translation -= right; break;
+    case Qt::Key_Up: camera_.translation += up; break;
+    case Qt::Key_Right: camera_.translation += right; break;
+    case Qt::Key_Down: camera_.translation -= up; break;
+    default: break;
+    }
+    repaint();
+    event->accept();
+}
+
+} // namespace polyfold::gui

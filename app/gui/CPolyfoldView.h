@@ -1,0 +1,77 @@
+// The OpenGL view of a document: the camera and model transform changed by
+// the mouse, the wheel and the arrow keys, the lighting set-up, the scene
+// drawn by the document and the vertex and face counts written over it.
+#pragma once
+
+#include "app/core/Interfaces.h"
+#include "app/gui/PickRay.h"
+
+#include <QOpenGLWidget>
+#include <QPoint>
+#include <QSurfaceFormat>
+
+#include <optional>
+
+namespace polyfold::gui {
+
+class CountsOverlay;
+
+// Compatibility profile, double buffer, 24 depth bits, no alpha or stencil:
+// the views' format, also set as the default before the application starts.
+QSurfaceFormat viewSurfaceFormat();
+
+class DocumentShell;
+
+class CPolyfoldView : public QOpenGLWidget, public ViewPort {
+    Q_OBJECT
+public:
+    CPolyfoldView(DocumentShell& shell, QWidget* parent = nullptr);
+
+    DocumentShell& shell() { return shell_; }
+
+    ViewCamera& camera() override { return camera_; }
+    const ViewCamera& camera() const { return camera_; }
+    void redrawNow() override;
+    void setLineWidthAndPointSize(float lineWidth, float pointSize) override;
+    void setShownCounts(int vertices, int faces) override;
+    int lightingMode() const override { return lightingMode_; }
+    void setLightingMode(int mode) override;
+
+    int shownVertexCount() const { return shownVertexCount_; }
+    int shownFaceCount() const { return shownFaceCount_; }
+    const CountsOverlay& countsOverlay() const { return *overlay_; }
+    // The ray of the last double-click, if any.
+    const std::optional<PickRay>& lastPickRay() const { return lastPickRay_; }
+
+protected:
+    void initializeGL() override;
+    void resizeGL(int width, int height) override;
+    void paintGL() override;
+
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // The projection for the current client size; needs the context current.
+    void applyProjection();
+    // Hands a double-click's ray on. The document has no pick operation
+    // yet, so for now the ray is only kept.
+    void pickHook(const PickRay& ray);
+
+    DocumentShell& shell_;
+    CountsOverlay* overlay_;
+    ViewCamera camera_;
+    int lightingMode_ = 0;
+    int shownVertexCount_ = 0;
+    int shownFaceCount_ = 0;
+    QPoint lastMouse_;
+    bool leftButtonDown_ = false;
+    bool rightButtonDown_ = false;
+    std::optional<PickRay> lastPickRay_;
+};
+
+} // namespace polyfold::gui

@@ -1,0 +1,61 @@
+// One open document with the Qt windows that serve it: the dialogs, the
+// file chooser, the progress window and the "Graph" window, and the child
+// frames showing it. Shared by its frames; it ends with the last of them.
+#pragma once
+
+#include "app/core/CPolyfoldDoc.h"
+#include "app/gui/GraphWindow.h"
+#include "app/gui/ProgressDialog.h"
+#include "app/gui/QtDialogPresenter.h"
+#include "app/gui/QtFileChooser.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace polyfold::gui {
+
+class CChildFrame;
+class CPolyfoldView;
+
+class DocumentShell : public DocumentHost {
+public:
+    // `dialogParent` parents the modal dialogs; `showError` shows a
+    // command's error.
+    DocumentShell(QString untitledTitle, QWidget* dialogParent, ErrorDisplay showError);
+    DocumentShell(const DocumentShell&) = delete;
+    DocumentShell& operator=(const DocumentShell&) = delete;
+
+    CPolyfoldDoc& document() { return doc_; }
+    GraphWindow& graphWindow() { return graph_; }
+    ProgressDialog& progressDialog() { return progress_; }
+    const QString& title() const { return title_; }
+
+    // Frames register themselves; the first registered frame's view is the
+    // document's first view until that frame closes.
+    void addFrame(CChildFrame* frame);
+    void removeFrame(CChildFrame* frame);
+    const std::vector<CChildFrame*>& frames() const { return frames_; }
+
+    // Schedules a repaint of every view of the document but `view`.
+    void updateViewsExcept(const CPolyfoldView* view);
+
+    // Called with the new path after a successful Open or Save As.
+    std::function<void(const QString& path)> fileChanged;
+    void documentFileChanged(const std::string& path) override;
+
+private:
+    void retitleFrames();
+    void chooseFirstView();
+
+    QtDialogPresenter presenter_;
+    QtFileChooser chooser_;
+    ProgressDialog progress_;
+    GraphWindow graph_;
+    QString title_;
+    std::vector<CChildFrame*> frames_;
+    CPolyfoldDoc doc_;  // last, so it goes before the windows it talks to
+};
+
+} // namespace polyfold::gui
