@@ -366,7 +366,15 @@ void readBinaryVertices(BinaryReader& in, const PlyElement& el, const Layout& la
     const PlyProperty* axis[3] = {&el.properties[layout.xyz[0]], &el.properties[layout.xyz[1]],
                                   &el.properties[layout.xyz[2]]};
     if (fixed) {
-        // Sizes were checked against the file: every record is present.
+        // checkSizes counted lists of earlier elements at their smallest, so
+        // check again with what those lists really took.
+        const std::size_t left = static_cast<std::size_t>(in.end_ - in.p_);
+        if (recordSize > 0 && left / recordSize < n) {
+            const std::size_t complete = left / recordSize;
+            in.p_ += complete * recordSize;
+            in.fail(el, complete, "file ends early (truncated?): expected " + std::to_string(recordSize) +
+                                      "-byte vertex records for " + std::to_string(n - complete) + " more vertices");
+        }
         const unsigned char* base = in.p_;
         const bool allFloat = axis[0]->type == PlyType::Float32 && axis[1]->type == PlyType::Float32 &&
                               axis[2]->type == PlyType::Float32;
@@ -516,8 +524,17 @@ void readBinary(Bytes bytes, const PlyHeader& header, const Layout& layout, cons
                 fixed &= !p.list;
                 size += sizeOf(p.type);
             }
-            if (fixed) in.p_ += el.count * size;  // checked against the file size
-            else
+            if (fixed) {
+                const std::size_t left = static_cast<std::size_t>(in.end_ - in.p_);
+                if (size > 0 && left / size < el.count) {
+                    const std::size_t complete = left / size;
+                    in.p_ += complete * size;
+                    in.fail(el, complete, "file ends early (truncated?): expected " + std::to_string(size) +
+                                              "-byte records for " + std::to_string(el.count - complete) +
+                                              " more records");
+                }
+                in.p_ += el.count * size;
+            } else
                 for (std::uint64_t r = 0; r < el.count; ++r) in.skipRecord(el, r);
         }
     }

@@ -126,7 +126,11 @@ TriangleMesh readAsciiStl(Bytes text, const Path& file)
         }
         if (w != "facet")
             in.failAt(at, "expected 'facet' or 'endsolid', found '" + std::string(w.substr(0, 40)) + "'");
-        in.skipLine();  // "normal nx ny nz"
+        // "normal nx ny nz" (the normal is not used)
+        expectWord(in, "normal", "after 'facet'");
+        in.skipNumber({"facet", facet, "normal x"});
+        in.skipNumber({"facet", facet, "normal y"});
+        in.skipNumber({"facet", facet, "normal z"});
         expectWord(in, "outer", "in a facet");
         expectWord(in, "loop", "after 'outer'");
         corners.clear();

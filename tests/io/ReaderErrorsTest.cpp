@@ -45,6 +45,9 @@ std::vector<BadFile> badFiles()
     std::string binaryNan = kBinaryHead;
     for (int i = 0; i < 6; ++i) binaryNan += f32le(i == 4 ? std::nanf("") : 1.0f);
     binaryNan += '\3' + u32le(0) + u32le(1) + u32le(1);
+    std::string listThenShort = "ply\nformat binary_little_endian 1.0\nelement extra 1\nproperty list uchar int tags\n"
+                                "element vertex 2\nproperty float x\nproperty float y\nproperty float z\nend_header\n";
+    listThenShort += '\5' + std::string(20, '\0') + std::string(12, '\0');
     std::string stlShort = std::string(80, ' ') + u32le(2) + std::string(50, '\0');
 
     return {
@@ -136,6 +139,8 @@ std::vector<BadFile> badFiles()
          ": element 'face' record 0 (byte offset 194): file ends early (truncated?): expected 12 bytes for property 'vertex_indices'"},
         {"ply_binary_nan", "ply", binaryNan,
          ": element 'vertex' record 1 (byte offset 181): property 'y' is not a finite number within the float range"},
+        {"ply_binary_list_then_short", "ply", listThenShort,
+         ": element 'vertex' record 1 (byte offset 193): file ends early (truncated?): expected 12-byte vertex records for 1 more vertices"},
         // ---- obj -----------------------------------------------------------
         {"obj_short_vertex", "obj", "# comment\nv 1 2\nv 1 2 3\n",
          ":2: expected vertex 0 z (a number), found the end of the line"},
