@@ -31,12 +31,11 @@ void bilaplacianFlow(TriangleMesh& mesh, int iterations, float step)
     if (iterations < 1 || !hasConnectivity(mesh)) return;
     const int n = mesh.vertexCount;
     std::vector<Vec3d> umbrella(n);
-    std::vector<Vec3d> displacement(n);
+    JacobiSteps steps(mesh);
     const int* kind = mesh.vertexKind.data();
     for (int it = 0; it < iterations; ++it) {
         for (int v = 0; v < n; ++v) umbrella[v] = kind[v] == Interior ? mesh.umbrellaVector(v) : Vec3d{};
-        jacobiStep(mesh, displacement, step,
-                   [&](int v) { return bilaplacianDisplacement(mesh, umbrella.data(), v); });
+        steps.step(step, [&](int v) { return bilaplacianDisplacement(mesh, umbrella.data(), v); });
     }
 }
 

@@ -4,7 +4,8 @@
 
 #include "mesh/TriangleMesh.h"
 
-#include <span>
+#include <cmath>
+#include <utility>
 #include <vector>
 
 namespace polyfold {
@@ -12,19 +13,50 @@ namespace polyfold {
 // True when the mesh has the rings and vertex kinds the flows read.
 bool hasConnectivity(const TriangleMesh& mesh);
 
-// x_v += factor * d_v for every vertex, summed in double and stored as float.
-// A vertex whose new position would not be finite keeps its old position.
-void applyDisplacements(TriangleMesh& mesh, std::span<const Vec3d> displacement, double factor);
-
-// One Jacobi step: d_v = displacementOf(v) for every vertex, then the move.
-// `displacement` must hold one entry per vertex slot.
-template <typename DisplacementOf>
-void jacobiStep(TriangleMesh& mesh, std::vector<Vec3d>& displacement, double factor,
-                DisplacementOf&& displacementOf)
+// x + factor * d, summed in double and stored as float; x itself when the
+// result would not be finite.
+inline Vec3f movedOrKept(Vec3f x, Vec3d d, double factor)
 {
-    const int n = mesh.vertexCount;
-    for (int v = 0; v < n; ++v) displacement[v] = displacementOf(v);
-    applyDisplacements(mesh, displacement, factor);
+    const Vec3f moved = static_cast<Vec3f>(static_cast<Vec3d>(x) + d * factor);
+    // Widened to double, the sum of three floats cannot overflow: it is not
+    // finite exactly when one of them is not.
+    return std::isfinite(static_cast<double>(moved.x) + moved.y + moved.z) ? moved : x;
 }
+
+// Jacobi steps of one flow call. Each step writes the moved positions into a
+// second buffer allocated once per call and swaps it in, so displacements
+// always read the positions at the start of the step. When the call ends the
+// mesh holds its own buffer again, with the final positions.
+class JacobiSteps {
+public:
+    explicit JacobiSteps(TriangleMesh& mesh)
+        : mesh_(mesh), next_(mesh.vertices.size()), original_(mesh.vertices.data())
+    {
+    }
+    ~JacobiSteps()
+    {
+        if (mesh_.vertices.data() == original_) return;
+        next_ = mesh_.vertices;
+        std::swap(mesh_.vertices, next_);
+    }
+    JacobiSteps(const JacobiSteps&) = delete;
+    JacobiSteps& operator=(const JacobiSteps&) = delete;
+
+    // x_v += factor * displacementOf(v) for every vertex slot.
+    template <typename DisplacementOf>
+    void step(double factor, DisplacementOf&& displacementOf)
+    {
+        const Vec3f* x = mesh_.vertices.data();
+        Vec3f* out = next_.data();
+        const std::size_t n = next_.size();
+        for (std::size_t v = 0; v < n; ++v) out[v] = movedOrKept(x[v], displacementOf(static_cast<int>(v)), factor);
+        std::swap(mesh_.vertices, next_);
+    }
+
+private:
+    TriangleMesh& mesh_;
+    std::vector<Vec3f> next_;
+    const Vec3f* original_;
+};
 
 } // namespace polyfold

@@ -8,10 +8,10 @@ namespace polyfold {
 void laplacianFlow(TriangleMesh& mesh, int iterations, float step)
 {
     if (iterations < 1 || !hasConnectivity(mesh)) return;
-    std::vector<Vec3d> displacement(mesh.vertexCount);
+    JacobiSteps steps(mesh);
     const int* kind = mesh.vertexKind.data();
     for (int it = 0; it < iterations; ++it)
-        jacobiStep(mesh, displacement, step, [&](int v) {
+        steps.step(step, [&](int v) {
             return kind[v] == Interior ? mesh.umbrellaVector(v) : Vec3d{};
         });
 }

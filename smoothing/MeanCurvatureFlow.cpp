@@ -8,9 +8,9 @@ namespace polyfold {
 void meanCurvatureFlow(TriangleMesh& mesh, int iterations, float step)
 {
     if (iterations < 1 || !hasConnectivity(mesh)) return;
-    std::vector<Vec3d> displacement(mesh.vertexCount);
+    JacobiSteps steps(mesh);
     for (int it = 0; it < iterations; ++it)
-        jacobiStep(mesh, displacement, step, [&](int v) { return -mesh.meanCurvatureVector(v); });
+        steps.step(step, [&](int v) { return -mesh.meanCurvatureVector(v); });
 }
 
 } // namespace polyfold

@@ -26,10 +26,10 @@ Vec3d modifiedCurvatureDisplacement(Vec3d u, Vec3d k, double step)
 void modifiedMeanCurvatureFlow(TriangleMesh& mesh, int iterations, float step)
 {
     if (iterations < 1 || !hasConnectivity(mesh)) return;
-    std::vector<Vec3d> displacement(mesh.vertexCount);
+    JacobiSteps steps(mesh);
     const int* kind = mesh.vertexKind.data();
     for (int it = 0; it < iterations; ++it)
-        jacobiStep(mesh, displacement, 1.0, [&](int v) {
+        steps.step(1.0, [&](int v) {
             if (kind[v] != Interior) return Vec3d{};
             return modifiedCurvatureDisplacement(mesh.umbrellaVector(v), -mesh.meanCurvatureVector(v),
                                                  step);

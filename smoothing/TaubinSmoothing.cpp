@@ -71,15 +71,14 @@ void taubinSmoothing(TriangleMesh& mesh, int passPairs, float lambda, float k, T
     const float mu = static_cast<float>(lambda / denominator);
     if (!std::isfinite(mu)) return;
 
-    std::vector<Vec3d> displacement(mesh.vertexCount);
+    JacobiSteps steps(mesh);
     const int* kind = mesh.vertexKind.data();
     for (int pass = 0; pass < 2 * passPairs; ++pass) {
         const double factor = pass % 2 == 0 ? lambda : mu;
         if (weight == Uniform)
-            jacobiStep(mesh, displacement, factor,
-                       [&](int v) { return kind[v] == Interior ? mesh.umbrellaVector(v) : Vec3d{}; });
+            steps.step(factor, [&](int v) { return kind[v] == Interior ? mesh.umbrellaVector(v) : Vec3d{}; });
         else
-            jacobiStep(mesh, displacement, factor, [&](int v) { return taubinDisplacement(mesh, v, weight); });
+            steps.step(factor, [&](int v) { return taubinDisplacement(mesh, v, weight); });
     }
 }
 
