@@ -20,6 +20,6 @@ inline std::filesystem::path sharedMesh(const std::string& name)
 } // namespace polyfold::testing
 
 // Skips the current test when a shared mesh is not available.
-#define POLYFOLD_REQUIRE_SHARED(path, name)                                          \
-    const std::filesystem::path path = ::polyfold::testing::sharedMesh(name);        \
-    if (path.empty()) GTEST_SKIP() << "shared mesh " << (name) << " not available"
+#define POLYFOLD_REQUIRE_SHARED(variable, name)                                      \
+    const std::filesystem::path variable = ::polyfold::testing::sharedMesh(name);    \
+    if (variable.empty()) GTEST_SKIP() << "shared mesh " << (name) << " not available"
