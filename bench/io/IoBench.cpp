@@ -3,6 +3,7 @@
 // dragon-870k.ply (when present); connectivity (faces per second); vertex
 // normals against a plain loop over the face array; and the whole read
 // (parse, normalise, connectivity) plus normals. Single thread.
+// Run: build/<preset>/bench/io/polyfold-io-bench [--benchmark_filter=Parse]
 #include "io/MeshFileIO.h"
 #include "tests/support/MeshGenerators.h"
 #include "tests/support/TestData.h"
@@ -104,7 +105,7 @@ void parseFile(benchmark::State& state, const InputFile* f)
 }
 
 // MeshFileIO::read (parse, normalise, connectivity, face neighbours) plus
-// vertex normals: what Open costs.
+// face and vertex normals: what Open costs.
 void openMesh(benchmark::State& state, const InputFile* f)
 {
     MeshFileIO io;
@@ -113,6 +114,7 @@ void openMesh(benchmark::State& state, const InputFile* f)
     for (auto _ : state) {
         TriangleMesh m;
         io.read(m);
+        m.computeFaceNormals();
         m.computeVertexNormals();
         faces = m.faceCount;
         benchmark::DoNotOptimize(m.vertexNormals.data());

@@ -180,6 +180,8 @@ std::vector<BadFile> badFiles()
     };
 }
 
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name << "." << c.extension; }
+
 class ReaderErrors : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(ReaderErrors, NameFilePositionAndExpectation)

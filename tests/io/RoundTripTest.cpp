@@ -16,6 +16,8 @@ struct Written {
     double tolerance;  // six decimals print to within 5e-7, plus float rounding
 };
 
+void PrintTo(const Written& w, std::ostream* os) { *os << w.extension; }
+
 class RoundTrip : public ::testing::TestWithParam<Written> {};
 
 void expectSameGeometry(const TriangleMesh& a, const TriangleMesh& b, double tolerance)

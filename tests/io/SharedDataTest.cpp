@@ -32,6 +32,8 @@ const SharedCase kShared[] = {
     {"dragon-870k.ply", 437645, 437645, 871414},
 };
 
+void PrintTo(const SharedCase& c, std::ostream* os) { *os << c.file; }
+
 class SharedData : public ::testing::TestWithParam<SharedCase> {};
 
 TEST_P(SharedData, ReadsWithKnownCounts)
@@ -94,6 +96,8 @@ const SampleCase kSamples[] = {
     {"icosphere.ply2", 642, 1280, 0},   {"torus.ply2", 1152, 2304, 0},  {"grid.ply2", 441, 800, 80},
     {"block.ply2", 602, 1200, 0},       {"noisy-icosphere.ply2", 642, 1280, 0},
 };
+
+void PrintTo(const SampleCase& c, std::ostream* os) { *os << c.file; }
 
 class Samples : public ::testing::TestWithParam<SampleCase> {};
 
