@@ -37,9 +37,6 @@ void EdgeHeap::siftDown(int position)
 {
     const Entry entry = heap_[position];
     while (position <= size_ / 2) {
-        // The eight entries three levels down share a cache line or two:
-        // fetching them now hides most of the latency of the deep levels.
-        if (8 * position <= size_) __builtin_prefetch(&heap_[8 * position]);
         int child = 2 * position;
         if (child + 1 <= size_ && heap_[child + 1].key < heap_[child].key) ++child;
         if (entry.key <= heap_[child].key) break;
