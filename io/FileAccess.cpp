@@ -89,7 +89,8 @@ void FileBytes::release()
 FileBytes readWholeFile(const std::filesystem::path& file)
 {
     const std::string name = file.string();
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    // O_NONBLOCK: opening a FIFO must not wait for a writer (it is then refused).
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0)
         throw MeshFileError(file, "cannot open mesh file '" + name + "' for reading: " + systemError(errno));
     struct stat st{};

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <random>
 
+#include <sys/stat.h>
+
 using namespace polyfold;
 using namespace polyfold::testing;
 
@@ -218,6 +220,15 @@ TEST(ReaderErrorsOpen, Directory)
     TempDir dir;
     std::filesystem::create_directory(dir / "d.off");
     const std::string message = errorOf([&] { readMesh(dir / "d.off"); });
+    EXPECT_NE(message.find("not a regular file"), std::string::npos) << message;
+}
+
+TEST(ReaderErrorsOpen, FifoIsRefusedWithoutWaiting)
+{
+    TempDir dir;
+    const auto p = dir / "pipe.ply2";
+    ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
+    const std::string message = errorOf([&] { readMesh(p); });
     EXPECT_NE(message.find("not a regular file"), std::string::npos) << message;
 }
 
