@@ -4,37 +4,6 @@
 
 namespace polyfold {
 
-Quadric& Quadric::operator+=(const Quadric& other)
-{
-    for (int i = 0; i < 10; ++i) q[i] += other.q[i];
-    return *this;
-}
-
-Quadric& Quadric::operator*=(double s)
-{
-    for (double& c : q) c *= s;
-    return *this;
-}
-
-Quadric operator+(Quadric a, const Quadric& b)
-{
-    a += b;
-    return a;
-}
-
-double Quadric::error(Vec3d x) const
-{
-    const Vec3d ax{q[0] * x.x + q[1] * x.y + q[2] * x.z, q[1] * x.x + q[3] * x.y + q[4] * x.z,
-                   q[2] * x.x + q[4] * x.y + q[5] * x.z};
-    return dot(x, ax) + 2.0 * dot(Vec3d{q[6], q[7], q[8]}, x) + q[9];
-}
-
-double Quadric::determinant() const
-{
-    return q[0] * (q[3] * q[5] - q[4] * q[4]) - q[1] * (q[1] * q[5] - q[4] * q[2]) +
-           q[2] * (q[1] * q[4] - q[3] * q[2]);
-}
-
 Quadric planeQuadric(Vec3d n, double d)
 {
     return {{n.x * n.x, n.x * n.y, n.x * n.z, n.y * n.y, n.y * n.z, n.z * n.z, d * n.x, d * n.y,

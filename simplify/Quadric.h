@@ -14,13 +14,30 @@ namespace polyfold {
 struct Quadric {
     std::array<double, 10> q{};
 
-    Quadric& operator+=(const Quadric& other);
-    Quadric& operator*=(double s);
-    double error(Vec3d x) const;
-    double determinant() const;  // det(A)
+    Quadric& operator+=(const Quadric& other)
+    {
+        for (int i = 0; i < 10; ++i) q[i] += other.q[i];
+        return *this;
+    }
+    Quadric& operator*=(double s)
+    {
+        for (double& c : q) c *= s;
+        return *this;
+    }
+    double error(Vec3d x) const
+    {
+        const Vec3d ax{q[0] * x.x + q[1] * x.y + q[2] * x.z, q[1] * x.x + q[3] * x.y + q[4] * x.z,
+                       q[2] * x.x + q[4] * x.y + q[5] * x.z};
+        return dot(x, ax) + 2.0 * dot(Vec3d{q[6], q[7], q[8]}, x) + q[9];
+    }
+    double determinant() const  // det(A)
+    {
+        return q[0] * (q[3] * q[5] - q[4] * q[4]) - q[1] * (q[1] * q[5] - q[4] * q[2]) +
+               q[2] * (q[1] * q[4] - q[3] * q[2]);
+    }
 };
 
-Quadric operator+(Quadric a, const Quadric& b);
+inline Quadric operator+(Quadric a, const Quadric& b) { return a += b; }
 
 // Quadric of the plane n . x + d = 0, n a unit normal.
 Quadric planeQuadric(Vec3d n, double d);
