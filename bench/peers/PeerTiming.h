@@ -1,0 +1,98 @@
+// Shared by the C++ peers: command line, timing and result lines, the same
+// protocol as peer_common.py.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace peer {
+
+struct Arguments {
+    std::string mesh;
+    int repeat = 5;
+    long targetFaces = 0;
+    std::string decimated;
+};
+
+inline Arguments parseArguments(int argc, char** argv)
+{
+    Arguments a;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i];
+        const char* value = argv[i + 1];
+        if (flag == "--mesh") a.mesh = value;
+        else if (flag == "--repeat") a.repeat = std::max(1, std::atoi(value));
+        else if (flag == "--target-faces") a.targetFaces = std::atol(value);
+        else if (flag == "--decimated") a.decimated = value;
+    }
+    if (a.mesh.empty() || a.decimated.empty() || a.targetFaces <= 0) {
+        std::fprintf(stderr, "usage: %s --mesh FILE --repeat R --target-faces N --decimated FILE\n", argv[0]);
+        std::exit(2);
+    }
+    return a;
+}
+
+inline void report(const char* tool, const char* op, const char* call, std::size_t vertices,
+                   std::size_t faces, double ms, std::size_t outFaces)
+{
+    std::printf("tool=%s op=%s call=%s vertices=%zu faces=%zu median_ms=%.3f out_faces=%zu\n", tool, op, call,
+                vertices, faces, ms, outFaces);
+    std::fflush(stdout);
+}
+
+[[noreturn]] inline void fail(const char* tool, const char* what, const std::string& file)
+{
+    std::fprintf(stderr, "%s: cannot %s %s\n", tool, what, file.c_str());
+    std::exit(1);
+}
+
+// One tool's operations on one input mesh: each is timed as the median of
+// `repeat` runs on fresh copies of the input, made outside the timed region,
+// and reported as one line.
+template <typename Mesh>
+class Session {
+public:
+    using Count = std::size_t (*)(const Mesh&);
+
+    Session(const char* tool, const Mesh& input, int repeat, Count vertexCount, Count faceCount)
+        : tool_(tool), input_(input), repeat_(repeat), faceCount_(faceCount),
+          vertices_(vertexCount(input)), faces_(faceCount(input))
+    {
+    }
+
+    template <typename Operation>
+    void run(const char* op, const char* call, Operation operation)
+    {
+        std::vector<double> ms;
+        for (int r = 0; r < repeat_; ++r) {
+            last_ = input_;
+            const auto start = std::chrono::steady_clock::now();
+            operation(last_);
+            const auto stop = std::chrono::steady_clock::now();
+            ms.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
+        }
+        std::sort(ms.begin(), ms.end());
+        const std::size_t n = ms.size();
+        const double median = n % 2 ? ms[n / 2] : 0.5 * (ms[n / 2 - 1] + ms[n / 2]);
+        report(tool_, op, call, vertices_, faces_, median, faceCount_(last_));
+    }
+
+    // The result of the last repetition of the last operation.
+    const Mesh& last() const { return last_; }
+
+private:
+    const char* tool_;
+    const Mesh& input_;
+    int repeat_;
+    Count faceCount_;
+    std::size_t vertices_;
+    std::size_t faces_;
+    Mesh last_;
+};
+
+} // namespace peer

@@ -1,0 +1,29 @@
+// Command line of polyfold-bench.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace polyfold::bench {
+
+enum class BenchMode { Run, List, Distance, Export };
+
+struct BenchOptions {
+    BenchMode mode = BenchMode::Run;
+    std::string op;       // --op
+    std::string mesh;     // --mesh: a file or "sphere100k"
+    int repeat = 5;       // --repeat, at least 1
+    float rate = 0.9f;    // --rate: decimation, fraction of the used vertices removed
+    std::string out;      // --out: the result line goes there instead of stdout
+    std::string save;     // --save: the last repetition's mesh, in file coordinates
+    std::string exportTo; // --export: write the loaded mesh and stop
+    std::string first;    // --distance A B
+    std::string second;
+};
+
+// Throws std::invalid_argument naming the offending argument.
+BenchOptions parseOptions(int argc, char** argv);
+
+extern const std::string_view usageText;
+
+} // namespace polyfold::bench
