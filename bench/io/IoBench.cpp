@@ -149,6 +149,28 @@ void connectivity(benchmark::State& state, const InputFile* f)
     state.SetItemsProcessed(state.iterations() * m.faceCount);
 }
 
+// The same on a mesh that has never had rings, as after a read: every array
+// is new, so this includes the first touch of its memory.
+void connectivityFresh(benchmark::State& state, const InputFile* f)
+{
+    int faces = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            TriangleMesh m;
+            m.copyGeometryFrom(parsed(f));
+            faces = m.faceCount;
+            state.ResumeTiming();
+            m.buildConnectivity();
+            m.buildFaceNeighbours();
+            benchmark::ClobberMemory();
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * faces);
+}
+
 void connectivityRingsOnly(benchmark::State& state, const InputFile* f)
 {
     TriangleMesh m;
@@ -221,6 +243,8 @@ int main(int argc, char** argv)
         if (f.label == "sphere1M-ascii.ply" || f.label == "sphere1M-binary.ply") continue;  // same mesh
         const InputFile* p = &f;
         benchmark::RegisterBenchmark(("Connectivity/" + f.label).c_str(), connectivity, p)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("ConnectivityFresh/" + f.label).c_str(), connectivityFresh, p)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("BuildConnectivity/" + f.label).c_str(), connectivityRingsOnly, p)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("BuildFaceNeighbours/" + f.label).c_str(), faceNeighboursOnly, p)
