@@ -37,6 +37,11 @@ def index(rows):
     return {(r["tool"], r["op"]): r for r in rows}
 
 
+def produced(cell):
+    """False for a peer call that gave an empty mesh (it refused the input)."""
+    return cell.get("out_faces") != "0"
+
+
 def ms(cell):
     return float(cell["median_ms"])
 
@@ -55,7 +60,12 @@ def speed_table(rows, found):
         cells = []
         for key, _ in tools:
             peer = found.get((key, r["op"]))
-            cells.append(f"{figure(ms(peer))} ({ms(peer) / ms(r):.2f}x)" if peer else "-")
+            if not peer:
+                cells.append("-")
+            elif not produced(peer):
+                cells.append("no output")
+            else:
+                cells.append(f"{figure(ms(peer))} ({ms(peer) / ms(r):.2f}x)")
         lines.append(f"| {r['op']} | {figure(ms(r))} | " + " | ".join(cells) + " |")
     return lines
 
@@ -77,7 +87,8 @@ def target_lines(found):
     lines = []
     for op, tool, required, wording in SPEED_TARGETS:
         ours = found.get(("polyfold", op))
-        peers = [found[(key, op)] for key, _ in PEERS if (key, op) in found and (tool is None or key == tool)]
+        peers = [found[(key, op)] for key, _ in PEERS
+                 if (key, op) in found and (tool is None or key == tool) and produced(found[(key, op)])]
         if not ours or not peers:
             lines.append(f"- {wording}: not measured (peer or operation absent)")
             continue
