@@ -94,15 +94,6 @@ double TriangleMesh::faceArea(int f) const
     return 0.5 * length(cross(differenceAsDouble(a, b), differenceAsDouble(a, c)));
 }
 
-Vec3d TriangleMesh::umbrellaVector(int v) const
-{
-    const std::span<const int> ring = vertexRing[v];
-    if (ring.empty()) return {};
-    Vec3d sum{};
-    for (int u : ring) sum += static_cast<Vec3d>(vertices[u]);
-    return sum / static_cast<double>(ring.size()) - static_cast<Vec3d>(vertices[v]);
-}
-
 Vec3d TriangleMesh::meanCurvatureVector(int v) const
 {
     if (vertexKind[v] != Interior) return {};

@@ -116,7 +116,23 @@ public:
     Vec3d faceCentroid(int f) const;
     Vec3f faceCentroidFloat(int f) const;
     double faceArea(int f) const;
-    Vec3d umbrellaVector(int v) const;
+    // Mean of the ring positions minus the vertex; zero for an empty ring.
+    // Inline: the smoothing flows call it once per vertex and iteration.
+    Vec3d umbrellaVector(int v) const
+    {
+        const std::span<const int> ring = vertexRing[v];
+        if (ring.empty()) return {};
+        double x = 0.0, y = 0.0, z = 0.0;
+        for (int u : ring) {
+            const Vec3f& q = vertices[u];
+            x += q.x;
+            y += q.y;
+            z += q.z;
+        }
+        const double n = static_cast<double>(ring.size());
+        const Vec3f& p = vertices[v];
+        return {x / n - p.x, y / n - p.y, z / n - p.z};
+    }
     Vec3d meanCurvatureVector(int v) const;
 };
 
