@@ -65,9 +65,8 @@ INSTANTIATE_TEST_SUITE_P(Files, SharedData, ::testing::ValuesIn(kShared),
 
 TEST(SharedData, OffAndPly2CopiesAgree)
 {
-    // (POLYFOLD_REQUIRE_SHARED works only with a variable named `path`.)
-    const auto off = sharedMesh("fandisk.off"), ply2 = sharedMesh("fandisk.ply2");
-    if (off.empty() || ply2.empty()) GTEST_SKIP() << "shared fandisk meshes not available";
+    POLYFOLD_REQUIRE_SHARED(off, "fandisk.off");
+    POLYFOLD_REQUIRE_SHARED(ply2, "fandisk.ply2");
     const TriangleMesh a = parseMeshFile(off, "off");
     const TriangleMesh b = parseMeshFile(ply2, "ply2");
     EXPECT_EQ(a.faces, b.faces);
@@ -78,8 +77,8 @@ TEST(SharedData, OffAndPly2CopiesAgree)
 
 TEST(SharedData, AsciiPlyAndPly2CopiesAgree)
 {
-    const auto ply = sharedMesh("dragon-200k.ply"), ply2 = sharedMesh("dragon-200k.ply2");
-    if (ply.empty() || ply2.empty()) GTEST_SKIP() << "shared dragon-200k meshes not available";
+    POLYFOLD_REQUIRE_SHARED(ply, "dragon-200k.ply");
+    POLYFOLD_REQUIRE_SHARED(ply2, "dragon-200k.ply2");
     const TriangleMesh a = parseMeshFile(ply, "ply");
     const TriangleMesh b = parseMeshFile(ply2, "ply2");
     EXPECT_EQ(a.faces, b.faces);
