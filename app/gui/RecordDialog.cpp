@@ -127,7 +127,8 @@ void RecordDialog::addControl(const ParameterField& field, QFormLayout* form)
 FieldAssignments RecordDialog::shownValues() const
 {
     FieldAssignments values;
-    for (const Control& control : controls_) values.emplace_back(control.field->name, control.text());
+    for (const Control& control : controls_)
+        if (control.field->enabled) values.emplace_back(control.field->name, control.text());
     return values;
 }
 

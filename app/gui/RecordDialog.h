@@ -23,7 +23,7 @@ public:
     // The controls are named after their fields (QObject::objectName).
     RecordDialog(const RecordSpec& spec, void* record, QWidget* parent = nullptr);
 
-    // The (field name, text) pairs the controls show.
+    // The (field name, text) pairs the changeable controls show.
     FieldAssignments shownValues() const;
 
     // Shows a refused entry's message; a warning box unless replaced.

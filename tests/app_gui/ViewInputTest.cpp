@@ -1,0 +1,147 @@
+// The view's mouse, wheel and key navigation, the counts overlay and the
+// double-click ray.
+#include "AppFixture.h"
+
+#include "app/gui/CountsOverlay.h"
+#include "app/gui/PickRay.h"
+
+#include <QTest>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <numbers>
+
+namespace polyfold::gui::testing {
+namespace {
+
+using ViewInputTest = AppFixture;
+
+struct Drag {
+    Qt::MouseButton button;
+    QPoint by;
+    float rotation2;
+    float rotation3;
+    float fieldOfView;
+};
+
+TEST_F(ViewInputTest, DragsTurnAndZoomByTheView_sNumbers)
+{
+    const Drag drags[] = {
+        {Qt::LeftButton, {10, 0}, 0.0f, 3.0f, 22.5f},
+        {Qt::LeftButton, {2, 0}, 0.0f, 0.0f, 22.5f},
+        {Qt::LeftButton, {-10, 0}, 0.0f, -3.0f, 22.5f},
+        {Qt::LeftButton, {0, 7}, 2.0f, 0.0f, 22.5f},
+        {Qt::RightButton, {0, 20}, 0.0f, 0.0f, 23.5f},
+        {Qt::RightButton, {5, -20}, 0.0f, 0.0f, 21.5f},
+    };
+    const QPoint start(100, 100);
+    for (const Drag& drag : drags) {
+        SCOPED_TRACE(::testing::PrintToString(drag.by.x()) + "," + ::testing::PrintToString(drag.by.y()));
+        view().camera() = ViewCamera{};
+        QTest::mousePress(&view(), drag.button, {}, start);
+        QTest::mouseMove(&view(), start + drag.by);
+        QTest::mouseRelease(&view(), drag.button, {}, start + drag.by);
+        EXPECT_FLOAT_EQ(view().camera().rotationAngles[0], 0.0f);
+        EXPECT_FLOAT_EQ(view().camera().rotationAngles[1], drag.rotation2);
+        EXPECT_FLOAT_EQ(view().camera().rotationAngles[2], drag.rotation3);
+        EXPECT_FLOAT_EQ(view().camera().fieldOfView, drag.fieldOfView);
+    }
+}
+
+TEST_F(ViewInputTest, MovingWithoutAButtonChangesNothing)
+{
+    QTest::mouseMove(&view(), QPoint(50, 50));
+    QTest::mouseMove(&view(), QPoint(90, 80));
+    EXPECT_EQ(view().camera().rotationAngles, (std::array<float, 3>{0.0f, 0.0f, 0.0f}));
+    EXPECT_FLOAT_EQ(view().camera().fieldOfView, 22.5f);
+}
+
+TEST_F(ViewInputTest, WheelTurnsAboutAxis1ByDeltaOver20)
+{
+    const std::pair<int, float> notches[] = {{120, 6.0f}, {-120, -6.0f}, {50, 2.0f}, {-19, 0.0f}};
+    for (const auto& [delta, degrees] : notches) {
+        view().camera() = ViewCamera{};
+        const QPointF at(60, 60);
+        QWheelEvent wheel(at, view().mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&view(), &wheel);
+        EXPECT_FLOAT_EQ(view().camera().rotationAngles[0], degrees) << "delta " << delta;
+    }
+}
+
+TEST_F(ViewInputTest, ArrowsMoveAlongTheCamera_sRightAndUp)
+{
+    const ViewCamera camera;
+    const Vec3f right = static_cast<Vec3f>(camera.rightVector());
+    const Vec3f up = static_cast<Vec3f>(camera.upVector());
+    const std::pair<Qt::Key, Vec3f> keys[] = {
+        {Qt::Key_Left, -right}, {Qt::Key_Right, right}, {Qt::Key_Up, up}, {Qt::Key_Down, -up}, {Qt::Key_A, {}}};
+    for (const auto& [key, moved] : keys) {
+        view().camera() = ViewCamera{};
+        QTest::keyClick(&view(), key);
+        const Vec3f t = view().camera().translation;
+        EXPECT_FLOAT_EQ(t.x, moved.x) << key;
+        EXPECT_FLOAT_EQ(t.y, moved.y) << key;
+        EXPECT_FLOAT_EQ(t.z, moved.z) << key;
+    }
+}
+
+TEST(CountsOverlayLines, TextOfTheTwoLines)
+{
+    EXPECT_EQ(countsOverlayLines(0, 0), QStringList{});
+    EXPECT_EQ(countsOverlayLines(0, 12), QStringList{});
+    EXPECT_EQ(countsOverlayLines(1234, 0), (QStringList{"Vertex:1234", "Face  :"}));
+    EXPECT_EQ(countsOverlayLines(4, 4), (QStringList{"Vertex:4", "Face  :4"}));
+}
+
+TEST_F(ViewInputTest, OverlayShowsTheOpenedMeshCounts)
+{
+    EXPECT_FALSE(view().countsOverlay().isVisible());
+    doc().openFile(writeTetrahedron(QStringLiteral("tetra.ply2")).toStdString());
+    EXPECT_EQ(view().shownVertexCount(), 4);
+    EXPECT_EQ(view().countsOverlay().lines(), (QStringList{"Vertex:4", "Face  :4"}));
+    EXPECT_TRUE(view().countsOverlay().isVisible());
+}
+
+void expectNear(Vec3f a, Vec3d b)
+{
+    EXPECT_NEAR(a.x, b.x, 1e-5);
+    EXPECT_NEAR(a.y, b.y, 1e-5);
+    EXPECT_NEAR(a.z, b.z, 1e-5);
+}
+
+TEST(PickRay, CentreOfTheWindowLooksAtTheCentre)
+{
+    const ViewCamera camera;
+    const PickRay ray = computePickRay(camera, 400, 300, 200, 150);
+    expectNear(ray.origin, camera.eye);
+    expectNear(ray.direction, normalized(camera.center - camera.eye));
+}
+
+TEST(PickRay, OriginAndDirectionAreCarriedIntoModelCoordinates)
+{
+    ViewCamera camera;
+    camera.rotationAngles = {10.0f, -20.0f, 90.0f};
+    camera.translation = {1.0f, 2.0f, -3.0f};
+    const int w = 400, h = 300;
+    const PickRay ray = computePickRay(camera, w, h, 300, 50);
+    const Vec3d origin = camera.toModelCoordinates(camera.eye);
+    expectNear(ray.origin, origin);
+    // The pixel 100 right of and 100 above the centre, on the plane through the centre.
+    const double visible = 2.0 * length(camera.center - camera.eye) * std::tan(22.5 / 2.0 * std::numbers::pi / 180.0);
+    const Vec3d onPlane = camera.center + (100.0 * visible / h) * camera.rightVector() + (100.0 * visible / h) * camera.upVector();
+    expectNear(ray.direction, normalized(camera.toModelCoordinates(onPlane) - origin));
+}
+
+TEST_F(ViewInputTest, DoubleClickComputesTheRayOfThePixel)
+{
+    const QPoint at(30, 40);
+    QTest::mouseDClick(&view(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(view().lastPickRay().has_value());
+    const PickRay expected = computePickRay(view().camera(), view().width(), view().height(), at.x(), at.y());
+    EXPECT_EQ(view().lastPickRay()->origin, expected.origin);
+    EXPECT_EQ(view().lastPickRay()->direction, expected.direction);
+}
+
+} // namespace
+} // namespace polyfold::gui::testing
