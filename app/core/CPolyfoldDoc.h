@@ -119,6 +119,7 @@ private:
     void restoreAfterFailure();
     void curvatureOnDemand();
     void showCurvature(int mode);
+    void setViewLighting(int mode);
 
     void onFileOpen();
     void onFileSave();

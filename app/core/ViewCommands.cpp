@@ -51,29 +51,16 @@ void CPolyfoldDoc::onEdgeNotYet()
 
 void CPolyfoldDoc::onEnhancement() { refreshView(); }
 
-void CPolyfoldDoc::onLightingRgb()
+void CPolyfoldDoc::setViewLighting(int mode)
 {
-    if (firstView) firstView->setLightingMode(0);
+    if (firstView) firstView->setLightingMode(mode);
     refreshView();
 }
 
-void CPolyfoldDoc::onLightingRed()
-{
-    if (firstView) firstView->setLightingMode(1);
-    refreshView();
-}
-
-void CPolyfoldDoc::onLightingGreen()
-{
-    if (firstView) firstView->setLightingMode(2);
-    refreshView();
-}
-
-void CPolyfoldDoc::onLightingBlue()
-{
-    if (firstView) firstView->setLightingMode(3);
-    refreshView();
-}
+void CPolyfoldDoc::onLightingRgb() { setViewLighting(0); }
+void CPolyfoldDoc::onLightingRed() { setViewLighting(1); }
+void CPolyfoldDoc::onLightingGreen() { setViewLighting(2); }
+void CPolyfoldDoc::onLightingBlue() { setViewLighting(3); }
 
 void CPolyfoldDoc::onVisualizationOption()
 {
