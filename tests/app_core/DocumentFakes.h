@@ -4,6 +4,8 @@
 #include "app/core/CPolyfoldDoc.h"
 
 #include <deque>
+#include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -99,10 +101,16 @@ public:
 class FakeProgress : public ProgressSink {
 public:
     std::vector<std::string> calls;
+    // When set, the first stepIt throws it: a run-time error in the middle of a run.
+    std::function<void()> failOnStep;
     void setRange(int low, int high) override { calls.push_back("range " + std::to_string(low) + " " + std::to_string(high)); }
     void setStep(int step) override { calls.push_back("step " + std::to_string(step)); }
     void setPosition(int p) override { calls.push_back("position " + std::to_string(p)); }
-    void stepIt() override { calls.push_back("stepIt"); }
+    void stepIt() override
+    {
+        calls.push_back("stepIt");
+        if (failOnStep) std::exchange(failOnStep, nullptr)();
+    }
     void show() override { calls.push_back("show"); }
     void hide() override { calls.push_back("hide"); }
 };

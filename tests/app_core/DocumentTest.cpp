@@ -1,4 +1,5 @@
 #include "app/core/MenuTree.h"
+#include "smoothing/SolverError.h"
 #include "tests/app_core/DocumentFakes.h"
 #include "tests/app_core/TempFiles.h"
 #include "tests/support/MeshGenerators.h"
@@ -199,6 +200,23 @@ TEST_F(Document, RecomputeAfterSmoothingRebuildsTheModesData)
     EXPECT_EQ(fx.doc.recomputeFlag, 0);
     EXPECT_NE(fx.doc.mesh->maxCurvature[0], before);
     EXPECT_EQ(fx.histogram.shown.back(), fx.doc.mesh->maxCurvature);
+}
+
+TEST_F(Document, RunTimeErrorInsideACommandRestoresTheMeshAndReportsIt)
+{
+    open(sphere);
+    const std::vector<Vec3f> before = fx.doc.mesh->vertices;
+    fx.progress.failOnStep = [] { throw SolverError("too many steps in routine"); };
+    fx.dialogs.editTitle = "Smoothing";
+    fx.dialogs.edits = {{"Iteration", "20"}, {"Animate flow", "0"}};
+    EXPECT_TRUE(fx.doc.runCommand(CommandId::Shape));
+    EXPECT_EQ(fx.dialogs.errors, std::vector<std::string>{"too many steps in routine"});
+    EXPECT_EQ(fx.doc.mesh->vertices, before);
+    EXPECT_EQ(fx.doc.smoother->mesh, fx.doc.mesh.get());
+    EXPECT_EQ(fx.progress.calls.back(), "hide");
+    // The document is still usable.
+    fx.doc.runCommand(CommandId::Shape);
+    EXPECT_NE(fx.doc.mesh->vertices, before);
 }
 
 TEST_F(Document, SaveWritesFileCoordinatesAndAddsExtension)
