@@ -4,6 +4,8 @@
 #include "app/gui/DocumentShell.h"
 #include "render/ViewSetup.h"
 
+#include <GL/gl.h>
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -38,6 +40,9 @@ CPolyfoldView::CPolyfoldView(DocumentShell& shell, QWidget* parent)
     : QOpenGLWidget(parent), shell_(shell), overlay_(new CountsOverlay(this))
 {
     setFormat(viewSurfaceFormat());
+    // No alpha in the picture: the clear colour's zero alpha must not let
+    // the window background through.
+    setTextureFormat(GL_RGB8);
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(64, 48);
 }

@@ -39,6 +39,9 @@ TEST_F(WindowsTest, NewWindowShowsTheSameDocument)
 
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&second.view()));
     EXPECT_GT(nonWhitePixels(second.view().grabFramebuffer()), 100);
+    // The window shows the white clear colour, not the background behind it.
+    const QImage shown = second.view().grab().toImage();
+    EXPECT_EQ(shown.pixel(shown.width() - 2, shown.height() - 2) & 0xffffff, 0xffffffu);
 
     first.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
