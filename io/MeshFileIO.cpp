@@ -112,40 +112,13 @@ void encodeMesh(const TriangleMesh& mesh, std::string_view extension, std::strin
     writerFor(extension, file)(mesh, out);
 }
 
-namespace {
-
-// Makes `target` the freshly read mesh: every attribute of the old mesh
-// absent, then the read arrays moved in. (TriangleMesh declares a virtual
-// destructor and so has no implicit move operations: `target =
-// std::move(fresh)` would copy every array, about a third of the cost of
-// reading a large binary file. The arrays themselves move.)
-void adopt(TriangleMesh& target, TriangleMesh& fresh)
-{
-    target.releaseArrays();
-    target.vertexCount = fresh.vertexCount;
-    target.vertices = std::move(fresh.vertices);
-    target.faceCount = fresh.faceCount;
-    target.faces = std::move(fresh.faces);
-    target.vertexRing = std::move(fresh.vertexRing);
-    target.faceRing = std::move(fresh.faceRing);
-    target.faceNeighbours = std::move(fresh.faceNeighbours);
-    target.vertexKind = std::move(fresh.vertexKind);
-    target.ridgeMark = std::move(fresh.ridgeMark);
-    target.ravineMark = std::move(fresh.ravineMark);
-    std::copy(fresh.boxMax, fresh.boxMax + 3, target.boxMax);
-    std::copy(fresh.boxMin, fresh.boxMin + 3, target.boxMin);
-    target.fileScale = fresh.fileScale;
-}
-
-} // namespace
-
 void MeshFileIO::read(TriangleMesh& mesh) const
 {
     TriangleMesh fresh = parseMeshFile(path, extension);
     fresh.normalize();
     fresh.buildConnectivity();
     fresh.buildFaceNeighbours();
-    adopt(mesh, fresh);
+    mesh = std::move(fresh);
 }
 
 void MeshFileIO::write(const TriangleMesh& mesh) const

@@ -34,6 +34,11 @@ struct FanCorner {
 
 class TriangleMesh {
 public:
+    TriangleMesh() = default;
+    TriangleMesh(const TriangleMesh&) = default;
+    TriangleMesh(TriangleMesh&&) noexcept = default;
+    TriangleMesh& operator=(const TriangleMesh&) = default;
+    TriangleMesh& operator=(TriangleMesh&&) noexcept = default;
     virtual ~TriangleMesh() = default;
 
     // ---- slots ----------------------------------------------------------

@@ -30,6 +30,17 @@ TEST(Container, ReleaseKeepsNormalisationRecord)
     EXPECT_EQ(m.fileScale, scale);
 }
 
+TEST(Container, ReleaseFreesTheArraysAndMovingDoesNotCopy)
+{
+    TriangleMesh m = polyfold::testing::makeIcosphere(1.0, 3);
+    const Vec3f* data = m.vertices.data();
+    TriangleMesh moved = std::move(m);
+    EXPECT_EQ(moved.vertices.data(), data);
+    moved.releaseArrays();
+    EXPECT_EQ(moved.vertices.capacity(), 0u);
+    EXPECT_EQ(moved.faces.capacity(), 0u);
+}
+
 TEST(Container, CompactFromDropsDeletedFacesAndUnusedVerticesInOrder)
 {
     // Vertex 1 unused, face 1 deleted.
