@@ -51,7 +51,7 @@ struct MeshBuilder {
 // What a writer writes: the live faces that buildConnectivity keeps (indices
 // in range and pairwise distinct) and the vertices they use, renumbered in
 // index order. With current connectivity these are exactly the live faces and
-// the referenced vertices (non-empty ring) of the spec's rule; deriving them
+// the referenced vertices (non-empty ring); deriving them
 // from the faces keeps the writer safe on a mesh whose rings are stale.
 struct CompactNumbering {
     std::vector<int> newIndex;  // per vertex slot: new index, or -1 when unused

@@ -1,4 +1,4 @@
-// The headerless text formats of the spec: ply2, plyR, legacy ply, data.
+// The headerless text formats: ply2, plyR, legacy ply, data.
 #include "io/FileAccess.h"
 #include "io/Formats.h"
 #include "io/TextScanner.h"

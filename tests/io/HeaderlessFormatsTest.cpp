@@ -1,4 +1,4 @@
-// The edge cases of spec Part 2.1 and the decided behaviour around them
+// The headerless formats on small hand-written files, and the decided behaviour around them
 // (extensions, save paths, failed reads and writes).
 #include "tests/io/IoTestHelpers.h"
 #include "tests/support/MeshGenerators.h"
@@ -26,7 +26,7 @@ void saveAs(TriangleMesh& mesh, const std::filesystem::path& chosen)
     mesh.normalize();
 }
 
-TEST(SpecExamples, Ply2UnitTriangleReadsNormalisesAndSavesBack)
+TEST(HeaderlessFormats, Ply2UnitTriangleReadsNormalisesAndSavesBack)
 {
     TempDir dir;
     TriangleMesh mesh = readMesh(dir.write("tri.ply2", kUnitTriangle));
@@ -51,7 +51,7 @@ TEST(SpecExamples, Ply2UnitTriangleReadsNormalisesAndSavesBack)
     EXPECT_FLOAT_EQ(mesh.vertices[1].x, 10.0f);  // normalised again after the save
 }
 
-TEST(SpecExamples, LegacyPlySwapsSecondAndThirdValue)
+TEST(HeaderlessFormats, LegacyPlySwapsSecondAndThirdValue)
 {
     TempDir dir;
     const auto p = dir.write("v.ply", "1\n0\n1 2 3 0.5 0.7\n");
@@ -65,7 +65,7 @@ TEST(SpecExamples, LegacyPlySwapsSecondAndThirdValue)
     EXPECT_EQ(mesh.vertexKind.size(), 1u);
 }
 
-TEST(SpecExamples, LegacyPlyFacesAsPly2)
+TEST(HeaderlessFormats, LegacyPlyFacesAsPly2)
 {
     TempDir dir;
     const TriangleMesh raw =
@@ -75,7 +75,7 @@ TEST(SpecExamples, LegacyPlyFacesAsPly2)
     EXPECT_EQ(raw.vertices[2], (Vec3f{0, 0, 1}));
 }
 
-TEST(SpecExamples, DataFileGivesPointsAndSavesTwoZeroCounts)
+TEST(HeaderlessFormats, DataFileGivesPointsAndSavesTwoZeroCounts)
 {
     TempDir dir;
     TriangleMesh mesh = readMesh(dir.write("p.data", "3\n0 0 0\n1 2 3\n4 5 6\n"));
@@ -86,7 +86,7 @@ TEST(SpecExamples, DataFileGivesPointsAndSavesTwoZeroCounts)
     EXPECT_EQ(readFileText(dir / "p.ply2"), "0\n0\n");
 }
 
-TEST(SpecExamples, UnreferencedLastVertexIsDroppedOnSave)
+TEST(HeaderlessFormats, UnreferencedLastVertexIsDroppedOnSave)
 {
     TempDir dir;
     TriangleMesh mesh = readMesh(dir.write("u.ply2", "4\n1\n0 0 0\n1 0 0\n0 1 0\n5 5 5\n3 0 1 2\n"));
@@ -102,7 +102,7 @@ TEST(SpecExamples, UnreferencedLastVertexIsDroppedOnSave)
     EXPECT_EQ(readFileText(dir / "u2.ply2"), kUnitTriangleWritten);
 }
 
-TEST(SpecExamples, InvalidFacesAreDeletedNotErrors)
+TEST(HeaderlessFormats, InvalidFacesAreDeletedNotErrors)
 {
     TempDir dir;
     TriangleMesh mesh = readMesh(
@@ -116,7 +116,7 @@ TEST(SpecExamples, InvalidFacesAreDeletedNotErrors)
     EXPECT_EQ(readFileText(dir / "good.ply2"), kUnitTriangleWritten);
 }
 
-TEST(SpecExamples, PlyRMarksAreReadAndWrittenInNewIndexOrder)
+TEST(HeaderlessFormats, PlyRMarksAreReadAndWrittenInNewIndexOrder)
 {
     TempDir dir;
     // Vertex 1 is unreferenced, so after compaction 2 -> 1 and 4 -> 3.
@@ -132,7 +132,7 @@ TEST(SpecExamples, PlyRMarksAreReadAndWrittenInNewIndexOrder)
     EXPECT_EQ(back.ridgeMark, (std::vector<int>{0, 1, 0, 1}));
 }
 
-TEST(SpecExamples, PlyRWithoutMarksWritesTwoZeroCounts)
+TEST(HeaderlessFormats, PlyRWithoutMarksWritesTwoZeroCounts)
 {
     TempDir dir;
     TriangleMesh mesh = readMesh(dir.write("t.ply2", kUnitTriangle));
@@ -140,7 +140,7 @@ TEST(SpecExamples, PlyRWithoutMarksWritesTwoZeroCounts)
     EXPECT_EQ(readFileText(dir / "t.plyR"), std::string(kUnitTriangleWritten) + "0\n0\n");
 }
 
-TEST(SpecExamples, FlaggedUnreferencedVertexIsWrittenAsMinusOne)
+TEST(HeaderlessFormats, FlaggedUnreferencedVertexIsWrittenAsMinusOne)
 {
     TempDir dir;
     TriangleMesh mesh = readMesh(dir.write("t.ply2", "4\n1\n0 0 0\n1 0 0\n0 1 0\n1 1 1\n3 0 1 2\n"));
@@ -152,7 +152,7 @@ TEST(SpecExamples, FlaggedUnreferencedVertexIsWrittenAsMinusOne)
     EXPECT_EQ(readFileText(dir / "t.plyR"), std::string(kUnitTriangleWritten) + "2\n0\n1\n-1\n");
 }
 
-TEST(SpecExamples, SaveWithoutExtensionAppendsPly2)
+TEST(HeaderlessFormats, SaveWithoutExtensionAppendsPly2)
 {
     TempDir dir;
     EXPECT_EQ(MeshFileIO::resolveSavePath(dir / "mesh"), dir / "mesh.ply2");
@@ -165,7 +165,7 @@ TEST(SpecExamples, SaveWithoutExtensionAppendsPly2)
     EXPECT_FALSE(std::filesystem::exists(dir / "noext"));
 }
 
-TEST(SpecExamples, ExtensionOf)
+TEST(HeaderlessFormats, ExtensionOf)
 {
     EXPECT_EQ(MeshFileIO::extensionOf("a/b.ply2"), "ply2");
     EXPECT_EQ(MeshFileIO::extensionOf("a/b.tar.plyR"), "plyR");
