@@ -6,14 +6,14 @@
 
 namespace polyfold {
 
-bool ScriptedDialogs::showModal(const RecordSpec& spec, void* record)
+bool ScriptedDialogs::showModal(const RecordTable& table, void* record)
 {
-    if (pendingSpec == &spec) {
-        if (auto failure = spec.assign(record, pendingValues)) {
+    if (pendingTable == &table) {
+        if (auto failure = table.assign(record, pendingValues)) {
             error = failure;
             return false;
         }
-        pendingSpec = nullptr;
+        pendingTable = nullptr;
         pendingValues.clear();
     }
     return true;

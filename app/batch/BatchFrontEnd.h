@@ -16,11 +16,11 @@ namespace polyfold {
 // (already validated) when its dialog is shown. Errors are kept for the line.
 class ScriptedDialogs : public DialogPresenter {
 public:
-    const RecordSpec* pendingSpec = nullptr;
+    const RecordTable* pendingTable = nullptr;
     FieldAssignments pendingValues;
     std::optional<std::string> error;
 
-    bool showModal(const RecordSpec& spec, void* record) override;
+    bool showModal(const RecordTable& table, void* record) override;
     void showError(const std::string& message) override;
 };
 

@@ -62,9 +62,9 @@ std::string batchHelp()
     listMenuCommands(out, doc, documentMenu(), "");
     out << "\nParameter records (Label: kind, default, range):\n";
     for (const BoundRecord& r : doc.records()) {
-        out << "  " << r.spec->typeName << " \"" << r.spec->title << "\" (resource " << r.spec->resource
-            << ", buttons OK and \"" << r.spec->cancelText << "\")\n";
-        for (const ParameterField& f : r.spec->fields) {
+        out << "  " << r.table->typeName << " \"" << r.table->title << "\" (resource " << r.table->resource
+            << ", buttons OK and \"" << r.table->cancelText << "\")\n";
+        for (const ParameterField& f : r.table->fields) {
             out << "    " << f.name << ": " << kindName(f.kind) << ", default \"" << f.defaultText << "\"";
             if (f.minimum) out << ", " << *f.minimum << " to " << *f.maximum;
             if (!f.options.empty()) {

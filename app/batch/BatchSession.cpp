@@ -64,7 +64,7 @@ void BatchSession::run(int commandId)
 {
     dialogs.error.reset();
     doc.runCommand(commandId);
-    dialogs.pendingSpec = nullptr;
+    dialogs.pendingTable = nullptr;
     dialogs.pendingValues.clear();
     if (dialogs.error) {
         const std::string message = *dialogs.error;
@@ -112,7 +112,7 @@ void BatchSession::set(const std::vector<std::string>& words)
     if (!id) throw BatchError("unknown menu command \"" + words[1] + "\"");
     const auto record = doc.recordOf(*id);
     if (!record) throw BatchError("\"" + words[1] + "\" has no parameters");
-    if (auto error = record->spec->assign(record->record, parseAssignments(words, 2))) throw BatchError(*error);
+    if (auto error = record->table->assign(record->record, parseAssignments(words, 2))) throw BatchError(*error);
 }
 
 void BatchSession::menuCommand(const std::vector<std::string>& words)
@@ -124,8 +124,8 @@ void BatchSession::menuCommand(const std::vector<std::string>& words)
     if (!values.empty()) {
         const auto record = doc.recordOf(*id);
         if (!record) throw BatchError("\"" + words[0] + "\" has no parameters");
-        if (auto error = record->spec->validate(record->record, values)) throw BatchError(*error);
-        dialogs.pendingSpec = record->spec;
+        if (auto error = record->table->validate(record->record, values)) throw BatchError(*error);
+        dialogs.pendingTable = record->table;
         dialogs.pendingValues = values;
     }
     run(*id);

@@ -1,6 +1,6 @@
 #include "app/core/CPolyfoldDoc.h"
 
-#include "app/core/RecordSpec.h"
+#include "app/core/RecordTable.h"
 
 #include <filesystem>
 

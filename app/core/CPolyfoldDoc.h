@@ -22,7 +22,7 @@ namespace polyfold {
 
 // A parameter record together with its control table.
 struct BoundRecord {
-    const RecordSpec* spec = nullptr;
+    const RecordTable* table = nullptr;
     void* record = nullptr;
 };
 
@@ -104,12 +104,12 @@ private:
     template <typename Record>
     BoundRecord bind(Record& record)
     {
-        return {&specOf<Record>(), &record};
+        return {&tableOf<Record>(), &record};
     }
     template <typename Record>
     bool showDialog(Record& record)
     {
-        return dialogPresenter && dialogPresenter->showModal(specOf<Record>(), &record);
+        return dialogPresenter && dialogPresenter->showModal(tableOf<Record>(), &record);
     }
     void showError(const std::string& message);
     void showHistogram(std::vector<double> values);

@@ -2,7 +2,7 @@
 // batch tool and the tests each implement these.
 #pragma once
 
-#include "app/core/RecordSpec.h"
+#include "app/core/RecordTable.h"
 #include "render/ViewCamera.h"
 
 #include <optional>
@@ -17,7 +17,7 @@ class DialogPresenter {
 public:
     virtual ~DialogPresenter() = default;
     // True on OK (record updated), false on Cancel (record untouched).
-    virtual bool showModal(const RecordSpec& spec, void* record) = 0;
+    virtual bool showModal(const RecordTable& table, void* record) = 0;
     virtual void showError(const std::string& message) = 0;
 };
 

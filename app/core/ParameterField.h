@@ -17,6 +17,7 @@ enum class FieldKind { Int, Float, Flag, Choice, Text };
 struct ParameterField {
     std::string name;   // script name: the label, "Group/Label", or a radio group's title
     std::string label;  // the text shown beside the control (radio: the group title)
+    std::string suffix; // text after an edit box ("interations" after "per"), empty if none
     std::string group;  // the group box holding the control, empty if none
     FieldKind kind = FieldKind::Int;
     std::string defaultText;

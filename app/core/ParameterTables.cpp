@@ -1,14 +1,14 @@
 // The control tables of every parameter dialog: labels, groups, defaults,
 // ranges, combo items and radio buttons exactly as the dialogs show them.
 #include "app/core/ParameterRecords.h"
-#include "app/core/RecordSpec.h"
+#include "app/core/RecordTable.h"
 
 #include <charconv>
 #include <string>
 
 namespace polyfold {
 
-const ParameterField* RecordSpec::find(const std::string& name) const
+const ParameterField* RecordTable::find(const std::string& name) const
 {
     for (const ParameterField& f : fields)
         if (f.name == name) return &f;
@@ -47,9 +47,9 @@ class TableBuilder {
 public:
     TableBuilder(std::string typeName, std::string title, int resource)
     {
-        spec_.typeName = std::move(typeName);
-        spec_.title = std::move(title);
-        spec_.resource = resource;
+        table_.typeName = std::move(typeName);
+        table_.title = std::move(title);
+        table_.resource = resource;
     }
 
     TableBuilder& integer(std::string name, std::string group, int Record::*member,
@@ -111,21 +111,28 @@ public:
         return add(std::move(f));
     }
 
+    // Text shown after the last control added.
+    TableBuilder& followedBy(std::string text)
+    {
+        table_.fields.back().suffix = std::move(text);
+        return *this;
+    }
+
     TableBuilder& cancelText(std::string text)
     {
-        spec_.cancelText = std::move(text);
+        table_.cancelText = std::move(text);
         return *this;
     }
 
     TableBuilder& check(std::function<std::optional<std::string>(const Record&)> rule)
     {
-        spec_.check = [rule](const void* r) { return rule(*static_cast<const Record*>(r)); };
+        table_.check = [rule](const void* r) { return rule(*static_cast<const Record*>(r)); };
         return *this;
     }
 
-    RecordSpec build()
+    RecordTable build()
     {
-        auto apply = [fields = spec_.fields, title = spec_.title, check = spec_.check](
+        auto apply = [fields = table_.fields, title = table_.title, check = table_.check](
                          Record& candidate, const FieldAssignments& values) -> std::optional<std::string> {
             for (const auto& [name, text] : values) {
                 const ParameterField* field = nullptr;
@@ -138,17 +145,17 @@ public:
             if (check) return check(&candidate);
             return std::nullopt;
         };
-        spec_.assign = [apply](void* target, const FieldAssignments& values) {
+        table_.assign = [apply](void* target, const FieldAssignments& values) {
             Record candidate = *static_cast<Record*>(target);
             auto error = apply(candidate, values);
             if (!error) *static_cast<Record*>(target) = candidate;
             return error;
         };
-        spec_.validate = [apply](const void* target, const FieldAssignments& values) {
+        table_.validate = [apply](const void* target, const FieldAssignments& values) {
             Record candidate = *static_cast<const Record*>(target);
             return apply(candidate, values);
         };
-        return spec_;
+        return table_;
     }
 
 private:
@@ -170,11 +177,11 @@ private:
 
     TableBuilder& add(ParameterField f)
     {
-        spec_.fields.push_back(std::move(f));
+        table_.fields.push_back(std::move(f));
         return *this;
     }
 
-    RecordSpec spec_;
+    RecordTable table_;
 };
 
 // Animated runs redraw every "per" iterations; below 1 there is no batch size.
@@ -188,9 +195,9 @@ std::optional<std::string> perAtLeastOneWhenAnimated(const Record& r)
 } // namespace
 
 template <>
-const RecordSpec& specOf<SmoothingDialog>()
+const RecordTable& tableOf<SmoothingDialog>()
 {
-    static const RecordSpec spec =
+    static const RecordTable table =
         TableBuilder<SmoothingDialog>("SmoothingDialog", "Smoothing", 130)
             .text("Method", "", &SmoothingDialog::method,
                   {"Laplacian Flow", "Laplacian Flow (implicit)", "Mean Curvature Flow (Desbrun)",
@@ -203,15 +210,16 @@ const RecordSpec& specOf<SmoothingDialog>()
             .flag("Volume prevervation by re-scaling", "", &SmoothingDialog::volumePreservation)
             .flag("Animate flow", "", &SmoothingDialog::animateFlow)
             .integer("per", "", &SmoothingDialog::per)
+            .followedBy("interations")
             .check(perAtLeastOneWhenAnimated<SmoothingDialog>)
             .build();
-    return spec;
+    return table;
 }
 
 template <>
-const RecordSpec& specOf<RidgeDialog>()
+const RecordTable& tableOf<RidgeDialog>()
 {
-    static const RecordSpec spec =
+    static const RecordTable table =
         TableBuilder<RidgeDialog>("RidgeDialog", "Ridge Dialog", 131)
             .choice("(1) Pre-Smoothing", "(1) Pre-Smoothing", &RidgeDialog::preSmoothing,
                     {"None", "Common", "Adaptive"})
@@ -231,35 +239,35 @@ const RecordSpec& specOf<RidgeDialog>()
             .real("Histgram 1", "(3) Thresholding", &RidgeDialog::histogramHigh, Range{0, 1})
             .real("Histgram 2", "(3) Thresholding", &RidgeDialog::histogramLow, Range{0, 1})
             .build();
-    return spec;
+    return table;
 }
 
 template <>
-const RecordSpec& specOf<VisualizationDialog>()
+const RecordTable& tableOf<VisualizationDialog>()
 {
-    static const RecordSpec spec =
+    static const RecordTable table =
         TableBuilder<VisualizationDialog>("VisualizationDialog", "Visualization", 132)
             .real("Line width", "", &VisualizationDialog::lineWidth, Range{0, 100})
             .real("Point size", "", &VisualizationDialog::pointSize, Range{0, 100})
             .flag("Gray-Scale", "", &VisualizationDialog::grayScale)
             .build();
-    return spec;
+    return table;
 }
 
 template <>
-const RecordSpec& specOf<NoiseDialog>()
+const RecordTable& tableOf<NoiseDialog>()
 {
-    static const RecordSpec spec = TableBuilder<NoiseDialog>("NoiseDialog", "Noise", 134)
+    static const RecordTable table = TableBuilder<NoiseDialog>("NoiseDialog", "Noise", 134)
                                        .real("Noise Size", "", &NoiseDialog::noiseSize)
                                        .build();
-    return spec;
+    return table;
 }
 
 template <>
-const RecordSpec& specOf<AdaptiveSmoothingDialog>()
+const RecordTable& tableOf<AdaptiveSmoothingDialog>()
 {
     using A = AdaptiveSmoothingDialog;
-    static const RecordSpec spec =
+    static const RecordTable table =
         TableBuilder<A>("AdaptiveSmoothingDialog", "Adaptive Smoothing", 135)
             .integer("Outer Iteration", "", &A::outerIteration)
             .integer("Face Normal Averaging/Inner iteration", "Face Normal Averaging",
@@ -279,26 +287,27 @@ const RecordSpec& specOf<AdaptiveSmoothingDialog>()
             .integer("L~2*", "", &A::l2)
             .flag("Animate flow", "", &A::animateFlow)
             .integer("per", "", &A::per)
+            .followedBy("interations")
             .check([](const A& r) -> std::optional<std::string> {
                 if (r.l2 < 1) return std::string("\"L~2*\" must be at least 1");
                 return perAtLeastOneWhenAnimated(r);
             })
             .build();
-    return spec;
+    return table;
 }
 
 template <>
-const RecordSpec& specOf<ProgressDialog>()
+const RecordTable& tableOf<ProgressDialog>()
 {
-    static const RecordSpec spec =
+    static const RecordTable table =
         TableBuilder<ProgressDialog>("ProgressDialog", "Progress of Computation", 136).build();
-    return spec;
+    return table;
 }
 
 template <>
-const RecordSpec& specOf<AngleDialog>()
+const RecordTable& tableOf<AngleDialog>()
 {
-    static const RecordSpec spec =
+    static const RecordTable table =
         TableBuilder<AngleDialog>("AngleDialog", "Angle", 137)
             .integer("Constant Angle (0-180)", "Threshold", &AngleDialog::constantAngle, Range{0, 180})
             .flag("Shaded Surface", "", &AngleDialog::shadedSurface)
@@ -308,14 +317,14 @@ const RecordSpec& specOf<AngleDialog>()
             .integer("Hi", "Threshold", &AngleDialog::hi, Range{0, 100})
             .integer("Low", "Threshold", &AngleDialog::low, Range{0, 100})
             .build();
-    return spec;
+    return table;
 }
 
 template <>
-const RecordSpec& specOf<TensorSmoothDialog>()
+const RecordTable& tableOf<TensorSmoothDialog>()
 {
     using T = TensorSmoothDialog;
-    static const RecordSpec spec =
+    static const RecordTable table =
         TableBuilder<T>("TensorSmoothDialog", "Tensor Smooth", 138)
             .choice("max", "", &T::target, {"max", "min", "max + direction", "min + direction"})
             .flag("Animate flow", "", &T::animateFlow)
@@ -324,52 +333,53 @@ const RecordSpec& specOf<TensorSmoothDialog>()
             .real("Direction/Treshold", "Direction", &T::directionThreshold)
             .real("Curvature/Treshold", "Curvature", &T::curvatureThreshold)
             .integer("per", "", &T::per)
+            .followedBy("interations")
             .check(perAtLeastOneWhenAnimated<T>)
             .build();
-    return spec;
+    return table;
 }
 
 template <>
-const RecordSpec& specOf<DecimationDialog>()
+const RecordTable& tableOf<DecimationDialog>()
 {
-    static const RecordSpec spec =
+    static const RecordTable table =
         TableBuilder<DecimationDialog>("DecimationDialog", "Decimation", 140)
             .real("Reduction rate (0-1)", "", &DecimationDialog::reductionRate)
             .cancelText("ｷｬﾝｾﾙ")
             .build();
-    return spec;
+    return table;
 }
 
 template <>
-const RecordSpec& specOf<ViewAngleDialog>()
+const RecordTable& tableOf<ViewAngleDialog>()
 {
-    static const RecordSpec spec = TableBuilder<ViewAngleDialog>("ViewAngleDialog", "View Angle", 141)
+    static const RecordTable table = TableBuilder<ViewAngleDialog>("ViewAngleDialog", "View Angle", 141)
                                        .real("Rx", "", &ViewAngleDialog::rx)
                                        .real("Ry", "", &ViewAngleDialog::ry)
                                        .real("Rz", "", &ViewAngleDialog::rz)
                                        .build();
-    return spec;
+    return table;
 }
 
 template <>
-const RecordSpec& specOf<SubdivisionDialog>()
+const RecordTable& tableOf<SubdivisionDialog>()
 {
-    static const RecordSpec spec =
+    static const RecordTable table =
         TableBuilder<SubdivisionDialog>("SubdivisionDialog", "ﾀﾞｲｱﾛｸﾞ", 144)
             .text("method", "", &SubdivisionDialog::method,
                   {"Loop", "Modified butterfly", "Linear", "Normal averaging(angle)"})
             .build();
-    return spec;
+    return table;
 }
 
 template <>
-const RecordSpec& specOf<SeedDialog>()
+const RecordTable& tableOf<SeedDialog>()
 {
-    static const RecordSpec spec = TableBuilder<SeedDialog>("SeedDialog", "ﾀﾞｲｱﾛｸﾞ", 146)
+    static const RecordTable table = TableBuilder<SeedDialog>("SeedDialog", "ﾀﾞｲｱﾛｸﾞ", 146)
                                        .integer("Amount of Seed", "", &SeedDialog::amountOfSeed,
                                                 Range{0, 1000000})
                                        .build();
-    return spec;
+    return table;
 }
 
 } // namespace polyfold

@@ -19,9 +19,9 @@ QtDialogPresenter::QtDialogPresenter(QWidget* parent, ErrorDisplay showError)
 {
 }
 
-bool QtDialogPresenter::showModal(const RecordSpec& spec, void* record)
+bool QtDialogPresenter::showModal(const RecordTable& table, void* record)
 {
-    RecordDialog dialog(spec, record, parent_);
+    RecordDialog dialog(table, record, parent_);
     return dialog.exec() == QDialog::Accepted;
 }
 

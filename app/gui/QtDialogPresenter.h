@@ -20,7 +20,7 @@ class QtDialogPresenter : public DialogPresenter {
 public:
     QtDialogPresenter(QWidget* parent, ErrorDisplay showError);
 
-    bool showModal(const RecordSpec& spec, void* record) override;
+    bool showModal(const RecordTable& table, void* record) override;
     void showError(const std::string& message) override;
 
 private:

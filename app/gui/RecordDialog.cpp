@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -22,22 +23,22 @@ QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 } // namespace
 
-RecordDialog::RecordDialog(const RecordSpec& spec, void* record, QWidget* parent)
-    : QDialog(parent), spec_(spec), record_(record)
+RecordDialog::RecordDialog(const RecordTable& table, void* record, QWidget* parent)
+    : QDialog(parent), table_(table), record_(record)
 {
-    setWindowTitle(qt(spec.title));
+    setWindowTitle(qt(table.title));
     setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
     refuse = [this](const QString& message) { QMessageBox::warning(this, QStringLiteral("Polyfold"), message); };
 
     auto* outer = new QVBoxLayout(this);
     auto* top = new QFormLayout;
     outer->addLayout(top);
-    for (const ParameterField& field : spec.fields) addControl(field, layoutOfGroup(field.group, top));
+    for (const ParameterField& field : table.fields) addControl(field, layoutOfGroup(field.group, top));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto* ok = new QPushButton(qt(spec.okText), this);
-    auto* cancel = new QPushButton(qt(spec.cancelText), this);
+    auto* ok = new QPushButton(qt(table.okText), this);
+    auto* cancel = new QPushButton(qt(table.cancelText), this);
     ok->setObjectName(QStringLiteral("OK"));
     cancel->setObjectName(QStringLiteral("Cancel"));
     ok->setDefault(true);
@@ -72,7 +73,14 @@ void RecordDialog::addControl(const ParameterField& field, QFormLayout* form)
         auto* edit = new QLineEdit(qt(current), this);
         edit->setObjectName(name);
         edit->setEnabled(field.enabled);
-        form->addRow(qt(field.label), edit);
+        if (field.suffix.empty()) {
+            form->addRow(qt(field.label), edit);
+        } else {
+            auto* row = new QHBoxLayout;
+            row->addWidget(edit);
+            row->addWidget(new QLabel(qt(field.suffix), this));
+            form->addRow(qt(field.label), row);
+        }
         controls_.push_back({&field, [edit] { return edit->text().trimmed().toStdString(); }});
         break;
     }
@@ -135,7 +143,7 @@ FieldAssignments RecordDialog::shownValues() const
 void RecordDialog::accept()
 {
     const FieldAssignments values = shownValues();
-    if (const auto error = spec_.assign(record_, values)) {
+    if (const auto error = table_.assign(record_, values)) {
         refuse(qt(*error));
         return;
     }

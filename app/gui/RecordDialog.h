@@ -5,7 +5,7 @@
 // nothing.
 #pragma once
 
-#include "app/core/RecordSpec.h"
+#include "app/core/RecordTable.h"
 
 #include <QDialog>
 #include <QString>
@@ -21,7 +21,7 @@ class RecordDialog : public QDialog {
     Q_OBJECT
 public:
     // The controls are named after their fields (QObject::objectName).
-    RecordDialog(const RecordSpec& spec, void* record, QWidget* parent = nullptr);
+    RecordDialog(const RecordTable& table, void* record, QWidget* parent = nullptr);
 
     // The (field name, text) pairs the changeable controls show.
     FieldAssignments shownValues() const;
@@ -40,7 +40,7 @@ private:
     QFormLayout* layoutOfGroup(const std::string& group, QFormLayout* top);
     void addControl(const ParameterField& field, QFormLayout* form);
 
-    const RecordSpec& spec_;
+    const RecordTable& table_;
     void* record_;
     std::vector<Control> controls_;
     std::vector<std::pair<std::string, QFormLayout*>> groups_;

@@ -74,7 +74,7 @@ int runScreenshots(const QString& directory, const QString& meshFile)
     if (graph.isVisible()) ok = savePicture(graph, target, QStringLiteral("graph")) && ok;
     else ok = false;
 
-    RecordDialog dialog(specOf<SmoothingDialog>(), &doc.smoothingDialog, &frame);
+    RecordDialog dialog(tableOf<SmoothingDialog>(), &doc.smoothingDialog, &frame);
     dialog.show();
     ok = savePicture(dialog, target, QStringLiteral("dialog-smoothing")) && ok;
     dialog.close();

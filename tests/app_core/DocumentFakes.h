@@ -21,15 +21,15 @@ public:
     std::string editTitle;
     FieldAssignments edits;
 
-    bool showModal(const RecordSpec& spec, void* record) override
+    bool showModal(const RecordTable& table, void* record) override
     {
-        shownTitles.push_back(spec.title);
+        shownTitles.push_back(table.title);
         bool ok = true;
         if (!answers.empty()) {
             ok = answers.front();
             answers.pop_front();
         }
-        if (ok && spec.title == editTitle) spec.assign(record, edits);
+        if (ok && table.title == editTitle) table.assign(record, edits);
         return ok;
     }
     void showError(const std::string& message) override { errors.push_back(message); }

@@ -20,14 +20,14 @@ TEST(Records, EveryRangedFieldAcceptsItsBoundsAndRefusesJustOutside)
     CPolyfoldDoc doc;
     int ranged = 0;
     for (const BoundRecord& r : doc.records()) {
-        for (const ParameterField& f : r.spec->fields) {
+        for (const ParameterField& f : r.table->fields) {
             if (!f.minimum) continue;
             ++ranged;
             const double outside = f.kind == FieldKind::Int ? 1.0 : 0.001;
             for (double ok : {*f.minimum, *f.maximum})
-                EXPECT_FALSE(r.spec->validate(r.record, {{f.name, text(ok)}})) << r.spec->title << "/" << f.name;
+                EXPECT_FALSE(r.table->validate(r.record, {{f.name, text(ok)}})) << r.table->title << "/" << f.name;
             for (double bad : {*f.minimum - outside, *f.maximum + outside})
-                EXPECT_TRUE(r.spec->validate(r.record, {{f.name, text(bad)}})) << r.spec->title << "/" << f.name;
+                EXPECT_TRUE(r.table->validate(r.record, {{f.name, text(bad)}})) << r.table->title << "/" << f.name;
         }
     }
     EXPECT_GE(ranged, 10);  // the ranges of the dialogs exist at all
@@ -37,21 +37,21 @@ TEST(Records, DefaultsMatchTheMembers)
 {
     CPolyfoldDoc doc;
     for (const BoundRecord& r : doc.records())
-        for (const ParameterField& f : r.spec->fields)
-            EXPECT_EQ(f.read(r.record), f.defaultText) << r.spec->title << "/" << f.name;
+        for (const ParameterField& f : r.table->fields)
+            EXPECT_EQ(f.read(r.record), f.defaultText) << r.table->title << "/" << f.name;
 }
 
 TEST(Records, TitlesResourcesAndButtons)
 {
     CPolyfoldDoc doc;
     std::vector<std::string> titles;
-    for (const BoundRecord& r : doc.records()) titles.push_back(r.spec->title);
+    for (const BoundRecord& r : doc.records()) titles.push_back(r.table->title);
     EXPECT_EQ(titles, (std::vector<std::string>{"Smoothing", "Ridge Dialog", "Visualization", "Noise",
                                                 "Adaptive Smoothing", "Progress of Computation", "Angle",
                                                 "Tensor Smooth", "Decimation", "View Angle", "ﾀﾞｲｱﾛｸﾞ", "ﾀﾞｲｱﾛｸﾞ"}));
-    EXPECT_EQ(specOf<DecimationDialog>().cancelText, "ｷｬﾝｾﾙ");
-    EXPECT_EQ(specOf<SmoothingDialog>().cancelText, "CANCEL");
-    EXPECT_EQ(specOf<SeedDialog>().resource, 146);
+    EXPECT_EQ(tableOf<DecimationDialog>().cancelText, "ｷｬﾝｾﾙ");
+    EXPECT_EQ(tableOf<SmoothingDialog>().cancelText, "CANCEL");
+    EXPECT_EQ(tableOf<SeedDialog>().resource, 146);
 }
 
 struct AssignCase {
@@ -65,7 +65,7 @@ class SmoothingAssignments : public ::testing::TestWithParam<AssignCase> {};
 TEST_P(SmoothingAssignments, AllOrNothing)
 {
     SmoothingDialog record;
-    const auto error = specOf<SmoothingDialog>().assign(&record, GetParam().values);
+    const auto error = tableOf<SmoothingDialog>().assign(&record, GetParam().values);
     EXPECT_EQ(!error, GetParam().accepted) << (error ? *error : "");
     if (!GetParam().accepted) {
         EXPECT_EQ(record.iteration, 10);
@@ -94,23 +94,23 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Records, RadioGroupsTakeButtonLabelsAndRefuseDisabledButtons)
 {
     RidgeDialog ridge;
-    const RecordSpec& spec = specOf<RidgeDialog>();
-    EXPECT_FALSE(spec.assign(&ridge, {{"(3) Thresholding", "Constant"}, {"(5) Visualization", "Edge"}}));
+    const RecordTable& table = tableOf<RidgeDialog>();
+    EXPECT_FALSE(table.assign(&ridge, {{"(3) Thresholding", "Constant"}, {"(5) Visualization", "Edge"}}));
     EXPECT_EQ(ridge.thresholding, 2);
     EXPECT_EQ(ridge.visualization, 1);
-    EXPECT_TRUE(spec.assign(&ridge, {{"(5) Visualization", "Face"}}));
-    EXPECT_TRUE(spec.assign(&ridge, {{"Extraction", "0"}}));
+    EXPECT_TRUE(table.assign(&ridge, {{"(5) Visualization", "Face"}}));
+    EXPECT_TRUE(table.assign(&ridge, {{"Extraction", "0"}}));
     AdaptiveSmoothingDialog adaptive;
-    EXPECT_FALSE(specOf<AdaptiveSmoothingDialog>().assign(
+    EXPECT_FALSE(tableOf<AdaptiveSmoothingDialog>().assign(
         &adaptive, {{"Weight function", "Weight function"}, {"Similar func.", "Similar func."},
                     {"Face Normal Averaging/Inner iteration", "4"}}));
     EXPECT_EQ(adaptive.weightFunction, 0);
     EXPECT_EQ(adaptive.similarFunction, 0);
     EXPECT_EQ(adaptive.averagingInnerIteration, 4);
     EXPECT_EQ(adaptive.integrationInnerIteration, 10);
-    EXPECT_TRUE(specOf<AdaptiveSmoothingDialog>().assign(&adaptive, {{"L~2*", "0"}}));
+    EXPECT_TRUE(tableOf<AdaptiveSmoothingDialog>().assign(&adaptive, {{"L~2*", "0"}}));
     TensorSmoothDialog tensor;
-    EXPECT_FALSE(specOf<TensorSmoothDialog>().assign(&tensor, {{"max", "min + direction"}, {"Direction/Treshold", "2"}}));
+    EXPECT_FALSE(tableOf<TensorSmoothDialog>().assign(&tensor, {{"max", "min + direction"}, {"Direction/Treshold", "2"}}));
     EXPECT_EQ(tensor.target, 3);
     EXPECT_FLOAT_EQ(tensor.directionThreshold, 2.0f);
 }
@@ -118,7 +118,7 @@ TEST(Records, RadioGroupsTakeButtonLabelsAndRefuseDisabledButtons)
 TEST(Records, ReductionRateHasNoRange)
 {
     DecimationDialog record;
-    EXPECT_FALSE(specOf<DecimationDialog>().assign(&record, {{"Reduction rate (0-1)", "1.5"}}));
+    EXPECT_FALSE(tableOf<DecimationDialog>().assign(&record, {{"Reduction rate (0-1)", "1.5"}}));
     EXPECT_FLOAT_EQ(record.reductionRate, 1.5f);
 }
 

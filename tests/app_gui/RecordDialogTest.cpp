@@ -2,7 +2,7 @@
 // out of range, values kept for next time, Cancel, combo boxes and radio
 // groups.
 #include "app/core/CPolyfoldDoc.h"
-#include "app/core/RecordSpec.h"
+#include "app/core/RecordTable.h"
 #include "app/gui/RecordDialog.h"
 
 #include <QButtonGroup>
@@ -19,7 +19,7 @@ namespace polyfold::gui {
 namespace {
 
 struct ShownDialog {
-    ShownDialog(const RecordSpec& spec, void* record) : dialog(spec, record)
+    ShownDialog(const RecordTable& table, void* record) : dialog(table, record)
     {
         dialog.refuse = [this](const QString& message) { refusals << message; };
         dialog.show();
@@ -39,7 +39,7 @@ struct ShownDialog {
 TEST(RecordDialog, IterationOutsideOneTo10000IsRefusedAndTheDialogStaysOpen)
 {
     SmoothingDialog record;
-    ShownDialog shown(specOf<SmoothingDialog>(), &record);
+    ShownDialog shown(tableOf<SmoothingDialog>(), &record);
     for (const char* text : {"0", "10001", "ten"}) {
         shown.type("Iteration", text);
         shown.click("OK");
@@ -54,14 +54,14 @@ TEST(RecordDialog, IterationOutsideOneTo10000IsRefusedAndTheDialogStaysOpen)
     EXPECT_EQ(shown.dialog.result(), QDialog::Accepted);
     EXPECT_EQ(record.iteration, 25);
 
-    ShownDialog again(specOf<SmoothingDialog>(), &record);
+    ShownDialog again(tableOf<SmoothingDialog>(), &record);
     EXPECT_EQ(again.control<QLineEdit>("Iteration")->text(), QStringLiteral("25"));
 }
 
 TEST(RecordDialog, CancelChangesNothing)
 {
     SmoothingDialog record;
-    ShownDialog shown(specOf<SmoothingDialog>(), &record);
+    ShownDialog shown(tableOf<SmoothingDialog>(), &record);
     shown.type("Iteration", "99");
     shown.type("Step Size", "0.25");
     shown.control<QCheckBox>("Animate flow")->setChecked(false);
@@ -75,7 +75,7 @@ TEST(RecordDialog, CancelChangesNothing)
 TEST(RecordDialog, MethodComboIsSortedAndAcceptsTypedText)
 {
     SmoothingDialog record;
-    ShownDialog shown(specOf<SmoothingDialog>(), &record);
+    ShownDialog shown(tableOf<SmoothingDialog>(), &record);
     auto* combo = shown.control<QComboBox>("Method");
     ASSERT_NE(combo, nullptr);
     EXPECT_TRUE(combo->isEditable());
@@ -95,7 +95,7 @@ TEST(RecordDialog, MethodComboIsSortedAndAcceptsTypedText)
 TEST(RecordDialog, RadioGroupsReportTheirChoiceByPosition)
 {
     RidgeDialog record;
-    ShownDialog shown(specOf<RidgeDialog>(), &record);
+    ShownDialog shown(tableOf<RidgeDialog>(), &record);
     auto* holder = shown.control<QWidget>("(3) Thresholding");
     ASSERT_NE(holder, nullptr);
     const QList<QRadioButton*> buttons = holder->findChildren<QRadioButton*>();
@@ -115,7 +115,7 @@ TEST(RecordDialog, RadioGroupsReportTheirChoiceByPosition)
 TEST(RecordDialog, TitlesAndButtonTexts)
 {
     DecimationDialog decimation;
-    ShownDialog shown(specOf<DecimationDialog>(), &decimation);
+    ShownDialog shown(tableOf<DecimationDialog>(), &decimation);
     EXPECT_EQ(shown.dialog.windowTitle(), QStringLiteral("Decimation"));
     EXPECT_EQ(shown.control<QPushButton>("OK")->text(), QStringLiteral("OK"));
     EXPECT_EQ(shown.control<QPushButton>("Cancel")->text(), QStringLiteral("ｷｬﾝｾﾙ"));
@@ -124,7 +124,7 @@ TEST(RecordDialog, TitlesAndButtonTexts)
     EXPECT_FLOAT_EQ(decimation.reductionRate, 1.5f);
 
     SmoothingDialog smoothing;
-    ShownDialog other(specOf<SmoothingDialog>(), &smoothing);
+    ShownDialog other(tableOf<SmoothingDialog>(), &smoothing);
     EXPECT_EQ(other.dialog.windowTitle(), QStringLiteral("Smoothing"));
     EXPECT_EQ(other.control<QPushButton>("Cancel")->text(), QStringLiteral("CANCEL"));
 }
@@ -135,10 +135,10 @@ TEST(RecordDialog, EveryRecordShowsEachFieldWithItsDefault)
 {
     CPolyfoldDoc doc;
     for (const BoundRecord& bound : doc.records()) {
-        SCOPED_TRACE(bound.spec->title);
-        RecordDialog dialog(*bound.spec, bound.record);
+        SCOPED_TRACE(bound.table->title);
+        RecordDialog dialog(*bound.table, bound.record);
         FieldAssignments expected;
-        for (const ParameterField& field : bound.spec->fields) {
+        for (const ParameterField& field : bound.table->fields) {
             EXPECT_NE(dialog.findChild<QWidget*>(QString::fromStdString(field.name)), nullptr) << field.name;
             if (field.enabled) expected.emplace_back(field.name, field.defaultText);
         }

@@ -14,7 +14,7 @@ namespace polyfold {
 
 using FieldAssignments = std::vector<std::pair<std::string, std::string>>;
 
-struct RecordSpec {
+struct RecordTable {
     std::string typeName;  // the record's class name
     std::string title;
     int resource = 0;
@@ -35,6 +35,6 @@ struct RecordSpec {
 
 // The control table of each record type.
 template <typename Record>
-const RecordSpec& specOf();
+const RecordTable& tableOf();
 
 } // namespace polyfold
