@@ -8,10 +8,6 @@
 
 namespace polyfold::gui {
 
-// The two lines: "Vertex:" and the vertex count, "Face  :" and the face
-// count (no digits for 0 faces); no lines at all for 0 vertices.
-QStringList countsOverlayLines(int shownVertexCount, int shownFaceCount);
-
 class CountsOverlay : public QWidget {
     Q_OBJECT
 public:

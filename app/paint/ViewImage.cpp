@@ -1,5 +1,6 @@
 #include "app/paint/ViewImage.h"
 
+#include "app/paint/CountsOverlayText.h"
 #include "app/paint/PaintError.h"
 #include "app/paint/TextPainting.h"
 
@@ -28,13 +29,11 @@ QImage imageFromPixels(std::span<const std::uint8_t> rgbaTopDown, int width, int
 
 void drawCountsOverlay(QImage& image, int shownVertexCount, int shownFaceCount)
 {
-    if (shownVertexCount == 0) return;
+    const QStringList lines = countsOverlayLines(shownVertexCount, shownFaceCount);
+    if (lines.isEmpty()) return;
     detail::requireFonts();
     QPainter painter(&image);
-    painter.setFont(detail::textFont());
-    detail::drawTextCell(painter, 8, 8, QStringLiteral("Vertex:%1").arg(shownVertexCount));
-    const QString face = shownFaceCount == 0 ? QStringLiteral("Face  :") : QStringLiteral("Face  :%1").arg(shownFaceCount);
-    detail::drawTextCell(painter, 8, 25, face);
+    paintCountsOverlay(painter, lines);
 }
 
 void savePng(const QImage& image, const QString& path)

@@ -3,6 +3,7 @@
 #include "AppFixture.h"
 
 #include "app/gui/CountsOverlay.h"
+#include "app/paint/CountsOverlayText.h"
 #include "app/gui/PickRay.h"
 
 #include <QTest>
