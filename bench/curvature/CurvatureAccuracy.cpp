@@ -2,8 +2,12 @@
 // cylinder and a torus at three resolutions each, printed as a Markdown table:
 // mean and max absolute error of the principal, mean and Gaussian curvatures,
 // and the angle (degrees) between estimated and true principal directions.
-// Boundary vertices of the cylinder are left out.
+// Boundary vertices of the cylinder are left out. The last rows take the
+// coarsest mesh of each surface through one and two levels of Loop
+// subdivision and project the result back onto the surface, so the estimator
+// sees the irregular rings that subdivided meshes have.
 #include "curvature/Curvature.h"
+#include "subdivision/Subdivider.h"
 
 #include "tests/support/MeshGenerators.h"
 
@@ -32,6 +36,33 @@ struct Surface {
     std::function<TriangleMesh()> make;
     std::function<Truth(Vec3d)> truth;
 };
+
+// Loop subdivision `levels` times, then every vertex moved onto the surface.
+TriangleMesh loopOnSurface(TriangleMesh mesh, int levels, const std::function<Vec3d(Vec3d)>& project)
+{
+    polyfold::Subdivider subdivider;
+    subdivider.setMesh(&mesh);
+    for (int i = 0; i < levels; ++i) subdivider.subdivideLoop();
+    for (polyfold::Vec3f& p : mesh.vertices) p = static_cast<polyfold::Vec3f>(project(static_cast<Vec3d>(p)));
+    mesh.computeFaceNormals();
+    mesh.computeVertexNormals();
+    return mesh;
+}
+
+Vec3d onSphere(double radius, Vec3d p) { return polyfold::normalized(p) * radius; }
+
+Vec3d onCylinder(double radius, Vec3d p)
+{
+    const double rho = std::hypot(p.x, p.y);
+    return {p.x * radius / rho, p.y * radius / rho, p.z};
+}
+
+Vec3d onTorus(double majorRadius, double minorRadius, Vec3d p)
+{
+    const double u = std::atan2(p.y, p.x);
+    const Vec3d center{majorRadius * std::cos(u), majorRadius * std::sin(u), 0.0};
+    return center + polyfold::normalized(p - center) * minorRadius;
+}
 
 struct ErrorStat {
     double sum = 0.0;
@@ -121,6 +152,25 @@ int main()
         surfaces.push_back({"torus R=3 r=1, " + std::to_string(nu) + "x" + std::to_string(nu / 3),
                             [nu] { return gen::makeTorus(3.0, 1.0, nu, nu / 3); },
                             std::bind(torusTruth, 3.0, 1.0, _1)});
+
+    for (int levels : {1, 2}) {
+        const std::string loop = ", Loop x" + std::to_string(levels) + " projected";
+        surfaces.push_back({"icosphere R=1, level 3" + loop,
+                            [levels] { return loopOnSurface(gen::makeIcosphere(1.0, 3), levels, std::bind(onSphere, 1.0, _1)); },
+                            std::bind(sphereTruth, 1.0, _1)});
+        surfaces.push_back({"cylinder R=1 h=2, 32x10" + loop,
+                            [levels] {
+                                return loopOnSurface(gen::makeCylinder(1.0, 2.0, 32, 10), levels,
+                                                     std::bind(onCylinder, 1.0, _1));
+                            },
+                            std::bind(cylinderTruth, 1.0, _1)});
+        surfaces.push_back({"torus R=3 r=1, 48x16" + loop,
+                            [levels] {
+                                return loopOnSurface(gen::makeTorus(3.0, 1.0, 48, 16), levels,
+                                                     std::bind(onTorus, 3.0, 1.0, _1));
+                            },
+                            std::bind(torusTruth, 3.0, 1.0, _1)});
+    }
 
     std::printf("| Mesh | Vertices | kmax err mean / max | kmin err mean / max | mean H err | "
                 "Gaussian K err | max dir deg | min dir deg |\n");
