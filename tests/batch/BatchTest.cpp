@@ -198,3 +198,23 @@ TEST_F(Batch, HistogramBeforeAnyColourMapIsAnError)
 }
 
 } // namespace
+
+namespace {
+
+// "Edge (not yet)" shows ridge marks; a mesh without any draws flat shading.
+TEST_F(Batch, ModeWithoutItsDataDrawsFlatShading)
+{
+    const BatchResult r = runBatch(dir,
+                                   "open sphere.ply2\n"
+                                   "\"Visualization/Edge (not yet)\"\n"
+                                   "render marks.png 96x72\n"
+                                   "\"Visualization/Flat Shading\"\n"
+                                   "render flat.png 96x72\n"
+                                   "\"Visualization/Wire Frame\"\n"
+                                   "render wire.png 96x72\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(readText(dir.file("marks.png")), readText(dir.file("flat.png")));
+    EXPECT_NE(readText(dir.file("wire.png")), readText(dir.file("flat.png")));
+}
+
+} // namespace
