@@ -1,6 +1,7 @@
 // Vertex rings, vertex kinds and face neighbours built from the face array.
 #include "mesh/TriangleMesh.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,32 @@ private:
     int* data_;
 };
 
+// predecessors[i]: how many corners j have prev(j) = next(i). The counts
+// belong to the corners, not to positions, so they survive the sorting. Small
+// fans are scanned pairwise; large ones (the poles of a latitude-longitude
+// sphere) look the values up in their sorted prev values instead.
+void countPredecessors(std::span<const FanCorner> corners, ScratchInts& predecessors)
+{
+    constexpr int pairwiseLimit = 16;
+    const int n = static_cast<int>(corners.size());
+    if (n <= pairwiseLimit) {
+        for (int i = 0; i < n; ++i) {
+            int count = 0;
+            for (int j = 0; j < n; ++j) count += corners[j].prev == corners[i].next;
+            predecessors[i] = count;
+        }
+        return;
+    }
+    ScratchInts prevs(n);
+    for (int i = 0; i < n; ++i) prevs[i] = corners[i].prev;
+    int* const sorted = prevs.data();
+    std::sort(sorted, sorted + n);
+    for (int i = 0; i < n; ++i) {
+        const auto [first, last] = std::equal_range(sorted, sorted + n, corners[i].next);
+        predecessors[i] = static_cast<int>(last - first);
+    }
+}
+
 } // namespace
 
 VertexKind orderVertexFan(std::span<FanCorner> corners, int vertex, RingTable& vertexRing,
@@ -46,16 +73,11 @@ VertexKind orderVertexFan(std::span<FanCorner> corners, int vertex, RingTable& v
         return NonManifold;
     }
 
-    // predecessors[i]: how many corners j have prev(j) = next(i). The counts
-    // belong to the corners, not to positions, so they survive the sorting.
     ScratchInts predecessors(n);
+    countPredecessors(corners, predecessors);
     int start = -1;
-    for (int i = 0; i < n; ++i) {
-        int count = 0;
-        for (int j = 0; j < n; ++j) count += corners[j].prev == corners[i].next;
-        predecessors[i] = count;
-        if (count == 0) start = i;
-    }
+    for (int i = 0; i < n; ++i)
+        if (predecessors[i] == 0) start = i;
     const bool open = start >= 0;
     bool unique = true;
     for (int i = 0; i < n; ++i)

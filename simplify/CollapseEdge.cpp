@@ -112,26 +112,24 @@ bool Decimator::collapseEdge(int v, int u, Vec3f x, CollapseOpposites& opposites
     if (!passesTests(v, u, x, w, fA, fB)) return false;
 
     TriangleMesh& m = *mesh;
-    // Copies: rewriting a ring may move the table's storage.
-    ringV_.assign(m.vertexRing[v].begin(), m.vertexRing[v].end());
-    facesV_.assign(m.faceRing[v].begin(), m.faceRing[v].end());
-    ringU_.assign(m.vertexRing[u].begin(), m.vertexRing[u].end());
-    facesU_.assign(m.faceRing[u].begin(), m.faceRing[u].end());
-
     m.vertices[v] = x;
     if (fA >= 0) m.faces[fA] = {-1, -1, -1};
     if (fB >= 0) m.faces[fB] = {-1, -1, -1};
 
+    // The rings of v and u are read in place: nothing below writes a ring
+    // before orderVertexFan, which may move the table's storage.
+    const std::span<const int> rv = m.vertexRing[v], fv = m.faceRing[v];
+    const std::span<const int> ru = m.vertexRing[u], fu = m.faceRing[u];
     corners_.clear();
-    const int kv = static_cast<int>(ringV_.size()), ku = static_cast<int>(ringU_.size());
-    for (int i = 0; i < static_cast<int>(facesV_.size()); ++i) {
-        const int f = facesV_[i];
-        if (f != fA && f != fB) corners_.push_back({ringV_[i], ringV_[(i + 1) % kv], f});
+    const int kv = static_cast<int>(rv.size()), ku = static_cast<int>(ru.size());
+    for (int i = 0; i < static_cast<int>(fv.size()); ++i) {
+        const int f = fv[i];
+        if (f != fA && f != fB) corners_.push_back({rv[i], rv[(i + 1) % kv], f});
     }
-    for (int i = 0; i < static_cast<int>(facesU_.size()); ++i) {
-        const int f = facesU_[i];
+    for (int i = 0; i < static_cast<int>(fu.size()); ++i) {
+        const int f = fu[i];
         if (f == fA || f == fB) continue;
-        corners_.push_back({ringU_[i], ringU_[(i + 1) % ku], f});
+        corners_.push_back({ru[i], ru[(i + 1) % ku], f});
         Face& t = m.faces[f];
         for (int& corner : t)
             if (corner == u) {
@@ -139,13 +137,15 @@ bool Decimator::collapseEdge(int v, int u, Vec3f x, CollapseOpposites& opposites
                 break;
             }
     }
-    m.vertexKind[v] = orderVertexFan(corners_, v, m.vertexRing, m.faceRing);
-
-    for (int s : ringU_) {
+    // Renaming u in its neighbours' rings rewrites entries in place and
+    // touches neither v's ring nor u's, so it may come before v's re-sort.
+    for (int s : ru) {
         if (s == v) continue;
         for (int& r : m.vertexRing.mutableRing(s))
             if (r == u) r = v;
     }
+    m.vertexKind[v] = orderVertexFan(corners_, v, m.vertexRing, m.faceRing);
+
     m.vertexRing.assign(u, {});
     m.faceRing.assign(u, {});
     m.vertexKind[u] = NonManifold;

@@ -105,14 +105,24 @@ void Decimator::buildEdges()
     heap_.reset(edgeCount);
 }
 
-void Decimator::evaluate(int e)
+float Decimator::place(int e)
 {
     Edge& edge = edges_[e];
     const EdgePlacement placement =
         placeEdge(quadric_[edge.first] + quadric_[edge.second], mesh->vertices[edge.first],
                   mesh->vertices[edge.second]);
     edge.target = placement.target;
-    heap_.update(e, placement.cost);
+    return placement.cost;
+}
+
+// All placements first, then the heap updates in the same order: the
+// placements do not read the heap, and without a sift between them their
+// memory reads overlap.
+void Decimator::reevaluate(std::span<const int> edges)
+{
+    costs_.resize(edges.size());
+    for (std::size_t i = 0; i < edges.size(); ++i) costs_[i] = place(edges[i]);
+    for (std::size_t i = 0; i < edges.size(); ++i) heap_.update(edges[i], costs_[i]);
 }
 
 void Decimator::afterCollapse(int e, CollapseOpposites opposites)
@@ -150,7 +160,7 @@ void Decimator::afterCollapse(int e, CollapseOpposites opposites)
     incident_.assign(v, list_);
     incident_.assign(u, {});
 
-    for (int ed : incident_[v]) evaluate(ed);
+    reevaluate(list_);
 }
 
 void Decimator::decimate(float rate)
@@ -167,7 +177,7 @@ void Decimator::decimate(float rate)
 
     buildVertexQuadrics();
     buildEdges();
-    for (int e = 0; e < static_cast<int>(edges_.size()); ++e) evaluate(e);
+    for (int e = 0; e < static_cast<int>(edges_.size()); ++e) heap_.insert(e, place(e));
 
     while (remaining > target && !heap_.empty()) {
         const int e = heap_.pop();
@@ -187,11 +197,8 @@ void Decimator::releaseWorkingData()
     edges_ = {};
     incident_.clear();
     heap_.release();
-    ringV_ = {};
-    facesV_ = {};
-    ringU_ = {};
-    facesU_ = {};
     list_ = {};
+    costs_ = {};
     corners_ = {};
 }
 

@@ -38,6 +38,7 @@ public:
     TriangleMesh* mesh = nullptr;
 
 private:
+    // The two ends of an edge (both -1 once it is dead) and its target.
     struct Edge {
         int first;
         int second;
@@ -46,7 +47,8 @@ private:
 
     void buildVertexQuadrics();
     void buildEdges();
-    void evaluate(int edge);
+    float place(int edge);  // stores the target, returns the cost
+    void reevaluate(std::span<const int> edges);
     void afterCollapse(int e, CollapseOpposites opposites);
     bool passesTests(int v, int u, Vec3f x, CollapseOpposites& opposites, int& fA, int& fB);
     bool facesStayValid(int vertex, std::span<const int> ring, std::span<const int> faceRing,
@@ -61,7 +63,8 @@ private:
     EdgeHeap heap_;
 
     // Scratch of one collapse, reused across collapses.
-    std::vector<int> ringV_, facesV_, ringU_, facesU_, list_;
+    std::vector<int> list_;
+    std::vector<float> costs_;
     std::vector<FanCorner> corners_;
 };
 

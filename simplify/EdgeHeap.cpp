@@ -16,40 +16,48 @@ void EdgeHeap::release()
     size_ = 0;
 }
 
-void EdgeHeap::place(int position, Entry entry)
-{
-    heap_[position] = entry;
-    position_[entry.item] = position;
-}
-
+// The sifts work on local copies of the array pointers and the size: the
+// position stores are int stores, which could otherwise alias size_ and force
+// a reload on every level.
 void EdgeHeap::siftUp(int position)
 {
-    const Entry entry = heap_[position];
+    Entry* const heap = heap_.data();
+    int* const where = position_.data();
+    const Entry entry = heap[position];
     // Less than or equal: an item rises above equal keys.
-    while (position > 1 && entry.key <= heap_[position / 2].key) {
-        place(position, heap_[position / 2]);
+    while (position > 1 && entry.key <= heap[position / 2].key) {
+        const Entry parent = heap[position / 2];
+        heap[position] = parent;
+        where[parent.item] = position;
         position /= 2;
     }
-    place(position, entry);
+    heap[position] = entry;
+    where[entry.item] = position;
 }
 
 void EdgeHeap::siftDown(int position)
 {
-    const Entry entry = heap_[position];
-    while (position <= size_ / 2) {
+    Entry* const heap = heap_.data();
+    int* const where = position_.data();
+    const int size = size_;
+    const Entry entry = heap[position];
+    while (position <= size / 2) {
         int child = 2 * position;
-        if (child + 1 <= size_ && heap_[child + 1].key < heap_[child].key) ++child;
-        if (entry.key <= heap_[child].key) break;
-        place(position, heap_[child]);
+        if (child + 1 <= size && heap[child + 1].key < heap[child].key) ++child;
+        const Entry next = heap[child];
+        if (entry.key <= next.key) break;
+        heap[position] = next;
+        where[next.item] = position;
         position = child;
     }
-    place(position, entry);
+    heap[position] = entry;
+    where[entry.item] = position;
 }
 
 void EdgeHeap::insert(int item, float key)
 {
     ++size_;
-    place(size_, {key, item});
+    heap_[size_] = {key, item};
     siftUp(size_);
 }
 
@@ -57,7 +65,7 @@ int EdgeHeap::pop()
 {
     const int top = heap_[1].item;
     position_[top] = -1;
-    if (size_ > 1) place(1, heap_[size_]);
+    if (size_ > 1) heap_[1] = heap_[size_];
     --size_;
     if (size_ > 0) siftDown(1);
     return top;

@@ -39,7 +39,6 @@ private:
         int item;
     };
 
-    void place(int position, Entry entry);
     void siftUp(int position);
     void siftDown(int position);
 
