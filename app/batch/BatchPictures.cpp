@@ -9,7 +9,11 @@
 
 #include <QGuiApplication>
 
+#include <cerrno>
 #include <charconv>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <memory>
 
 namespace polyfold {
@@ -17,10 +21,16 @@ namespace polyfold {
 namespace {
 
 // Text painting needs a QGuiApplication; the batch tool never shows a window.
+// Without a session's runtime folder Qt falls back to /tmp/runtime-USER with
+// a warning on every run; the tool makes that folder itself, silently.
 void ensureGuiApplication()
 {
     if (QGuiApplication::instance()) return;
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const std::string runtime = "/tmp/runtime-" + std::to_string(getuid());
+        if (mkdir(runtime.c_str(), 0700) == 0 || errno == EEXIST) qputenv("XDG_RUNTIME_DIR", runtime.c_str());
+    }
     static int argc = 1;
     static char name[] = "polyfold-batch";
     static char* argv[] = {name, nullptr};
