@@ -4,12 +4,10 @@
 #include "render/SurfaceDrawing.h"
 #include "render/ViewSetup.h"
 #include "render/headless/HeadlessContext.h"
+#include "tests/support/MeshFiles.h"
 #include "tests/support/MeshGenerators.h"
 #include "tests/support/TestData.h"
 
-#ifdef POLYFOLD_BENCH_HAS_IO
-#include "io/MeshFileIO.h"
-#endif
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
@@ -53,20 +51,11 @@ const TriangleMesh& sphere()
     return mesh;
 }
 
-#ifdef POLYFOLD_BENCH_HAS_IO
 const TriangleMesh& dragon()
 {
-    static const TriangleMesh mesh = [] {
-        TriangleMesh m;
-        MeshFileIO io;
-        io.setFile(testing::sharedMesh("dragon-870k.ply"));
-        io.read(m);
-        prepare(m);
-        return m;
-    }();
+    static const TriangleMesh mesh = testing::readMeshWithNormals(testing::sharedMesh("dragon-870k.ply"));
     return mesh;
 }
-#endif
 
 // One frame as the view draws it, finished before the clock stops.
 void runFrames(benchmark::State& state, const TriangleMesh& mesh, const std::function<void()>& draw)
@@ -123,9 +112,7 @@ int main(int argc, char** argv)
 {
     using namespace polyfold;
     registerMesh("Render/uvSphere870k", sphere);
-#ifdef POLYFOLD_BENCH_HAS_IO
     if (!testing::sharedMesh("dragon-870k.ply").empty()) registerMesh("Render/dragon870k", dragon);
-#endif
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -8,12 +8,10 @@
 #include "bench/simplify/AllocationMeter.h"
 #include "bench/simplify/SurfaceDistance.h"
 #include "simplify/Decimator.h"
+#include "tests/support/MeshFiles.h"
 #include "tests/support/MeshGenerators.h"
 #include "tests/support/TestData.h"
 
-#ifdef POLYFOLD_BENCH_HAS_IO
-#include "io/MeshFileIO.h"
-#endif
 
 #include <benchmark/benchmark.h>
 
@@ -40,21 +38,11 @@ const TriangleMesh& torus1M()
     return mesh;
 }
 
-#ifdef POLYFOLD_BENCH_HAS_IO
 const TriangleMesh& dragon()
 {
-    static const TriangleMesh mesh = [] {
-        TriangleMesh m;
-        MeshFileIO io;
-        io.setFile(testing::sharedMesh("dragon-870k.ply"));
-        io.read(m);
-        m.computeFaceNormals();
-        m.computeVertexNormals();
-        return m;
-    }();
+    static const TriangleMesh mesh = testing::readMeshWithNormals(testing::sharedMesh("dragon-870k.ply"));
     return mesh;
 }
-#endif
 
 double diagonal(const TriangleMesh& m)
 {
@@ -126,9 +114,7 @@ int main(int argc, char** argv)
     using namespace polyfold;
     registerMesh("Decimate/sphere100k", sphere100k);
     registerMesh("Decimate/torus1M", torus1M);
-#ifdef POLYFOLD_BENCH_HAS_IO
     if (!testing::sharedMesh("dragon-870k.ply").empty()) registerMesh("Decimate/dragon870k", dragon);
-#endif
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

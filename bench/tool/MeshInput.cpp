@@ -1,21 +1,16 @@
 #include "bench/tool/MeshInput.h"
 
 #include "io/MeshFileIO.h"
+#include "tests/support/MeshFiles.h"
 #include "tests/support/MeshGenerators.h"
 
 namespace polyfold::bench {
 
 TriangleMesh loadBenchMesh(const std::string& name)
 {
-    TriangleMesh mesh;
-    if (name == "sphere100k") {
-        mesh = testing::makeUVSphere(1.0, 224, 225);
-        mesh.normalize();
-    } else {
-        MeshFileIO io;
-        io.setFile(name);
-        io.read(mesh);
-    }
+    if (name != "sphere100k") return testing::readMeshWithNormals(name);
+    TriangleMesh mesh = testing::makeUVSphere(1.0, 224, 225);
+    mesh.normalize();
     mesh.computeFaceNormals();
     mesh.computeVertexNormals();
     return mesh;
