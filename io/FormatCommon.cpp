@@ -1,5 +1,9 @@
 #include "io/Formats.h"
 
+#include "io/FileAccess.h"
+
+#include <algorithm>
+
 #include <charconv>
 
 namespace polyfold::io {
@@ -42,6 +46,31 @@ char* putFixed6(char* p, float v)
     // std::to_chars with a precision rounds exactly like printf's "%f"
     // (checked against snprintf, including -0 and values up to FLT_MAX).
     return std::to_chars(p, p + kMaxFixed6, static_cast<double>(v), std::chars_format::fixed, 6).ptr;
+}
+
+void writeTextVerticesAndFaces(const TriangleMesh& mesh, const CompactNumbering& map, OutputBuffer& out,
+                               const TextMeshLayout& layout)
+{
+    for (int v = 0; v < mesh.vertexCount; ++v) {
+        if (map.newIndex[v] < 0) continue;
+        char* p = out.reserve(layout.vertexPrefix.size() + 3 * kMaxFixed6 + 3);
+        p = std::copy(layout.vertexPrefix.begin(), layout.vertexPrefix.end(), p);
+        for (int k = 0; k < 3; ++k) {
+            p = putFixed6(p, mesh.vertices[v][k]);
+            *p++ = k < 2 ? ' ' : '\n';
+        }
+        out.commit(p);
+    }
+    for (std::size_t f = 0; f < mesh.faces.size(); ++f) {
+        if (!map.keepFace[f]) continue;
+        char* p = out.reserve(layout.facePrefix.size() + 48);
+        p = std::copy(layout.facePrefix.begin(), layout.facePrefix.end(), p);
+        for (int k = 0; k < 3; ++k) {
+            p = putInt(p, map.newIndex[mesh.faces[f][k]] + layout.indexBase);
+            *p++ = k < 2 ? ' ' : '\n';
+        }
+        out.commit(p);
+    }
 }
 
 } // namespace polyfold::io

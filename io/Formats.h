@@ -66,4 +66,17 @@ char* putInt(char* p, long long v);
 char* putFixed6(char* p, float v);  // "%f" of the float (widened to double)
 constexpr std::size_t kMaxFixed6 = 48;  // "-" + 39 digits + "." + 6 digits
 
+class OutputBuffer;
+
+// How a line-per-element text format writes the compacted mesh: each used
+// vertex as `vertexPrefix` and "x y z" ("%f" each), each kept face as
+// `facePrefix` and its three new indices plus `indexBase`.
+struct TextMeshLayout {
+    std::string_view vertexPrefix;
+    std::string_view facePrefix;
+    int indexBase = 0;
+};
+void writeTextVerticesAndFaces(const TriangleMesh& mesh, const CompactNumbering& map, OutputBuffer& out,
+                               const TextMeshLayout& layout);
+
 } // namespace polyfold::io

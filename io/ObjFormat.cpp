@@ -75,28 +75,7 @@ void writeObj(const TriangleMesh& mesh, std::string& sink)
 {
     const CompactNumbering map(mesh);
     OutputBuffer out(sink);
-    for (int v = 0; v < mesh.vertexCount; ++v) {
-        if (map.newIndex[v] < 0) continue;
-        char* p = out.reserve(3 * kMaxFixed6 + 5);
-        *p++ = 'v';
-        for (int k = 0; k < 3; ++k) {
-            *p++ = ' ';
-            p = putFixed6(p, mesh.vertices[v][k]);
-        }
-        *p++ = '\n';
-        out.commit(p);
-    }
-    for (std::size_t f = 0; f < mesh.faces.size(); ++f) {
-        if (!map.keepFace[f]) continue;
-        char* p = out.reserve(48);
-        *p++ = 'f';
-        for (int k = 0; k < 3; ++k) {
-            *p++ = ' ';
-            p = putInt(p, map.newIndex[mesh.faces[f][k]] + 1);
-        }
-        *p++ = '\n';
-        out.commit(p);
-    }
+    writeTextVerticesAndFaces(mesh, map, out, {"v ", "f ", 1});
     out.finish();
 }
 

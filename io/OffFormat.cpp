@@ -90,26 +90,7 @@ void writeOff(const TriangleMesh& mesh, std::string& sink)
     const CompactNumbering map(mesh);
     OutputBuffer out(sink);
     out.append("OFF\n" + std::to_string(map.usedVertices) + " " + std::to_string(map.liveFaces) + " 0\n");
-    for (int v = 0; v < mesh.vertexCount; ++v) {
-        if (map.newIndex[v] < 0) continue;
-        char* p = out.reserve(3 * kMaxFixed6 + 3);
-        for (int k = 0; k < 3; ++k) {
-            p = putFixed6(p, mesh.vertices[v][k]);
-            *p++ = k < 2 ? ' ' : '\n';
-        }
-        out.commit(p);
-    }
-    for (std::size_t f = 0; f < mesh.faces.size(); ++f) {
-        if (!map.keepFace[f]) continue;
-        char* p = out.reserve(48);
-        *p++ = '3';
-        for (int k = 0; k < 3; ++k) {
-            *p++ = ' ';
-            p = putInt(p, map.newIndex[mesh.faces[f][k]]);
-        }
-        *p++ = '\n';
-        out.commit(p);
-    }
+    writeTextVerticesAndFaces(mesh, map, out, {"", "3 ", 0});
     out.finish();
 }
 

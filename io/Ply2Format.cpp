@@ -65,32 +65,7 @@ void writeCounts(OutputBuffer& out, long long a, long long b)
 void writePly2Body(const TriangleMesh& mesh, const CompactNumbering& map, OutputBuffer& out)
 {
     writeCounts(out, map.usedVertices, map.liveFaces);
-    for (int v = 0; v < mesh.vertexCount; ++v) {
-        if (map.newIndex[v] < 0) continue;
-        const Vec3f& q = mesh.vertices[v];
-        char* p = out.reserve(3 * kMaxFixed6 + 3);
-        p = putFixed6(p, q.x);
-        *p++ = ' ';
-        p = putFixed6(p, q.y);
-        *p++ = ' ';
-        p = putFixed6(p, q.z);
-        *p++ = '\n';
-        out.commit(p);
-    }
-    for (std::size_t f = 0; f < mesh.faces.size(); ++f) {
-        if (!map.keepFace[f]) continue;
-        const Face& t = mesh.faces[f];
-        char* p = out.reserve(48);
-        *p++ = '3';
-        *p++ = ' ';
-        p = putInt(p, map.newIndex[t[0]]);
-        *p++ = ' ';
-        p = putInt(p, map.newIndex[t[1]]);
-        *p++ = ' ';
-        p = putInt(p, map.newIndex[t[2]]);
-        *p++ = '\n';
-        out.commit(p);
-    }
+    writeTextVerticesAndFaces(mesh, map, out, {"", "3 ", 0});
 }
 
 // Flagged vertex slots (referenced or not) of a mark array, as new indices.
