@@ -181,7 +181,10 @@ T load(const unsigned char* p, bool swap)
     }
 }
 
-double loadAsDouble(const unsigned char* p, PlyType t, bool swap)
+// A stored value of type t as Result. Integer results take only the integer
+// types: a real where an integer belongs reads as -1, an invalid index.
+template <typename Result>
+Result loadAs(const unsigned char* p, PlyType t, bool swap)
 {
     switch (t) {
     case PlyType::Int8: return load<std::int8_t>(p, swap);
@@ -190,24 +193,18 @@ double loadAsDouble(const unsigned char* p, PlyType t, bool swap)
     case PlyType::UInt16: return load<std::uint16_t>(p, swap);
     case PlyType::Int32: return load<std::int32_t>(p, swap);
     case PlyType::UInt32: return load<std::uint32_t>(p, swap);
-    case PlyType::Float32: return load<float>(p, swap);
-    case PlyType::Float64: return load<double>(p, swap);
+    case PlyType::Float32:
+        if constexpr (std::is_integral_v<Result>) return -1;
+        else return load<float>(p, swap);
+    case PlyType::Float64:
+        if constexpr (std::is_integral_v<Result>) return -1;
+        else return load<double>(p, swap);
     }
-    return 0.0;
+    return Result{};
 }
 
-long long loadAsInteger(const unsigned char* p, PlyType t, bool swap)
-{
-    switch (t) {
-    case PlyType::Int8: return load<std::int8_t>(p, swap);
-    case PlyType::UInt8: return load<std::uint8_t>(p, swap);
-    case PlyType::Int16: return load<std::int16_t>(p, swap);
-    case PlyType::UInt16: return load<std::uint16_t>(p, swap);
-    case PlyType::Int32: return load<std::int32_t>(p, swap);
-    case PlyType::UInt32: return load<std::uint32_t>(p, swap);
-    default: return -1;
-    }
-}
+double loadAsDouble(const unsigned char* p, PlyType t, bool swap) { return loadAs<double>(p, t, swap); }
+long long loadAsInteger(const unsigned char* p, PlyType t, bool swap) { return loadAs<long long>(p, t, swap); }
 
 int toIndex(long long v) { return v < 0 || v > INT_MAX ? -1 : static_cast<int>(v); }
 
