@@ -1,6 +1,7 @@
 #include "mesh/RingTable.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace polyfold {
 
@@ -32,6 +33,17 @@ void RingTable::assign(int element, std::span<const int> items)
         std::copy(items.begin(), items.end(), data_.begin() + offset_[element]);
     }
     length_[element] = n;
+}
+
+void RingTable::fillInOrder(std::vector<int> starts, std::vector<int> items)
+{
+    const std::size_t elements = starts.empty() ? 0 : starts.size() - 1;
+    length_.resize(elements);
+    for (std::size_t e = 0; e < elements; ++e) length_[e] = starts[e + 1] - starts[e];
+    capacity_ = length_;
+    starts.resize(elements);
+    offset_ = std::move(starts);
+    data_ = std::move(items);
 }
 
 } // namespace polyfold

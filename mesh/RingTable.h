@@ -34,6 +34,12 @@ public:
     // `items` must not point into this table.
     void assign(int element, std::span<const int> items);
 
+    // Present with element e's list at items[starts[e], starts[e + 1]): the
+    // lists and slots reset(starts.size() - 1) followed by assign in element
+    // order would give, without copying the items. `starts` begins at 0, never
+    // decreases and ends at items.size(); empty `starts` leaves the table absent.
+    void fillInOrder(std::vector<int> starts, std::vector<int> items);
+
 private:
     std::vector<int> offset_;
     std::vector<int> length_;

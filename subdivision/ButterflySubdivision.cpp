@@ -125,7 +125,7 @@ void Subdivider::subdivideButterfly()
     ButterflyContext ctx{*mesh, weights};
     for (int e = oldVertexCount(); e < newVertexCount; ++e)
         newVertices[e] = static_cast<Vec3f>(butterflyPoint(ctx, refinedEdge(e)));
-    finishRefinement();
+    installRefinement();
 }
 
 } // namespace polyfold

@@ -9,7 +9,7 @@ void Subdivider::subdivideLinear()
     buildRefinement();
     copyOldVertices();
     placeMidpoints();
-    finishRefinement();
+    installRefinement();
 }
 
 } // namespace polyfold

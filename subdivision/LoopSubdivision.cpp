@@ -51,7 +51,7 @@ void Subdivider::subdivideLoop()
         newVertices[e] = static_cast<Vec3f>(
             edge.g < 0 ? ab * 0.5 : (ab * 3.0 + at(p, edge.c) + at(p, edge.d)) * 0.125);
     }
-    finishRefinement();
+    installRefinement();
 }
 
 } // namespace polyfold

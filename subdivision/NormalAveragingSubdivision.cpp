@@ -130,7 +130,7 @@ void Subdivider::subdivideNormalAveraging()
         const RefinedEdge edge = refinedEdge(e);
         ends[e - oldCount] = {edge.a, edge.b};
     }
-    finishRefinement();
+    installRefinement();
 
     // installRefinement left the face normals of the midpoint mesh.
     TriangleMesh& m = *mesh;

@@ -3,6 +3,9 @@
 // with the larger index, refined faces written in old face order.
 #include "subdivision/Subdivider.h"
 
+#include "subdivision/RefinedConnectivity.h"
+#include "subdivision/RefinedNormals.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -131,6 +134,10 @@ void Subdivider::placeMidpoints()
 void Subdivider::installRefinement()
 {
     TriangleMesh& m = *mesh;
+    RefinedConnectivity derived;
+    const bool haveConnectivity = deriveRefinedConnectivity(*this, derived);
+    edgeVertex = {};
+    edgeSource = {};
     m.releaseArrays();
     m.vertexCount = newVertexCount;
     m.vertices = std::move(newVertices);
@@ -138,17 +145,16 @@ void Subdivider::installRefinement()
     m.faces = std::move(newFaces);
     newVertices = {};
     newFaces = {};
-    m.buildConnectivity();
-    m.buildFaceNeighbours();
-    m.computeFaceNormals();
-    m.computeVertexNormals();
-}
-
-void Subdivider::finishRefinement()
-{
-    edgeVertex = {};
-    edgeSource = {};
-    installRefinement();
+    if (haveConnectivity) {
+        m.vertexRing = std::move(derived.vertexRing);
+        m.faceRing = std::move(derived.faceRing);
+        m.vertexKind = std::move(derived.vertexKind);
+        m.faceNeighbours = std::move(derived.faceNeighbours);
+    } else {
+        m.buildConnectivity();
+        m.buildFaceNeighbours();
+    }
+    computeFaceAndVertexNormals(m);
 }
 
 } // namespace polyfold

@@ -48,7 +48,10 @@ public:
     // newVertices (contents left to the scheme).
     void buildRefinement();
     // Replaces the mesh's contents by the refined arrays and rebuilds its
-    // connectivity and normals; the bounding box and fileScale survive.
+    // connectivity and normals; the bounding box and fileScale survive. The
+    // connectivity is derived from the old mesh's rings where they allow it
+    // (the same result as the generic builder, faster); edgeVertex and
+    // edgeSource are used up.
     void installRefinement();
 
     // Edge of new vertex `vertex` (at least the old vertex count), read from
@@ -59,7 +62,6 @@ private:
     int oldVertexCount() const { return mesh->vertexCount; }
     void copyOldVertices();
     void placeMidpoints();
-    void finishRefinement();
 };
 
 } // namespace polyfold

@@ -1,0 +1,32 @@
+// Connectivity of the refined mesh derived in linear time from the old mesh's
+// rings, equal to what buildConnectivity followed by buildFaceNeighbours
+// produces on the refined faces. Each old fan maps corner for corner onto the
+// refined fan of the same vertex, and each new edge vertex gets the fixed fan
+// of the (one or two) faces on its edge.
+#pragma once
+
+#include "mesh/TriangleMesh.h"
+
+#include <array>
+#include <vector>
+
+namespace polyfold {
+
+class Subdivider;
+
+struct RefinedConnectivity {
+    RingTable vertexRing;
+    RingTable faceRing;
+    std::vector<int> vertexKind;
+    std::vector<std::array<int, 3>> faceNeighbours;
+};
+
+// Fills `out` for the refinement `refinement` built (between buildRefinement
+// and installRefinement). Returns false, leaving `out` unspecified, unless the
+// old mesh is in the covered case: every live face valid and every deleted
+// face (-1, -1, -1); every vertex interior, boundary, or unreferenced; every
+// ring exactly as the generic builder orders it; edge vertices shared along
+// every inner edge; no inner edge whose two faces share their third corner.
+bool deriveRefinedConnectivity(const Subdivider& refinement, RefinedConnectivity& out);
+
+} // namespace polyfold

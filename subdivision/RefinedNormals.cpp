@@ -1,0 +1,35 @@
+// One cross product per face serves both normals: the vertex normal sums use
+// (a - b) x (a - c), which equals (b - a) x (c - a) exactly up to the sign of
+// zero components, and adding a zero of either sign leaves a sum unchanged
+// (a sum that starts at +0 never becomes -0).
+#include "subdivision/RefinedNormals.h"
+
+#include <vector>
+
+namespace polyfold {
+
+void computeFaceAndVertexNormals(TriangleMesh& mesh)
+{
+    std::vector<Vec3d> sum(mesh.vertexCount);
+    std::vector<Vec3f> faceNormals;
+    faceNormals.reserve(mesh.faceCount);
+    for (const Face& t : mesh.faces) {
+        if (t[0] < 0) {
+            faceNormals.push_back({});
+            continue;
+        }
+        const Vec3f a = mesh.vertices[t[0]], b = mesh.vertices[t[1]], c = mesh.vertices[t[2]];
+        const Vec3d n = cross(differenceAsDouble(b, a), differenceAsDouble(c, a));
+        faceNormals.push_back(static_cast<Vec3f>(normalized(n)));
+        sum[t[0]] += n;
+        sum[t[1]] += n;
+        sum[t[2]] += n;
+    }
+    std::vector<Vec3f> vertexNormals;
+    vertexNormals.reserve(mesh.vertexCount);
+    for (const Vec3d& s : sum) vertexNormals.push_back(static_cast<Vec3f>(normalized(s)));
+    mesh.faceNormals = std::move(faceNormals);
+    mesh.vertexNormals = std::move(vertexNormals);
+}
+
+} // namespace polyfold
