@@ -60,12 +60,7 @@ void CPolyfoldDoc::onShape()
     parameters.animate = smoothingDialog.animateFlow != 0;
     parameters.per = smoothingDialog.per;
     SmoothingRunBridge bridge(progressDialog, *this);
-    try {
-        runSmoothing(*smoother, parameters, bridge);
-    } catch (...) {
-        if (progressDialog) progressDialog->hide();
-        throw;
-    }
+    runSmoothing(*smoother, parameters, bridge);
     recomputeFlag = 1;
     refreshView();
 }
