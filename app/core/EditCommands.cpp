@@ -2,6 +2,7 @@
 // simplification. Each keeps the undo copy of the geometry it started from.
 #include "app/core/CPolyfoldDoc.h"
 #include "smoothing/SmoothingRun.h"
+#include "subdivision/SubdivisionMethod.h"
 
 namespace polyfold {
 
@@ -80,15 +81,7 @@ void CPolyfoldDoc::onSubdivision()
 {
     if (!mesh || !showDialog(subdivisionDialog)) return;
     makeUndoCopy();
-    const std::string& method = subdivisionDialog.method;
-    if (method == "Loop")
-        subdivider->subdivideLoop();
-    else if (method == "Modified butterfly")
-        subdivider->subdivideButterfly();
-    else if (method == "Normal averaging(angle)")
-        subdivider->subdivideNormalAveraging();
-    else
-        subdivider->subdivideLinear();
+    subdivideByMethod(*subdivider, subdivisionDialog.method);
     recomputeFlag = 1;
     refreshView();
 }
