@@ -2,8 +2,9 @@
 // protocol as peer_common.py.
 #pragma once
 
+#include "../common/FreshCopyTiming.h"
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,18 +69,8 @@ public:
     template <typename Operation>
     void run(const char* op, const char* call, Operation operation)
     {
-        std::vector<double> ms;
-        for (int r = 0; r < repeat_; ++r) {
-            last_ = input_;
-            const auto start = std::chrono::steady_clock::now();
-            operation(last_);
-            const auto stop = std::chrono::steady_clock::now();
-            ms.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
-        }
-        std::sort(ms.begin(), ms.end());
-        const std::size_t n = ms.size();
-        const double median = n % 2 ? ms[n / 2] : 0.5 * (ms[n / 2 - 1] + ms[n / 2]);
-        report(tool_, op, call, vertices_, faces_, median, faceCount_(last_));
+        const std::vector<double> ms = polyfold::bench::timeOnFreshCopies(input_, repeat_, operation, last_);
+        report(tool_, op, call, vertices_, faces_, polyfold::bench::median(ms), faceCount_(last_));
     }
 
     // The result of the last repetition of the last operation.

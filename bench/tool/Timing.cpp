@@ -1,7 +1,8 @@
 #include "bench/tool/Timing.h"
 
+#include "bench/common/FreshCopyTiming.h"
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -43,18 +44,9 @@ Timing timeOperation(const TriangleMesh& input, int repeat,
     std::vector<double> ms;
     {
         const SilencedStdout quiet;
-        for (int r = 0; r < repeat; ++r) {
-            result = input;
-            const auto start = std::chrono::steady_clock::now();
-            operation(result);
-            const auto stop = std::chrono::steady_clock::now();
-            ms.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
-        }
+        ms = timeOnFreshCopies(input, repeat, operation, result);
     }
-    std::sort(ms.begin(), ms.end());
-    const std::size_t n = ms.size();
-    const double median = n % 2 ? ms[n / 2] : 0.5 * (ms[n / 2 - 1] + ms[n / 2]);
-    return {median, ms.front()};
+    return {median(ms), *std::min_element(ms.begin(), ms.end())};
 }
 
 } // namespace polyfold::bench
