@@ -84,18 +84,23 @@ void CPolyfoldDoc::makeUndoCopy()
     editInProgress_ = true;
 }
 
+void CPolyfoldDoc::installRebuiltMesh(std::unique_ptr<TriangleMesh> replacement)
+{
+    mesh = std::move(replacement);
+    mesh->buildConnectivity();
+    mesh->buildFaceNeighbours();
+    attachMesh();
+    mesh->computeFaceNormals();
+    mesh->computeVertexNormals();
+}
+
 // Puts back the geometry the failed command started from: its undo copy.
 void CPolyfoldDoc::restoreAfterFailure()
 {
     if (!editInProgress_ || !undoMesh || !mesh) return;
     auto restored = std::make_unique<TriangleMesh>();
     restored->copyGeometryFrom(*undoMesh);
-    restored->buildConnectivity();
-    restored->buildFaceNeighbours();
-    restored->computeFaceNormals();
-    restored->computeVertexNormals();
-    mesh = std::move(restored);
-    attachMesh();
+    installRebuiltMesh(std::move(restored));
     recomputeFlag = 1;
     refreshView();
 }
@@ -152,12 +157,7 @@ void CPolyfoldDoc::onFileSave()
 void CPolyfoldDoc::onUndo()
 {
     if (!undoMesh) return;
-    mesh = std::move(undoMesh);
-    mesh->buildConnectivity();
-    mesh->buildFaceNeighbours();
-    mesh->computeFaceNormals();
-    mesh->computeVertexNormals();
-    attachMesh();
+    installRebuiltMesh(std::move(undoMesh));
     recomputeFlag = 1;
     if (DisplayMode == 12) DisplayMode = 2;
     refreshView();

@@ -115,6 +115,8 @@ private:
     void showHistogram(std::vector<double> values);
 
     void attachMesh();
+    // Makes `replacement` the mesh: connectivity, attach step, normals.
+    void installRebuiltMesh(std::unique_ptr<TriangleMesh> replacement);
     void makeUndoCopy();
     void restoreAfterFailure();
     void curvatureOnDemand();

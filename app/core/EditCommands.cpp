@@ -93,12 +93,7 @@ void CPolyfoldDoc::onSimplification()
     decimator->decimate(decimationDialog.reductionRate);
     auto compacted = std::make_unique<TriangleMesh>();
     compacted->compactFrom(*mesh);
-    mesh = std::move(compacted);
-    mesh->buildConnectivity();
-    mesh->buildFaceNeighbours();
-    attachMesh();
-    mesh->computeFaceNormals();
-    mesh->computeVertexNormals();
+    installRebuiltMesh(std::move(compacted));
     DisplayMode = 2;
     refreshView();
 }
