@@ -122,7 +122,7 @@ void computeCurvature(TriangleMesh& mesh)
         const int n = mesh.vertexRingSize(i);
         if (n < 3) continue;
         const std::span<const int> ring = mesh.vertexRing[i];
-        const bool closed = mesh.vertexKind[i] == Interior;
+        const bool closed = mesh.vertexKind[i] == VertexKind::Interior;
         const Vec3d p = static_cast<Vec3d>(position[i]);
         const Vec3d normalI = static_cast<Vec3d>(normal[i]);
 

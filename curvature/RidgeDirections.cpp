@@ -21,7 +21,7 @@ bool hasInputs(const TriangleMesh& mesh)
 
 bool isSampled(const TriangleMesh& mesh, int v)
 {
-    return mesh.vertexKind[v] == Interior && mesh.vertexRingSize(v) > 0;
+    return mesh.vertexKind[v] == VertexKind::Interior && mesh.vertexRingSize(v) > 0;
 }
 
 // The sections of vertex v through its maximal and its minimal direction.

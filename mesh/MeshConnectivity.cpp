@@ -70,7 +70,7 @@ VertexKind orderVertexFan(std::span<FanCorner> corners, int vertex, RingTable& v
     if (n == 0) {
         vertexRing.assign(vertex, {});
         faceRing.assign(vertex, {});
-        return NonManifold;
+        return VertexKind::NonManifold;
     }
 
     ScratchInts predecessors(n);
@@ -94,12 +94,12 @@ VertexKind orderVertexFan(std::span<FanCorner> corners, int vertex, RingTable& v
         std::swap(corners[i], corners[match]);
     }
 
-    VertexKind kind = NonManifold;
+    VertexKind kind = VertexKind::NonManifold;
     if (!broke && unique) {
         if (!open)
-            kind = corners[0].next == corners[n - 1].prev ? Interior : NonManifold;
+            kind = corners[0].next == corners[n - 1].prev ? VertexKind::Interior : VertexKind::NonManifold;
         else
-            kind = Boundary;
+            kind = VertexKind::Boundary;
     }
 
     ScratchInts list(2 * static_cast<std::size_t>(n));
@@ -107,14 +107,14 @@ VertexKind orderVertexFan(std::span<FanCorner> corners, int vertex, RingTable& v
     faceRing.assign(vertex, {list.data(), static_cast<std::size_t>(n)});
 
     int length = 0;
-    if (kind == NonManifold) {
+    if (kind == VertexKind::NonManifold) {
         for (const FanCorner& c : corners) {
             list[length++] = c.next;
             list[length++] = c.prev;
         }
     } else {
         for (const FanCorner& c : corners) list[length++] = c.next;
-        if (kind == Boundary) list[length++] = corners[n - 1].prev;
+        if (kind == VertexKind::Boundary) list[length++] = corners[n - 1].prev;
     }
     vertexRing.assign(vertex, {list.data(), static_cast<std::size_t>(length)});
     return kind;
@@ -146,7 +146,7 @@ void TriangleMesh::buildConnectivity()
 
     vertexRing.reset(vertexCount, corners.size() + vertexCount);
     faceRing.reset(vertexCount, corners.size());
-    vertexKind.assign(vertexCount, NonManifold);
+    vertexKind.assign(vertexCount, VertexKind::NonManifold);
     for (int v = 0; v < vertexCount; ++v) {
         std::span<FanCorner> mine(corners.data() + cornerStart[v],
                                   static_cast<std::size_t>(cornerStart[v + 1] - cornerStart[v]));
@@ -159,18 +159,18 @@ void TriangleMesh::buildFaceNeighbours()
     faceNeighbours.assign(faceCount, {-1, -1, -1});
     if (vertexRing.absent()) return;
     for (int v = 0; v < vertexCount; ++v) {
-        const int kind = vertexKind[v];
-        if (kind == NonManifold) continue;
+        const VertexKind kind = vertexKind[v];
+        if (kind == VertexKind::NonManifold) continue;
         const std::span<const int> fr = faceRing[v];
         const std::span<const int> vr = vertexRing[v];
         const int m = static_cast<int>(fr.size());
-        const int pairs = kind == Interior ? m : m - 1;
+        const int pairs = kind == VertexKind::Interior ? m : m - 1;
         for (int i = 0; i < pairs; ++i) {
             const int f = fr[i];
             const int g = fr[(i + 1) % m];
             faceNeighbours[f][enteringEdge(faces[f], v)] = g;
-            const int otherEnd = kind == Interior ? vr[(i + 1) % m] : vr[i + 1];
-            if (vertexKind[otherEnd] == NonManifold)
+            const int otherEnd = kind == VertexKind::Interior ? vr[(i + 1) % m] : vr[i + 1];
+            if (vertexKind[otherEnd] == VertexKind::NonManifold)
                 faceNeighbours[g][leavingEdge(faces[g], v)] = f;
         }
     }

@@ -96,7 +96,7 @@ double TriangleMesh::faceArea(int f) const
 
 Vec3d TriangleMesh::meanCurvatureVector(int v) const
 {
-    if (vertexKind[v] != Interior) return {};
+    if (vertexKind[v] != VertexKind::Interior) return {};
     const std::span<const int> ring = vertexRing[v];
     const int n = static_cast<int>(ring.size());
     const Vec3f p = vertices[v];

@@ -37,7 +37,7 @@ bool TriangleMesh::ringsOf(int v, std::span<const int>& vertexList,
 {
     vertexList = vertexRing[v];
     faceList = faceRing[v];
-    return vertexKind[v] != NonManifold;
+    return vertexKind[v] != VertexKind::NonManifold;
 }
 
 void TriangleMesh::copyGeometryFrom(const TriangleMesh& source)

@@ -15,7 +15,7 @@
 
 namespace polyfold {
 
-enum VertexKind : int { Interior = 0, Boundary = 1, NonManifold = 2 };
+enum class VertexKind : int { Interior = 0, Boundary = 1, NonManifold = 2 };
 
 // A point on the surface: face plus barycentric weights of corners 1 and 2.
 struct StrokeSample {
@@ -51,7 +51,7 @@ public:
     RingTable vertexRing;  // ordered one-ring of neighbouring vertices
     RingTable faceRing;    // ordered incident faces
     std::vector<std::array<int, 3>> faceNeighbours;  // face across edge k, -1 if none
-    std::vector<int> vertexKind;                     // VertexKind per vertex
+    std::vector<VertexKind> vertexKind;                    // VertexKind per vertex
     RingTable vertexMeetFaces;  // per face: faces touching it at a corner only
 
     // ---- feature marks and line graphs ------------------------------------

@@ -70,11 +70,11 @@ bool drawBoundaryAndNonManifold(const TriangleMesh& mesh)
         return false;
     LightingOff unlit;
     std::vector<Vec3f> points;
-    for (const VertexKind kind : {NonManifold, Boundary}) {
+    for (const VertexKind kind : {VertexKind::NonManifold, VertexKind::Boundary}) {
         points.clear();
         for (int v = 0; v < mesh.vertexCount; ++v)
             if (mesh.vertexKind[v] == kind) points.push_back(mesh.vertices[v]);
-        setColor(kind == NonManifold ? Rgb{1.0f, 0.0f, 0.0f} : Rgb{0.0f, 1.0f, 1.0f});
+        setColor(kind == VertexKind::NonManifold ? Rgb{1.0f, 0.0f, 0.0f} : Rgb{0.0f, 1.0f, 1.0f});
         drawPointArray(points);
     }
     std::vector<EdgeIndices> edges;

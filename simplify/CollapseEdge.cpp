@@ -52,13 +52,13 @@ bool Decimator::facesStayValid(int vertex, std::span<const int> ring,
 bool Decimator::passesTests(int v, int u, Vec3f x, CollapseOpposites& w, int& fA, int& fB)
 {
     const TriangleMesh& m = *mesh;
-    const std::vector<int>& kind = m.vertexKind;
-    if (kind[v] == NonManifold || kind[u] == NonManifold) return false;
+    const std::vector<VertexKind>& kind = m.vertexKind;
+    if (kind[v] == VertexKind::NonManifold || kind[u] == VertexKind::NonManifold) return false;
 
     const std::span<const int> rv = m.vertexRing[v], fv = m.faceRing[v];
     const std::span<const int> ru = m.vertexRing[u], fu = m.faceRing[u];
     const int kv = static_cast<int>(rv.size()), ku = static_cast<int>(ru.size());
-    if (kind[v] == Boundary && kind[u] == Boundary) {
+    if (kind[v] == VertexKind::Boundary && kind[u] == VertexKind::Boundary) {
         const bool alongBoundary = u == rv[0] || u == rv[kv - 1] || v == ru[0] || v == ru[ku - 1];
         if (kv + ku < (alongBoundary ? 6 : 7)) return false;
     } else if (kv + ku < 7 || kv + ku > 17) {
@@ -78,7 +78,7 @@ bool Decimator::passesTests(int v, int u, Vec3f x, CollapseOpposites& w, int& fA
             fB = fu[i];
         }
 
-    if ((w.w1 >= 0 && kind[w.w1] == NonManifold) || (w.w2 >= 0 && kind[w.w2] == NonManifold) ||
+    if ((w.w1 >= 0 && kind[w.w1] == VertexKind::NonManifold) || (w.w2 >= 0 && kind[w.w2] == VertexKind::NonManifold) ||
         w.w1 == w.w2)
         return false;
 
@@ -148,7 +148,7 @@ bool Decimator::collapseEdge(int v, int u, Vec3f x, CollapseOpposites& opposites
 
     m.vertexRing.assign(u, {});
     m.faceRing.assign(u, {});
-    m.vertexKind[u] = NonManifold;
+    m.vertexKind[u] = VertexKind::NonManifold;
 
     for (int f : m.faceRing[v]) {
         const Face& t = m.faces[f];

@@ -59,7 +59,7 @@ void Decimator::buildVertexQuadrics()
         }
         if (areaSum != 0.0)
             for (double& c : qv.q) c /= areaSum;
-        if (m.vertexKind[v] == Boundary)
+        if (m.vertexKind[v] == VertexKind::Boundary)
             if (const std::optional<Quadric> plane = boundaryPlane(m, v)) {
                 Quadric penalty = *plane;
                 penalty *= boundaryWeight;
@@ -73,7 +73,7 @@ void Decimator::buildEdges()
     const TriangleMesh& m = *mesh;
     const int n = m.vertexCount;
     auto collapsible = [&](int v, int u) {
-        return u < v && m.vertexKind[v] != NonManifold && m.vertexKind[u] != NonManifold;
+        return u < v && m.vertexKind[v] != VertexKind::NonManifold && m.vertexKind[u] != VertexKind::NonManifold;
     };
     // First pass: count the edges and each vertex's share of them.
     std::vector<int> start(n + 1, 0);

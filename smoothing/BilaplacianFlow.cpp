@@ -10,14 +10,14 @@ namespace {
 // B_i = sum_j (U_i - U_j) / (n + sum_j 1/n_j), or zero when i or a neighbour is not Interior.
 Vec3d bilaplacianDisplacement(const TriangleMesh& mesh, const Vec3d* umbrella, int v)
 {
-    const int* kind = mesh.vertexKind.data();
-    if (kind[v] != Interior) return {};
+    const VertexKind* kind = mesh.vertexKind.data();
+    if (kind[v] != VertexKind::Interior) return {};
     const std::span<const int> ring = mesh.vertexRing[v];
     if (ring.empty()) return {};
     Vec3d sum{};
     double inverseValences = 0.0;
     for (int j : ring) {
-        if (kind[j] != Interior) return {};
+        if (kind[j] != VertexKind::Interior) return {};
         sum += umbrella[v] - umbrella[j];
         inverseValences += 1.0 / mesh.vertexRing.count(j);
     }
@@ -32,9 +32,9 @@ void bilaplacianFlow(TriangleMesh& mesh, int iterations, float step)
     const int n = mesh.vertexCount;
     std::vector<Vec3d> umbrella(n);
     JacobiSteps steps(mesh);
-    const int* kind = mesh.vertexKind.data();
+    const VertexKind* kind = mesh.vertexKind.data();
     for (int it = 0; it < iterations; ++it) {
-        for (int v = 0; v < n; ++v) umbrella[v] = kind[v] == Interior ? mesh.umbrellaVector(v) : Vec3d{};
+        for (int v = 0; v < n; ++v) umbrella[v] = kind[v] == VertexKind::Interior ? mesh.umbrellaVector(v) : Vec3d{};
         steps.step(step, [&](int v) { return bilaplacianDisplacement(mesh, umbrella.data(), v); });
     }
 }

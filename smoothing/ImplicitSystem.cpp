@@ -18,7 +18,7 @@ void allocateFor(const TriangleMesh& mesh, SparseMatrix& matrix)
 
 bool hasFreeRow(const TriangleMesh& mesh, int v)
 {
-    return mesh.vertexKind[v] == Interior && mesh.vertexRingSize(v) > 0;
+    return mesh.vertexKind[v] == VertexKind::Interior && mesh.vertexRingSize(v) > 0;
 }
 
 int longestRing(const TriangleMesh& mesh)

@@ -9,10 +9,10 @@ void laplacianFlow(TriangleMesh& mesh, int iterations, float step)
 {
     if (iterations < 1 || !hasConnectivity(mesh)) return;
     JacobiSteps steps(mesh);
-    const int* kind = mesh.vertexKind.data();
+    const VertexKind* kind = mesh.vertexKind.data();
     for (int it = 0; it < iterations; ++it)
         steps.step(step, [&](int v) {
-            return kind[v] == Interior ? mesh.umbrellaVector(v) : Vec3d{};
+            return kind[v] == VertexKind::Interior ? mesh.umbrellaVector(v) : Vec3d{};
         });
 }
 

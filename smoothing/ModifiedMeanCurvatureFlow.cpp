@@ -27,10 +27,10 @@ void modifiedMeanCurvatureFlow(TriangleMesh& mesh, int iterations, float step)
 {
     if (iterations < 1 || !hasConnectivity(mesh)) return;
     JacobiSteps steps(mesh);
-    const int* kind = mesh.vertexKind.data();
+    const VertexKind* kind = mesh.vertexKind.data();
     for (int it = 0; it < iterations; ++it)
         steps.step(1.0, [&](int v) {
-            if (kind[v] != Interior) return Vec3d{};
+            if (kind[v] != VertexKind::Interior) return Vec3d{};
             return modifiedCurvatureDisplacement(mesh.umbrellaVector(v), -mesh.meanCurvatureVector(v),
                                                  step);
         });

@@ -1,7 +1,7 @@
 // Method: polar Box-Muller transform (Marsaglia and Bray 1964).
 #include "smoothing/Noise.h"
 
-#include "smoothing/ClassicRandom.h"
+#include "mesh/ClassicRandom.h"
 
 #include <cmath>
 

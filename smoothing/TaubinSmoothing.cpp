@@ -52,7 +52,7 @@ Vec3d cotangentDisplacement(const Vec3f* x, std::span<const int> ring, Vec3d xi)
 
 Vec3d taubinDisplacement(const TriangleMesh& mesh, int v, TaubinWeight weight)
 {
-    if (mesh.vertexKind[v] != Interior) return {};
+    if (mesh.vertexKind[v] != VertexKind::Interior) return {};
     const std::span<const int> ring = mesh.vertexRing[v];
     if (ring.empty()) return {};
     if (weight == Uniform) return mesh.umbrellaVector(v);
@@ -72,11 +72,11 @@ void taubinSmoothing(TriangleMesh& mesh, int passPairs, float lambda, float k, T
     if (!std::isfinite(mu)) return;
 
     JacobiSteps steps(mesh);
-    const int* kind = mesh.vertexKind.data();
+    const VertexKind* kind = mesh.vertexKind.data();
     for (int pass = 0; pass < 2 * passPairs; ++pass) {
         const double factor = pass % 2 == 0 ? lambda : mu;
         if (weight == Uniform)
-            steps.step(factor, [&](int v) { return kind[v] == Interior ? mesh.umbrellaVector(v) : Vec3d{}; });
+            steps.step(factor, [&](int v) { return kind[v] == VertexKind::Interior ? mesh.umbrellaVector(v) : Vec3d{}; });
         else
             steps.step(factor, [&](int v) { return taubinDisplacement(mesh, v, weight); });
     }

@@ -99,9 +99,9 @@ Vec3d butterflyPoint(ButterflyContext& ctx, const RefinedEdge& edge)
 {
     const TriangleMesh& m = ctx.mesh;
     const Vec3d midpoint = (at(m.vertices, edge.a) + at(m.vertices, edge.b)) * 0.5;
-    const int kindA = m.vertexKind[edge.a], kindB = m.vertexKind[edge.b];
-    if (edge.g < 0 && kindA == Boundary && kindB == Boundary) return boundaryEdge(m, edge);
-    if (kindA != Interior || kindB != Interior || edge.g < 0) return midpoint;
+    const VertexKind kindA = m.vertexKind[edge.a], kindB = m.vertexKind[edge.b];
+    if (edge.g < 0 && kindA == VertexKind::Boundary && kindB == VertexKind::Boundary) return boundaryEdge(m, edge);
+    if (kindA != VertexKind::Interior || kindB != VertexKind::Interior || edge.g < 0) return midpoint;
 
     const bool regularA = m.vertexRingSize(edge.a) == 6;
     const bool regularB = m.vertexRingSize(edge.b) == 6;

@@ -31,14 +31,14 @@ void Subdivider::subdivideLoop()
     for (int v = 0; v < m.vertexCount; ++v) {
         const std::span<const int> ring = m.vertexRing[v];
         const int n = static_cast<int>(ring.size());
-        if (m.vertexKind[v] == Interior && n > 0) {
+        if (m.vertexKind[v] == VertexKind::Interior && n > 0) {
             if (n >= static_cast<int>(betaByValence.size())) betaByValence.resize(n + 1, -1.0);
             if (betaByValence[n] < 0.0) betaByValence[n] = loopBeta(n);
             const double beta = betaByValence[n];
             Vec3d sum{};
             for (int q : ring) sum += at(p, q);
             newVertices[v] = static_cast<Vec3f>(at(p, v) * (1.0 - n * beta) + sum * beta);
-        } else if (m.vertexKind[v] == Boundary) {
+        } else if (m.vertexKind[v] == VertexKind::Boundary) {
             newVertices[v] = static_cast<Vec3f>((at(p, ring.front()) + at(p, ring.back()) + at(p, v) * 6.0) * 0.125);
         } else {
             newVertices[v] = p[v];

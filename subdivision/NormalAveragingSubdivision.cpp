@@ -54,7 +54,7 @@ int facesBesideEdge(const TriangleMesh& m, int x, int e, int* out, int capacity)
     const std::span<const int> fan = m.faceRing[x];
     const int count = static_cast<int>(fan.size());
     int found = 0;
-    if (m.vertexKind[x] == NonManifold) {
+    if (m.vertexKind[x] == VertexKind::NonManifold) {
         for (int i = 0; i < count && found < capacity; ++i)
             if (ring[2 * i] == e || ring[2 * i + 1] == e) out[found++] = fan[i];
         return found;
@@ -62,7 +62,7 @@ int facesBesideEdge(const TriangleMesh& m, int x, int e, int* out, int capacity)
     const auto at = std::find(ring.begin(), ring.end(), e);
     if (at == ring.end()) return 0;
     const int pos = static_cast<int>(at - ring.begin());
-    if (m.vertexKind[x] == Interior) {
+    if (m.vertexKind[x] == VertexKind::Interior) {
         out[found++] = fan[pos];
         out[found++] = fan[(pos + count - 1) % count];
         return found;

@@ -54,7 +54,7 @@ private:
     bool numberFaces();
     bool deriveOldVertex(int v);
     bool deriveEdgeVertex(int e);
-    void closeLists(int vertex, int kind);
+    void closeLists(int vertex, VertexKind kind);
 
     const TriangleMesh& old_;
     const std::vector<std::array<int, 3>>& edgeVertex_;
@@ -117,7 +117,7 @@ bool Derivation::numberFaces()
     return next == newFaceCount_;
 }
 
-void Derivation::closeLists(int vertex, int kind)
+void Derivation::closeLists(int vertex, VertexKind kind)
 {
     vertexStarts_[vertex + 1] = static_cast<int>(vertexEnd_);
     faceStarts_[vertex + 1] = static_cast<int>(faceEnd_);
@@ -132,15 +132,15 @@ bool Derivation::deriveOldVertex(int v)
 {
     const std::span<const int> ring = old_.vertexRing[v];
     const std::span<const int> fan = old_.faceRing[v];
-    const int kind = old_.vertexKind[v];
+    const VertexKind kind = old_.vertexKind[v];
     const int n = static_cast<int>(fan.size());
-    if (kind == NonManifold) {
+    if (kind == VertexKind::NonManifold) {
         if (n != 0 || !ring.empty()) return false;
-        closeLists(v, NonManifold);
+        closeLists(v, VertexKind::NonManifold);
         return true;
     }
-    if ((kind != Interior && kind != Boundary) || n == 0) return false;
-    const int ringSize = kind == Interior ? n : n + 1;
+    if ((kind != VertexKind::Interior && kind != VertexKind::Boundary) || n == 0) return false;
+    const int ringSize = kind == VertexKind::Interior ? n : n + 1;
     if (static_cast<int>(ring.size()) != ringSize) return false;
 
     int* const refinedFan = faceItems_.data() + faceEnd_;
@@ -162,8 +162,8 @@ bool Derivation::deriveOldVertex(int v)
         halfEdges_[i] = {3 * f + k, 3 * f + k2, edgeVertex_[f][k2]};
         lowest = std::min(lowest, f);
     }
-    if (kind == Interior && lowest != fan[0]) return false;
-    if (kind == Boundary) {
+    if (kind == VertexKind::Interior && lowest != fan[0]) return false;
+    if (kind == VertexKind::Boundary) {
         const int last = ring[n];
         if (last < 0 || last >= old_.vertexCount || listedBy_[last] == v) return false;
         listedBy_[last] = v;
@@ -173,7 +173,7 @@ bool Derivation::deriveOldVertex(int v)
 
     // Consecutive faces i, j share the edge from v to ring[j]: the same new
     // vertex must sit on it in both, and their corner faces at v meet there.
-    const int links = kind == Interior ? n : n - 1;
+    const int links = kind == VertexKind::Interior ? n : n - 1;
     const int oldCount = old_.vertexCount;
     std::array<int, 3>* const neighbours = out_.faceNeighbours.data();
     for (int i = 0; i < links; ++i) {
@@ -188,7 +188,7 @@ bool Derivation::deriveOldVertex(int v)
         neighbours[refinedFan[i]][2] = refinedFan[j];
         neighbours[refinedFan[j]][0] = refinedFan[i];
     }
-    if (kind == Boundary) {
+    if (kind == VertexKind::Boundary) {
         neighbours[refinedFan[0]][0] = -1;
         neighbours[refinedFan[n - 1]][2] = -1;
     }
@@ -225,7 +225,7 @@ bool Derivation::deriveEdgeVertex(int e)
         refinedRing[3] = face[k];
         faceEnd_ += faces;
         vertexEnd_ += neighbours;
-        closeLists(e, Boundary);
+        closeLists(e, VertexKind::Boundary);
         return true;
     }
     const int g = across / 3, kg = across % 3;
@@ -244,7 +244,7 @@ bool Derivation::deriveEdgeVertex(int e)
     }
     faceEnd_ += faces;
     vertexEnd_ += neighbours;
-    closeLists(e, Interior);
+    closeLists(e, VertexKind::Interior);
     return true;
 }
 

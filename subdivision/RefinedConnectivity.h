@@ -17,7 +17,7 @@ class Subdivider;
 struct RefinedConnectivity {
     RingTable vertexRing;
     RingTable faceRing;
-    std::vector<int> vertexKind;
+    std::vector<VertexKind> vertexKind;
     std::vector<std::array<int, 3>> faceNeighbours;
 };
 

@@ -49,7 +49,7 @@ void Subdivider::buildRefinement()
             const int g = m.faceNeighbours[f][k];
             if (g >= 0 && g > f && m.isLive(g)) continue;  // numbered from g
 
-            if (g < 0 && m.vertexKind[a] == NonManifold && m.vertexKind[b] == NonManifold) {
+            if (g < 0 && m.vertexKind[a] == VertexKind::NonManifold && m.vertexKind[b] == VertexKind::NonManifold) {
                 // The rings leave edges between two non-manifold vertices
                 // undetermined; every live face on such an edge shares one new
                 // vertex, numbered from the largest of them, so the refined

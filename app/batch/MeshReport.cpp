@@ -75,7 +75,7 @@ const std::map<std::string, std::pair<Exporter, std::function<bool(const Triangl
         {"vertices", {[](const TriangleMesh& m) { return vectorRows(m.vertices); }, [](const TriangleMesh&) { return true; }}},
         {"faces", {[](const TriangleMesh& m) { return intTripleRows(m.faces); }, [](const TriangleMesh&) { return true; }}},
         {"vertexKind",
-         {[](const TriangleMesh& m) { return rows(m.vertexKind, [](std::string& o, int k) { appendInt(o, k); }); },
+         {[](const TriangleMesh& m) { return rows(m.vertexKind, [](std::string& o, VertexKind k) { appendInt(o, static_cast<int>(k)); }); },
           [](const TriangleMesh& m) { return !m.vertexKind.empty() || m.vertexCount == 0; }}},
         {"vertexNormals", {[](const TriangleMesh& m) { return vectorRows(m.vertexNormals); },
                            [](const TriangleMesh& m) { return !m.vertexNormals.empty() || m.vertexCount == 0; }}},
@@ -142,15 +142,15 @@ std::string infoJson(const CPolyfoldDoc& doc)
     }
     const TriangleMesh& m = *doc.mesh;
     int kinds[3] = {0, 0, 0};
-    for (int k : m.vertexKind) ++kinds[k];
+    for (VertexKind k : m.vertexKind) ++kinds[static_cast<int>(k)];
     std::string out = "{";
     out += "\"usedVertices\":" + std::to_string(m.countUsedVertices());
     out += ",\"liveFaces\":" + std::to_string(m.countLiveFaces());
     out += ",\"vertexSlots\":" + std::to_string(m.vertexCount);
     out += ",\"faceSlots\":" + std::to_string(m.faceCount);
-    out += ",\"interior\":" + std::to_string(kinds[Interior]);
-    out += ",\"boundary\":" + std::to_string(kinds[Boundary]);
-    out += ",\"nonManifold\":" + std::to_string(kinds[NonManifold]);
+    out += ",\"interior\":" + std::to_string(kinds[static_cast<int>(VertexKind::Interior)]);
+    out += ",\"boundary\":" + std::to_string(kinds[static_cast<int>(VertexKind::Boundary)]);
+    out += ",\"nonManifold\":" + std::to_string(kinds[static_cast<int>(VertexKind::NonManifold)]);
     out += ",\"boundaryEdges\":" + std::to_string(countBoundaryEdges(m));
     out += ",\"boxMin\":" + triple(m.boxMin);
     out += ",\"boxMax\":" + triple(m.boxMax);

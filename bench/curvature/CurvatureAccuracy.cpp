@@ -95,7 +95,7 @@ void report(const Surface& s)
     polyfold::computeCurvature(mesh);
     ErrorStat kmax, kmin, mean, gauss, dmax, dmin;
     for (int v = 0; v < mesh.vertexCount; ++v) {
-        if (mesh.vertexKind[v] != polyfold::Interior) continue;
+        if (mesh.vertexKind[v] != polyfold::VertexKind::Interior) continue;
         const Truth t = s.truth(static_cast<Vec3d>(mesh.vertices[v]));
         const double k1 = mesh.maxCurvature[v], k2 = mesh.minCurvature[v];
         kmax.add(std::fabs(k1 - t.kmax));

@@ -135,9 +135,9 @@ TEST(CurvatureCylinder, SquareLatticeGivesTheKnownBiasedTensor)
 
     // Rows next to the rims are left out: the rim vertices' normals lean.
     auto awayFromRims = [&](int v) {
-        if (mesh.vertexKind[v] != Interior) return false;
+        if (mesh.vertexKind[v] != VertexKind::Interior) return false;
         for (int q : mesh.vertexRing[v])
-            if (mesh.vertexKind[q] != Interior) return false;
+            if (mesh.vertexKind[q] != VertexKind::Interior) return false;
         return true;
     };
     for (int v = 0; v < mesh.vertexCount; ++v) {
@@ -205,7 +205,7 @@ TEST(CurvatureTensor, DiagonalBlockKeepsItsAxes)
 {
     TriangleMesh mesh = meshFrom({{0, 0, 0}, {1, 0, -1}, {0, 1, 0}, {-1, 0, -1}, {0, -1, 0}},
                                  {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {0, 4, 1}});
-    ASSERT_EQ(mesh.vertexKind[0], Interior);
+    ASSERT_EQ(mesh.vertexKind[0], VertexKind::Interior);
     ASSERT_EQ(mesh.vertexNormals[0], (Vec3f{0, 0, 1}));
     computeCurvature(mesh);
     EXPECT_GT(mesh.maxCurvature[0], 0.0);
@@ -224,7 +224,7 @@ TEST(CurvatureWeights, BoundaryEndsUseOneTriangleEach)
 {
     TriangleMesh mesh = meshFrom({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-1, -1, 0}},
                                  {{0, 1, 2}, {0, 2, 3}});
-    ASSERT_EQ(mesh.vertexKind[0], Boundary);
+    ASSERT_EQ(mesh.vertexKind[0], VertexKind::Boundary);
     ASSERT_EQ(mesh.vertexRingSize(0), 3);
     const float s = std::sin(std::numbers::pi_v<float> / 3), c = 0.5f;
     mesh.vertexNormals = {{0, 0, 1}, {s, 0, c}, {0, 0, 1}, {0, 0, 1}};

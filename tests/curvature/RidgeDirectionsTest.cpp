@@ -105,7 +105,7 @@ TEST(RidgeDirections, NonInteriorVerticesGetZero)
     computeRidgeDirections(mesh);
     int interior = 0;
     for (int v = 0; v < mesh.vertexCount; ++v) {
-        if (mesh.vertexKind[v] == Interior) {
+        if (mesh.vertexKind[v] == VertexKind::Interior) {
             ++interior;
             continue;
         }

@@ -110,9 +110,9 @@ TEST_P(Samples, ReadWithKnownCounts)
     EXPECT_EQ(mesh.countUsedVertices(), c.vertices);
     EXPECT_EQ(mesh.countLiveFaces(), c.faces);
     int boundary = 0, nonManifold = 0;
-    for (int k : mesh.vertexKind) {
-        boundary += k == Boundary;
-        nonManifold += k == NonManifold;
+    for (VertexKind k : mesh.vertexKind) {
+        boundary += k == VertexKind::Boundary;
+        nonManifold += k == VertexKind::NonManifold;
     }
     EXPECT_EQ(boundary, c.boundaryVertices);
     EXPECT_EQ(nonManifold, 0);

@@ -290,7 +290,7 @@ TEST(Stl, AsciiCornersAreWelded)
     ASSERT_EQ(m.vertexCount, 4);
     EXPECT_EQ(m.faces, (std::vector<Face>{{0, 1, 2}, {0, 2, 3}}));
     const TriangleMesh full = readMesh(dir / "a.stl");
-    EXPECT_EQ(full.vertexKind, (std::vector<int>{Boundary, Boundary, Boundary, Boundary}));
+    EXPECT_EQ(full.vertexKind, (std::vector<VertexKind>{VertexKind::Boundary, VertexKind::Boundary, VertexKind::Boundary, VertexKind::Boundary}));
     EXPECT_EQ(full.faceNeighbours[0][2], 1);  // the shared diagonal is an edge
 }
 

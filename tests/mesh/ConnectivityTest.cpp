@@ -30,7 +30,7 @@ TEST_P(VertexKinds, ClassifiesEveryVertex)
     const KindCase& c = GetParam();
     TriangleMesh m = meshFrom(std::vector<Vec3f>(c.vertexCount, Vec3f{}), c.faces);
     ASSERT_EQ(m.vertexKind.size(), c.kinds.size());
-    for (int v = 0; v < c.vertexCount; ++v) EXPECT_EQ(m.vertexKind[v], c.kinds[v]) << "vertex " << v;
+    for (int v = 0; v < c.vertexCount; ++v) EXPECT_EQ(static_cast<int>(m.vertexKind[v]), c.kinds[v]) << "vertex " << v;
     EXPECT_EQ(m.countLiveFaces(), c.liveFaces);
 }
 
@@ -89,7 +89,7 @@ TEST(Connectivity, TetrahedronHasThreeNeighboursPerFaceAcrossEachEdge)
 TEST(Connectivity, InteriorFanIsCounterClockwise)
 {
     TriangleMesh m = polyfold::testing::makeHexagonFan();
-    ASSERT_EQ(m.vertexKind[0], Interior);
+    ASSERT_EQ(m.vertexKind[0], VertexKind::Interior);
     const std::vector<int> r = ring(m.vertexRing, 0);
     ASSERT_EQ(r.size(), 6u);
     // Consecutive ring entries are consecutive hexagon corners, turning CCW.
@@ -100,7 +100,7 @@ TEST(Connectivity, BoundaryRingStartsAtOpenEdge)
 {
     // Fan 0: faces (0,1,2), (0,2,3): ring 1, 2, 3 and face ring 0, 1 whatever the face order.
     TriangleMesh m = meshFrom(std::vector<Vec3f>(4), {{0, 2, 3}, {0, 1, 2}});
-    EXPECT_EQ(m.vertexKind[0], Boundary);
+    EXPECT_EQ(m.vertexKind[0], VertexKind::Boundary);
     EXPECT_EQ(ring(m.vertexRing, 0), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(ring(m.faceRing, 0), (std::vector<int>{1, 0}));
     EXPECT_EQ(m.faceNeighbours[1][2], 0);  // edge 2-0 of face 1 is edge 0-2 of face 0

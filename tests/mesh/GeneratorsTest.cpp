@@ -39,9 +39,9 @@ TEST_P(Generators, CountsKindsAndOutwardOrientation)
     EXPECT_EQ(m.countLiveFaces(), c.faces);
     for (int v = 0; v < m.vertexCount; ++v) {
         if (c.closed) {
-            EXPECT_EQ(m.vertexKind[v], Interior) << v;
+            EXPECT_EQ(m.vertexKind[v], VertexKind::Interior) << v;
         } else {
-            EXPECT_NE(m.vertexKind[v], NonManifold) << v;
+            EXPECT_NE(m.vertexKind[v], VertexKind::NonManifold) << v;
         }
     }
     if (c.closed) {

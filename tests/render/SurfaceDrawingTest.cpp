@@ -90,7 +90,7 @@ TEST_F(SurfaceDrawing, BoundaryModeMarksKindsAndBoundaryEdges)
     TriangleMesh grid = normalizedGrid();
     grid.vertices.push_back({3.0f, 2.0f, 1.0f});  // isolated, so non-manifold
     ++grid.vertexCount;
-    grid.vertexKind.push_back(NonManifold);
+    grid.vertexKind.push_back(VertexKind::NonManifold);
     renderFrame([&] { EXPECT_TRUE(drawBoundaryAndNonManifold(grid)); });
     EXPECT_TRUE(near(pixelOf(grid.vertices.back()), red));
     EXPECT_TRUE(near(closestAround(midpoint(grid, 0, 1), blue), blue, 40));

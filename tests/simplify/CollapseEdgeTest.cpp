@@ -49,7 +49,7 @@ struct CollapseCase {
     Vec3f x;
     bool collapses;
     int w1 = -1, w2 = -1;
-    int keptKind = Interior;
+    VertexKind keptKind = VertexKind::Interior;
 };
 
 // Grid 4 x 4 of unit cells: vertex i * 5 + j sits at (j, i). Edge 12-13 runs
@@ -89,7 +89,7 @@ TEST_P(CollapseEdgeCases, CollapsesOrLeavesTheMeshUntouched)
     EXPECT_EQ(mesh.countLiveFaces(), before.countLiveFaces() - deleted);
     EXPECT_EQ(mesh.vertexRingSize(c.u), 0);
     EXPECT_EQ(mesh.faceRingSize(c.u), 0);
-    EXPECT_EQ(mesh.vertexKind[c.u], NonManifold);
+    EXPECT_EQ(mesh.vertexKind[c.u], VertexKind::NonManifold);
     EXPECT_EQ(mesh.vertexKind[c.v], c.keptKind);
     for (const Face& f : mesh.faces)
         for (int corner : f) EXPECT_NE(corner, c.u);
@@ -114,10 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
         CollapseCase{"sliver", grid, 12, 13, {2.5f, 2.9999f, 0}, false},
         CollapseCase{"fair_shape_near_the_sliver", grid, 12, 13, {2.5f, 2.8f, 0}, true, 18, 7},
         // A boundary edge: one face goes, the open side has no opposite vertex.
-        CollapseCase{"boundary_edge", grid, 2, 1, {1.5f, 0, 0}, true, -1, 7, Boundary},
+        CollapseCase{"boundary_edge", grid, 2, 1, {1.5f, 0, 0}, true, -1, 7, VertexKind::Boundary},
         // An interior edge joining two boundary vertices leaves two open fans.
         CollapseCase{"interior_edge_between_boundaries", strip, 2, 7, {2, 0.5f, 0}, true, 1, 8,
-                     NonManifold},
+                     VertexKind::NonManifold},
         CollapseCase{"non_manifold_end", makeBowTie, 1, 0, {0.5f, 0, 0}, false},
         // The opposite corner vertex 0 has only three neighbours.
         CollapseCase{"opposite_vertex_valence", grid, 6, 1, {1, 0.5f, 0}, false}),

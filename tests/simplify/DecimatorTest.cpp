@@ -65,7 +65,7 @@ TEST_P(DecimateClosedMeshes, LeavesTheTargetCountAsAConsistentClosedSurface)
     EXPECT_EQ(result.vertexCount, c.usedAfter);
     EXPECT_EQ(result.countLiveFaces(), result.faceCount);
     for (int v = 0; v < result.vertexCount; ++v) {
-        EXPECT_EQ(result.vertexKind[v], Interior) << "vertex " << v;
+        EXPECT_EQ(result.vertexKind[v], VertexKind::Interior) << "vertex " << v;
         EXPECT_TRUE(isFinite(result.vertices[v]));
     }
     EXPECT_EQ(result.vertexCount - result.faceCount / 2, c.eulerCharacteristic);
@@ -126,7 +126,7 @@ TEST(Decimate, RatesOfOneOrMoreRunUntilNoEdgePasses)
     const TriangleMesh result = compactedCopy(one);
     EXPECT_LE(result.vertexCount, nearlyAll.vertexCount);
     EXPECT_GE(result.vertexCount, 4);
-    for (int v = 0; v < result.vertexCount; ++v) EXPECT_EQ(result.vertexKind[v], Interior);
+    for (int v = 0; v < result.vertexCount; ++v) EXPECT_EQ(result.vertexKind[v], VertexKind::Interior);
 }
 
 TEST(Decimate, FlatGridKeepsItsPlaneAndItsOutline)
@@ -140,7 +140,7 @@ TEST(Decimate, FlatGridKeepsItsPlaneAndItsOutline)
     for (int v = 0; v < result.vertexCount; ++v) {
         const Vec3f p = result.vertices[v];
         EXPECT_NEAR(p.z, 0.0f, 1e-5f);
-        if (result.vertexKind[v] == Interior) continue;
+        if (result.vertexKind[v] == VertexKind::Interior) continue;
         const double off = std::min({std::abs(p.x - 0.0), std::abs(p.x - side), std::abs(p.y - 0.0),
                                      std::abs(p.y - side)});
         EXPECT_LT(off, 1e-4) << "boundary vertex " << v << " left the outline";
@@ -157,7 +157,7 @@ TEST(Decimate, OpenCylinderKeepsItsRimsAndOrientation)
     EXPECT_EQ(result.countLiveFaces(), result.faceCount);
     EXPECT_EQ(result.countUsedVertices(), result.vertexCount);
     for (int v = 0; v < result.vertexCount; ++v) {
-        if (result.vertexKind[v] == Interior) continue;
+        if (result.vertexKind[v] == VertexKind::Interior) continue;
         EXPECT_NEAR(std::abs(result.vertices[v].z), 1.0f, 1e-4f) << "rim vertex " << v;
     }
     expectOrientedLike(original, result);

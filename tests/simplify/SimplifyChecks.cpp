@@ -44,12 +44,12 @@ void expectConsistentWithRebuild(const TriangleMesh& mesh)
         std::vector<int> ring = listOf(mesh.vertexRing, v), faces = listOf(mesh.faceRing, v);
         const std::vector<int> freshRing = listOf(fresh.vertexRing, v);
         std::vector<int> freshFaces = listOf(fresh.faceRing, v);
-        if (mesh.vertexKind[v] == Interior) {
+        if (mesh.vertexKind[v] == VertexKind::Interior) {
             const int shift = rotationBetween(ring, freshRing);
             ASSERT_GE(shift, 0) << "vertex ring of " << v;
             std::rotate(faces.begin(), faces.begin() + shift, faces.end());
             EXPECT_EQ(faces, freshFaces) << "face ring of " << v;
-        } else if (mesh.vertexKind[v] == Boundary) {
+        } else if (mesh.vertexKind[v] == VertexKind::Boundary) {
             EXPECT_EQ(ring, freshRing) << "vertex ring of " << v;
             EXPECT_EQ(faces, freshFaces) << "face ring of " << v;
         } else {

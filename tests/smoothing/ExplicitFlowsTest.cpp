@@ -42,7 +42,7 @@ TEST_P(ExplicitFlow, FixedVerticesKeepExactPositionsAndInteriorMoves)
     int moved = 0;
     for (int v = 0; v < mesh.vertexCount; ++v) {
         const bool fixed = GetParam().fixesBoundaryNeighbours ? touchesBoundary(mesh, v)
-                                                              : mesh.vertexKind[v] != Interior;
+                                                              : mesh.vertexKind[v] != VertexKind::Interior;
         if (fixed)
             EXPECT_EQ(mesh.vertices[v], before[v]) << "vertex " << v;
         else

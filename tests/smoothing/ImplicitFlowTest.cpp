@@ -34,7 +34,7 @@ TEST_P(ImplicitStep, NonInteriorVerticesKeepExactCoordinates)
     GetParam().step(mesh, 0.8f);
     int moved = 0;
     for (int v = 0; v < mesh.vertexCount; ++v) {
-        if (mesh.vertexKind[v] != Interior)
+        if (mesh.vertexKind[v] != VertexKind::Interior)
             EXPECT_EQ(mesh.vertices[v], before[v]);
         else
             moved += mesh.vertices[v] != before[v];

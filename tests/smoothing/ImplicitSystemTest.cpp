@@ -26,7 +26,7 @@ Row rowOf(const SparseMatrix& m, int vertex)
 void expectIdentityRows(const TriangleMesh& mesh, const SparseMatrix& m)
 {
     for (int v = 0; v < mesh.vertexCount; ++v) {
-        if (mesh.vertexKind[v] == Interior) continue;
+        if (mesh.vertexKind[v] == VertexKind::Interior) continue;
         const Row r = rowOf(m, v);
         EXPECT_EQ(r.diagonal, 1.0);
         EXPECT_TRUE(r.entries.empty());

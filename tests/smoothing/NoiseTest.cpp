@@ -1,4 +1,4 @@
-#include "smoothing/ClassicRandom.h"
+#include "mesh/ClassicRandom.h"
 #include "smoothing/Noise.h"
 #include "tests/smoothing/SmoothingFixtures.h"
 

@@ -48,9 +48,9 @@ inline TriangleMesh makeBumpyGrid(int cells = 8)
 // True when v or one of its ring neighbours is not Interior.
 inline bool touchesBoundary(const TriangleMesh& mesh, int v)
 {
-    if (mesh.vertexKind[v] != Interior) return true;
+    if (mesh.vertexKind[v] != VertexKind::Interior) return true;
     for (int j : mesh.vertexRing[v])
-        if (mesh.vertexKind[j] != Interior) return true;
+        if (mesh.vertexKind[j] != VertexKind::Interior) return true;
     return false;
 }
 

@@ -85,8 +85,8 @@ TEST_P(IrregularEdge, UsesTheStencilOfEachIrregularEnd)
 {
     const PairCase c = GetParam();
     TriangleMesh mesh = irregularPair(c.valenceE, c.valenceR);
-    ASSERT_EQ(mesh.vertexKind[0], Interior);
-    ASSERT_EQ(mesh.vertexKind[1], Interior);
+    ASSERT_EQ(mesh.vertexKind[0], VertexKind::Interior);
+    ASSERT_EQ(mesh.vertexKind[1], VertexKind::Interior);
     ASSERT_EQ(mesh.vertexRingSize(0), c.valenceE);
     ASSERT_EQ(mesh.vertexRingSize(1), c.valenceR);
     const TriangleMesh before = mesh;
@@ -133,7 +133,7 @@ TEST(ButterflySubdivision, FlatRegularGridStaysPlanarWithMidpointsInside)
     int interiorEdges = 0;
     for (int i = 0; i < static_cast<int>(edges.size()); ++i) {
         const RefinedEdge& e = edges[i];
-        if (before.vertexKind[e.a] != Interior || before.vertexKind[e.b] != Interior) continue;
+        if (before.vertexKind[e.a] != VertexKind::Interior || before.vertexKind[e.b] != VertexKind::Interior) continue;
         ++interiorEdges;
         expectNear(position(mesh, before.vertexCount + i),
                    (position(before, e.a) + position(before, e.b)) * 0.5, 1e-5);
@@ -174,7 +174,7 @@ TEST(ButterflySubdivision, OpenMeshKeepsBoundaryRules)
 TEST(ButterflySubdivision, ValenceTwoFallsBackToTheMidpoint)
 {
     TriangleMesh mesh = testing::meshFrom({{0, 0, 0}, {4, 0, 0}, {0, 2, 1}}, {{0, 1, 2}, {0, 2, 1}});
-    ASSERT_EQ(mesh.vertexKind[0], Interior);
+    ASSERT_EQ(mesh.vertexKind[0], VertexKind::Interior);
     const TriangleMesh before = mesh;
     const std::vector<RefinedEdge> edges = testing::refinedEdges(mesh);
     subdivideButterfly(mesh);

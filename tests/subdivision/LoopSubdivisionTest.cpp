@@ -34,7 +34,7 @@ TEST(LoopSubdivision, TetrahedronMovesToKnownPositions)
     for (int i = 0; i < 6; ++i)
         expectNear(position(mesh, 4 + i),
                    (position(before, edges[i].a) + position(before, edges[i].b)) * 0.25, 1e-6);
-    for (int v = 0; v < 10; ++v) EXPECT_EQ(mesh.vertexKind[v], Interior);
+    for (int v = 0; v < 10; ++v) EXPECT_EQ(mesh.vertexKind[v], VertexKind::Interior);
 }
 
 // Hexagon fan: the centre (valence 6, beta 1/16) stays at the origin, a rim
@@ -70,7 +70,7 @@ TEST(LoopSubdivision, OpenGridKeepsBoundaryRules)
     expectNear(position(mesh, corner40), {3.875, 0.125, 0}, 1e-6);
     expectNear(position(mesh, corner03), {0.125, 2.875, 0}, 1e-6);
     for (int v = 0; v < before.vertexCount; ++v) {
-        if (before.vertexKind[v] != Boundary || v == corner00 || v == corner40 || v == corner43 ||
+        if (before.vertexKind[v] != VertexKind::Boundary || v == corner00 || v == corner40 || v == corner43 ||
             v == corner03)
             continue;
         expectNear(position(mesh, v), position(before, v), 1e-6);
@@ -83,7 +83,7 @@ TEST(LoopSubdivision, NonManifoldVertexIsCopied)
 {
     TriangleMesh mesh = testing::meshFrom({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {-1, 0, 0}, {-1, -1, 0}},
                                           {{0, 1, 2}, {0, 3, 4}});
-    ASSERT_EQ(mesh.vertexKind[0], NonManifold);
+    ASSERT_EQ(mesh.vertexKind[0], VertexKind::NonManifold);
     const TriangleMesh before = mesh;
     subdivideLoop(mesh);
     EXPECT_EQ(mesh.vertices[0], before.vertices[0]);

@@ -111,7 +111,7 @@ TEST_P(EveryScheme, KeepsBoxAndScaleAndRebuildsOnlyConnectivityAndNormals)
     EXPECT_EQ(static_cast<int>(mesh.faceNeighbours.size()), mesh.faceCount);
     EXPECT_EQ(static_cast<int>(mesh.faceNormals.size()), mesh.faceCount);
     EXPECT_EQ(static_cast<int>(mesh.vertexNormals.size()), mesh.vertexCount);
-    for (int v = 0; v < mesh.vertexCount; ++v) EXPECT_EQ(mesh.vertexKind[v], Interior);
+    for (int v = 0; v < mesh.vertexCount; ++v) EXPECT_EQ(mesh.vertexKind[v], VertexKind::Interior);
     EXPECT_TRUE(subdivider.edgeVertex.empty());
     EXPECT_TRUE(subdivider.newVertices.empty());
     EXPECT_TRUE(subdivider.newFaces.empty());
