@@ -72,6 +72,29 @@ void TriangleMesh::compactFrom(const TriangleMesh& source)
     std::copy(source.boxMin, source.boxMin + 3, boxMin);
 }
 
+void TriangleMesh::releaseGeometryDerivedData()
+{
+    faceCentroids = {};
+    maxCurvature = {};
+    minCurvature = {};
+    maxDirection = {};
+    minDirection = {};
+    ridgeDirection = {};
+    ravineDirection = {};
+    edgeCurvature = {};
+    ridgeMark = {};
+    ravineMark = {};
+    ridgeLines = {};
+    ravineLines = {};
+    strokeCount = 0;
+    strokeSeeds = {};
+    maxStrokes = {};
+    minStrokes = {};
+    strokeMask = {};
+    regionLabels = {};
+    pickRecord.reset();
+}
+
 void TriangleMesh::releaseArrays()
 {
     const float keepMax[3] = {boxMax[0], boxMax[1], boxMax[2]};

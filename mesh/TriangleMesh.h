@@ -107,6 +107,12 @@ public:
     void copyGeometryFrom(const TriangleMesh& source);
     void compactFrom(const TriangleMesh& source);
     void releaseArrays();
+    // Releases every array computed from the vertex positions (curvature,
+    // directions, edge curvature, marks, line graphs, strokes, mask, pick
+    // data, centroids) so that the next consumer recomputes it. Normals and
+    // connectivity stay: the commands that move vertices rebuild those
+    // themselves. Every command that moves vertices calls it.
+    void releaseGeometryDerivedData();
 
     // ---- connectivity ----------------------------------------------------
     void buildConnectivity();

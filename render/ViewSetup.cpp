@@ -22,7 +22,7 @@ void setupProjection(int width, int height, const ViewCamera& camera)
               up.y, up.z);
 }
 
-void setupLighting(int lightingMode)
+void setupLighting(LightingMode lightingMode)
 {
     static constexpr GLfloat positions[6][4] = {{-52, -16, -50, 0}, {-26, -48, -50, 0}, {16, -52, -50, 0},
                                                 {52, 16, 50, 0},    {26, 48, 50, 0},    {-16, 52, 50, 0}};
@@ -33,11 +33,11 @@ void setupLighting(int lightingMode)
     static constexpr const GLfloat* rgbColors[6] = {red, green, blue, red, green, blue};
     static constexpr const GLfloat* chosen[4] = {red, red, green, blue};
 
-    const bool rgb = lightingMode < LightingRed || lightingMode > LightingBlue;
+    const bool rgb = lightingMode == LightingMode::Rgb;
     glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
     for (int i = 0; i < 6; ++i) {
         const GLenum light = GL_LIGHT0 + i;
-        const GLfloat* color = rgb ? rgbColors[i] : (i == 0 || i == 3 ? chosen[lightingMode] : grey);
+        const GLfloat* color = rgb ? rgbColors[i] : (i == 0 || i == 3 ? chosen[static_cast<int>(lightingMode)] : grey);
         const GLfloat spot[3] = {-positions[i][0], -positions[i][1], -positions[i][2]};
         glLightfv(light, GL_POSITION, positions[i]);
         glLightfv(light, GL_SPOT_DIRECTION, spot);

@@ -7,8 +7,8 @@
 
 namespace polyfold {
 
-// 0 RGB, 1 red, 2 green, 3 blue (the lighting commands).
-enum LightingMode : int { LightingRgb = 0, LightingRed = 1, LightingGreen = 2, LightingBlue = 3 };
+// The colours of the lighting commands.
+enum class LightingMode : int { Rgb = 0, Red = 1, Green = 2, Blue = 3 };
 
 // Viewport, perspective projection (near 10, far 4000) and the look-at
 // model-view matrix. A zero height is taken as 1, and a field of view outside
@@ -19,7 +19,7 @@ void setupProjection(int width, int height, const ViewCamera& camera);
 // Clear colour white, lights 0..5 for the mode (specified under the current
 // model-view matrix), material, depth test, smoothing, line width 1 and
 // point size 3. A mode outside 0..3 is taken as RGB.
-void setupLighting(int lightingMode);
+void setupLighting(LightingMode lightingMode);
 
 // Multiplies the model-view matrix by the model transform: translation, then
 // rotation 1, 2 and 3 about their axes.

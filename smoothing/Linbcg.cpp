@@ -1,6 +1,7 @@
 // Method: preconditioned biconjugate gradients (Fletcher 1976), in the calling
 // convention of Press et al., Numerical Recipes in C, 2nd ed., 1992.
 #include "smoothing/SolverError.h"
+#include "smoothing/SolverLog.h"
 #include "smoothing/SparseMatrix.h"
 
 #include <cmath>
@@ -110,7 +111,7 @@ void SparseMatrix::linbcg(unsigned long n, std::span<const double> b, std::span<
             const double correction = std::abs(ak) * snrm(n, p, itol);
             err = xnrm != 0.0 ? correction / xnrm : correction;
         }
-        std::printf("iter=%4d err=%12.6f\n", iter, err);
+        if (std::FILE* log = solverProgressStream()) std::fprintf(log, "iter=%4d err=%12.6f\n", iter, err);
         if (err <= tol) break;
     }
 }

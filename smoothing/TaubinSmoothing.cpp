@@ -55,10 +55,10 @@ Vec3d taubinDisplacement(const TriangleMesh& mesh, int v, TaubinWeight weight)
     if (mesh.vertexKind[v] != VertexKind::Interior) return {};
     const std::span<const int> ring = mesh.vertexRing[v];
     if (ring.empty()) return {};
-    if (weight == Uniform) return mesh.umbrellaVector(v);
+    if (weight == TaubinWeight::Uniform) return mesh.umbrellaVector(v);
     const Vec3f* x = mesh.vertices.data();
     const Vec3d xi = static_cast<Vec3d>(x[v]);
-    return weight == InverseDistance ? inverseDistanceDisplacement(x, ring, xi)
+    return weight == TaubinWeight::InverseDistance ? inverseDistanceDisplacement(x, ring, xi)
                                      : cotangentDisplacement(x, ring, xi);
 }
 
@@ -75,7 +75,7 @@ void taubinSmoothing(TriangleMesh& mesh, int passPairs, float lambda, float k, T
     const VertexKind* kind = mesh.vertexKind.data();
     for (int pass = 0; pass < 2 * passPairs; ++pass) {
         const double factor = pass % 2 == 0 ? lambda : mu;
-        if (weight == Uniform)
+        if (weight == TaubinWeight::Uniform)
             steps.step(factor, [&](int v) { return kind[v] == VertexKind::Interior ? mesh.umbrellaVector(v) : Vec3d{}; });
         else
             steps.step(factor, [&](int v) { return taubinDisplacement(mesh, v, weight); });

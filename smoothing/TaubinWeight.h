@@ -1,8 +1,8 @@
-// Edge weights of Taubin smoothing; any value other than 0 and 1 acts as Cotangent.
+// Edge weights of Taubin smoothing.
 #pragma once
 
 namespace polyfold {
 
-enum TaubinWeight : int { Uniform = 0, InverseDistance = 1, Cotangent = 2 };
+enum class TaubinWeight : int { Uniform = 0, InverseDistance = 1, Cotangent = 2 };
 
 } // namespace polyfold

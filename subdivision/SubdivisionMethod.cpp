@@ -1,17 +1,24 @@
 #include "subdivision/SubdivisionMethod.h"
 
+#include "mesh/LabelledList.h"
+
 namespace polyfold {
 
-void subdivideByMethod(Subdivider& subdivider, std::string_view method)
-{
-    if (method == "Loop")
-        subdivider.subdivideLoop();
-    else if (method == "Modified butterfly")
-        subdivider.subdivideButterfly();
-    else if (method == "Normal averaging(angle)")
-        subdivider.subdivideNormalAveraging();
-    else
-        subdivider.subdivideLinear();
-}
+namespace {
+
+constexpr SubdivisionScheme schemes[] = {
+    {"Loop", &Subdivider::subdivideLoop},
+    {"Modified butterfly", &Subdivider::subdivideButterfly},
+    {"Linear", &Subdivider::subdivideLinear},
+    {"Normal averaging(angle)", &Subdivider::subdivideNormalAveraging},
+};
+
+} // namespace
+
+std::span<const SubdivisionScheme> subdivisionSchemes() { return schemes; }
+
+const SubdivisionScheme* findSubdivisionScheme(std::string_view label) { return findByLabel(subdivisionSchemes(), label); }
+
+std::vector<std::string> subdivisionSchemeLabels() { return labelsOf(subdivisionSchemes()); }
 
 } // namespace polyfold

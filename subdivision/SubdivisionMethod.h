@@ -1,14 +1,25 @@
-// Runs the subdivision scheme named by the subdivision dialog's method text.
+// The schemes of the Subdivision command, in the order its dialog lists them.
 #pragma once
 
 #include "subdivision/Subdivider.h"
 
+#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace polyfold {
 
-// "Loop", "Modified butterfly" and "Normal averaging(angle)" run those
-// schemes; any other text (the list's "Linear") runs linear subdivision.
-void subdivideByMethod(Subdivider& subdivider, std::string_view method);
+struct SubdivisionScheme {
+    std::string_view label;
+    void (Subdivider::*run)();
+};
+
+std::span<const SubdivisionScheme> subdivisionSchemes();
+
+// Null for a label that is not a scheme.
+const SubdivisionScheme* findSubdivisionScheme(std::string_view label);
+
+std::vector<std::string> subdivisionSchemeLabels();
 
 } // namespace polyfold

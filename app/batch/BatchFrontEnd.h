@@ -22,6 +22,8 @@ public:
 
     bool showModal(const RecordTable& table, void* record) override;
     void showError(const std::string& message) override;
+    // Notices go to standard error as warnings; the line still succeeds.
+    void showStatus(const std::string& message) override;
 };
 
 class ScriptedFiles : public FileChooser {
@@ -68,7 +70,7 @@ public:
     float pointSize = 3.0f;
     int shownVertexCount = 0;
     int shownFaceCount = 0;
-    int lighting = 0;
+    LightingMode lighting = LightingMode::Rgb;
     bool lightingRespecified = false;  // a lighting command ran since creation
     std::function<void()> onRedraw;
 
@@ -76,8 +78,8 @@ public:
     void redrawNow() override;
     void setLineWidthAndPointSize(float width, float size) override;
     void setShownCounts(int vertices, int faces) override;
-    int lightingMode() const override { return lighting; }
-    void setLightingMode(int mode) override
+    LightingMode lightingMode() const override { return lighting; }
+    void setLightingMode(LightingMode mode) override
     {
         lighting = mode;
         lightingRespecified = true;

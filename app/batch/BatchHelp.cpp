@@ -40,11 +40,12 @@ void listMenuCommands(std::ostringstream& out, const CPolyfoldDoc& doc, const st
 std::string batchHelp()
 {
     std::ostringstream out;
-    out << "usage: polyfold-batch [--keep-going] SCRIPT | -\n\n"
+    out << "usage: polyfold-batch [--keep-going] [--verbose] SCRIPT | -\n\n"
            "Runs a script of commands on one document, one command per line; blank lines and\n"
            "lines starting with # are skipped. Words split like a shell (double quotes group).\n"
            "A failing line prints SCRIPT:LINE: message and stops the script (exit 1);\n"
-           "with --keep-going every failing line is reported and the exit status is 1 at the end.\n\n"
+           "with --keep-going every failing line is reported and the exit status is 1 at the end.\n"
+           "--verbose writes the sparse solver's line per iteration to standard error.\n\n"
            "Commands:\n"
            "  open PATH                      read a mesh file\n"
            "  save PATH                      write the mesh in its file coordinates (no extension: .ply2)\n"

@@ -138,7 +138,7 @@ std::string infoJson(const CPolyfoldDoc& doc)
         return "{\"usedVertices\":0,\"liveFaces\":0,\"vertexSlots\":0,\"faceSlots\":0,\"interior\":0,"
                "\"boundary\":0,\"nonManifold\":0,\"boundaryEdges\":0,\"boxMin\":null,\"boxMax\":null,"
                "\"fileScale\":null,\"signedVolume\":0,\"displayMode\":" +
-               std::to_string(doc.DisplayMode) + ",\"hasUndo\":" + (doc.undoMesh ? "true" : "false") + "}";
+               std::to_string(static_cast<int>(doc.DisplayMode)) + ",\"hasUndo\":" + (doc.undoMesh ? "true" : "false") + "}";
     }
     const TriangleMesh& m = *doc.mesh;
     int kinds[3] = {0, 0, 0};
@@ -156,7 +156,7 @@ std::string infoJson(const CPolyfoldDoc& doc)
     out += ",\"boxMax\":" + triple(m.boxMax);
     out += ",\"fileScale\":" + number(m.fileScale);
     out += ",\"signedVolume\":" + number(signedVolume(m));
-    out += ",\"displayMode\":" + std::to_string(doc.DisplayMode);
+    out += ",\"displayMode\":" + std::to_string(static_cast<int>(doc.DisplayMode));
     out += ",\"hasUndo\":" + std::string(doc.undoMesh ? "true" : "false");
     out += "}";
     return out;

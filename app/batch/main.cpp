@@ -1,6 +1,7 @@
 // polyfold-batch: runs a script of document commands without a window.
 #include "app/batch/BatchSession.h"
 #include "app/batch/ScriptLexer.h"
+#include "smoothing/SolverLog.h"
 
 #include <fstream>
 #include <iostream>
@@ -13,7 +14,7 @@ namespace {
 
 int usage(const char* message)
 {
-    std::cerr << "polyfold-batch: " << message << "\nusage: polyfold-batch [--keep-going] SCRIPT | -\n";
+    std::cerr << "polyfold-batch: " << message << "\nusage: polyfold-batch [--keep-going] [--verbose] SCRIPT | -\n";
     return 2;
 }
 
@@ -22,6 +23,9 @@ int usage(const char* message)
 int main(int argc, char** argv)
 {
     bool keepGoing = false;
+    // Standard output carries only what the script asks for (info lines); the
+    // solver's per-iteration lines go to standard error with --verbose.
+    setSolverProgressStream(nullptr);
     std::string script;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -31,6 +35,8 @@ int main(int argc, char** argv)
         }
         if (arg == "--keep-going") {
             keepGoing = true;
+        } else if (arg == "--verbose") {
+            setSolverProgressStream(stderr);
         } else if (script.empty() && (arg == "-" || arg.rfind('-', 0) != 0)) {
             script = arg;
         } else {

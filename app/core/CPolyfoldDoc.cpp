@@ -32,12 +32,23 @@ bool CPolyfoldDoc::runCommand(int id)
     editInProgress_ = false;
     try {
         (this->*(it->second.run))();
+    } catch (const RunCancelled&) {
+        const bool restored = editInProgress_;
+        restoreAfterFailure();
+        showStatus(restored ? "Cancelled: the mesh is as it was before the command"
+                            : "Cancelled");
     } catch (const std::exception& error) {
         restoreAfterFailure();
         showError(error.what());
     }
     editInProgress_ = false;
     return true;
+}
+
+void CPolyfoldDoc::runNested(int id)
+{
+    const auto it = commandTable().find(id);
+    if (it != commandTable().end()) (this->*(it->second.run))();
 }
 
 std::optional<BoundRecord> CPolyfoldDoc::recordOf(int id)
@@ -58,6 +69,17 @@ std::vector<BoundRecord> CPolyfoldDoc::records()
 void CPolyfoldDoc::showError(const std::string& message)
 {
     if (dialogPresenter) dialogPresenter->showError(message);
+}
+
+void CPolyfoldDoc::showStatus(const std::string& message)
+{
+    if (dialogPresenter) dialogPresenter->showStatus(message);
+}
+
+void CPolyfoldDoc::geometryEdited()
+{
+    if (mesh) mesh->releaseGeometryDerivedData();
+    modified_ = true;
 }
 
 void CPolyfoldDoc::showHistogram(std::vector<double> values)
@@ -101,6 +123,7 @@ void CPolyfoldDoc::restoreAfterFailure()
     auto restored = std::make_unique<TriangleMesh>();
     restored->copyGeometryFrom(*undoMesh);
     installRebuiltMesh(std::move(restored));
+    geometryEdited();
     recomputeFlag = 1;
     refreshView();
 }
@@ -110,15 +133,21 @@ void CPolyfoldDoc::openFile(const std::string& path)
     auto fresh = std::make_unique<TriangleMesh>();
     fileIO.setFile(path);
     fileIO.read(*fresh);
+    adoptMesh(std::move(fresh));
+    if (host) host->documentFileChanged(path);
+}
+
+void CPolyfoldDoc::adoptMesh(std::unique_ptr<TriangleMesh> fresh)
+{
     decimator = std::make_unique<Decimator>();
     mesh = std::move(fresh);
     attachMesh();
     mesh->computeFaceNormals();
     mesh->computeVertexNormals();
-    DisplayMode = 2;
+    modified_ = false;
+    DisplayMode = DisplayMode::FlatShading;
     recomputeFlag = 1;
     refreshView();
-    if (host) host->documentFileChanged(path);
 }
 
 std::string CPolyfoldDoc::saveFile(const std::string& path)
@@ -134,6 +163,7 @@ std::string CPolyfoldDoc::saveFile(const std::string& path)
         throw;
     }
     mesh->normalize();
+    modified_ = false;
     if (host) host->documentFileChanged(target);
     return target;
 }
@@ -158,8 +188,9 @@ void CPolyfoldDoc::onUndo()
 {
     if (!undoMesh) return;
     installRebuiltMesh(std::move(undoMesh));
+    geometryEdited();
     recomputeFlag = 1;
-    if (DisplayMode == 12) DisplayMode = 2;
+    if (DisplayMode == DisplayMode::LineGraphs) DisplayMode = DisplayMode::FlatShading;
     refreshView();
 }
 

@@ -4,6 +4,8 @@
 // interfaces in Interfaces.h.
 #pragma once
 
+#include "app/core/BatchedRun.h"
+#include "app/core/DisplayMode.h"
 #include "app/core/Interfaces.h"
 #include "app/core/ParameterRecords.h"
 #include "io/MeshFileIO.h"
@@ -12,6 +14,7 @@
 #include "smoothing/Smoother.h"
 #include "subdivision/Subdivider.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -62,7 +65,7 @@ public:
     SubdivisionDialog subdivisionDialog;
     SeedDialog seedDialog;
 
-    int DisplayMode = 0;
+    polyfold::DisplayMode DisplayMode = polyfold::DisplayMode::None;
     unsigned char recomputeFlag = 0;
 
     // ---- commands ----
@@ -80,12 +83,29 @@ public:
     // Loads a file into a new mesh that replaces the current one on success;
     // on failure everything is left as it was and the error is thrown.
     void openFile(const std::string& path);
+    // Makes a mesh read elsewhere (normalised, connectivity built) the
+    // current one, as Open does after reading.
+    void adoptMesh(std::unique_ptr<TriangleMesh> fresh);
     // Writes the mesh in file coordinates; returns the path written (an
     // extension-less name gets ".ply2"). Throws on failure, leaving the
     // mesh's coordinates as they were.
     std::string saveFile(const std::string& path);
 
+    // True when a command changed the geometry since the last open or save.
+    bool isModified() const { return modified_; }
+
+    // Every command that moves vertices or changes faces calls this: derived
+    // data of the old geometry are released and the document is modified.
+    void geometryEdited();
+
+    // The one batched loop of the smoothing-like commands; `step(count)` runs
+    // count iterations. Throws RunCancelled when the progress window asks to
+    // stop, and passes on the step's errors, hiding the progress window.
+    void runBatched(const BatchedRunOptions& options, const std::function<void(int)>& step);
+
     void refreshView();
+    void showStatus(const std::string& message);
+    void showHistogram(std::vector<double> values);
     // Everything the first view draws: the scene's data steps, then the
     // current mode's drawing (with the view's GL context current).
     void DrawScene();
@@ -112,7 +132,9 @@ private:
         return dialogPresenter && dialogPresenter->showModal(tableOf<Record>(), &record);
     }
     void showError(const std::string& message);
-    void showHistogram(std::vector<double> values);
+    // Runs another command's operation inside this one (a nested dialog and
+    // all); its errors end the outer command.
+    void runNested(int id);
 
     void attachMesh();
     // Makes `replacement` the mesh: connectivity, attach step, normals.
@@ -120,8 +142,8 @@ private:
     void makeUndoCopy();
     void restoreAfterFailure();
     void curvatureOnDemand();
-    void showCurvature(int mode);
-    void setViewLighting(int mode);
+    void showCurvature(polyfold::DisplayMode mode);
+    void setViewLighting(LightingMode mode);
 
     void onFileOpen();
     void onFileSave();
@@ -162,6 +184,7 @@ private:
     BoundRecord viewAngleRecord() { return bind(viewAngleDialog); }
 
     bool editInProgress_ = false;  // an undo copy of this command's start exists
+    bool modified_ = false;
 };
 
 } // namespace polyfold

@@ -2,6 +2,7 @@
 // scalar colour maps with their histograms, and edge curvature.
 #include "analysis/EdgeCurvature.h"
 #include "app/core/CPolyfoldDoc.h"
+#include "app/core/DisplayModeTable.h"
 #include "app/core/ScalarFields.h"
 #include "curvature/Curvature.h"
 
@@ -14,32 +15,32 @@ void CPolyfoldDoc::curvatureOnDemand()
 
 // Curvature on demand, then the mode; the colour-map modes also fill the
 // histogram window.
-void CPolyfoldDoc::showCurvature(int mode)
+void CPolyfoldDoc::showCurvature(polyfold::DisplayMode mode)
 {
     if (!mesh) return;
     curvatureOnDemand();
-    if (const auto field = curvatureFieldOfMode(mode)) showHistogram(vertexField(*mesh, *field));
+    if (const DisplayModeRow* row = displayModeRow(mode); row && row->histogram) showHistogram(row->histogram(*this));
     DisplayMode = mode;
     refreshView();
 }
 
-void CPolyfoldDoc::onDirectionMax() { showCurvature(5); }
-void CPolyfoldDoc::onDirectionMin() { showCurvature(16); }
-void CPolyfoldDoc::onCurvatureMax() { showCurvature(10); }
-void CPolyfoldDoc::onCurvatureMin() { showCurvature(20); }
-void CPolyfoldDoc::onCurvatureMean() { showCurvature(18); }
-void CPolyfoldDoc::onCurvatureGauss() { showCurvature(19); }
-void CPolyfoldDoc::onCurvatureTotal() { showCurvature(17); }
-void CPolyfoldDoc::onTensorMax() { showCurvature(14); }
-void CPolyfoldDoc::onTensorMin() { showCurvature(15); }
+void CPolyfoldDoc::onDirectionMax() { showCurvature(DisplayMode::MaxDirection); }
+void CPolyfoldDoc::onDirectionMin() { showCurvature(DisplayMode::MinDirection); }
+void CPolyfoldDoc::onCurvatureMax() { showCurvature(DisplayMode::MaxCurvature); }
+void CPolyfoldDoc::onCurvatureMin() { showCurvature(DisplayMode::MinCurvature); }
+void CPolyfoldDoc::onCurvatureMean() { showCurvature(DisplayMode::MeanCurvature); }
+void CPolyfoldDoc::onCurvatureGauss() { showCurvature(DisplayMode::GaussCurvature); }
+void CPolyfoldDoc::onCurvatureTotal() { showCurvature(DisplayMode::TotalCurvature); }
+void CPolyfoldDoc::onTensorMax() { showCurvature(DisplayMode::MaxTensorLines); }
+void CPolyfoldDoc::onTensorMin() { showCurvature(DisplayMode::MinTensorLines); }
 
 void CPolyfoldDoc::onEdgeCurvature()
 {
     if (!mesh) return;
     mesh->computeFaceNormals();
     computeEdgeCurvature(*mesh);
-    showHistogram(edgeCurvatureValues(*mesh));
-    DisplayMode = 22;
+    DisplayMode = DisplayMode::EdgeCurvature;
+    showHistogram(displayModeRow(DisplayMode)->histogram(*this));
     refreshView();
 }
 

@@ -1,69 +1,27 @@
 // Commands that change the mesh: smoothing, noise, subdivision and
 // simplification. Each keeps the undo copy of the geometry it started from.
 #include "app/core/CPolyfoldDoc.h"
-#include "smoothing/SmoothingRun.h"
+#include "smoothing/SmoothingMethods.h"
 #include "subdivision/SubdivisionMethod.h"
 
+#include <stdexcept>
+
 namespace polyfold {
-
-namespace {
-
-// Forwards the smoothing run's progress to the progress window and its
-// redraws to the view.
-class SmoothingRunBridge : public SmoothingRunObserver {
-public:
-    SmoothingRunBridge(ProgressSink* progress, CPolyfoldDoc& doc) : progress_(progress), doc_(doc) {}
-
-    void setProgressRange(int lower, int upper) override
-    {
-        if (progress_) progress_->setRange(lower, upper);
-    }
-    void setProgressPosition(int position) override
-    {
-        if (progress_) progress_->setPosition(position);
-    }
-    void showProgress() override
-    {
-        if (progress_) progress_->show();
-    }
-    void advanceProgress(int iterations) override
-    {
-        if (!progress_) return;
-        progress_->setStep(iterations);
-        progress_->stepIt();
-    }
-    void hideProgress() override
-    {
-        if (progress_) progress_->hide();
-    }
-    void redrawNow() override
-    {
-        doc_.recomputeFlag = 1;
-        doc_.refreshView();
-    }
-
-private:
-    ProgressSink* progress_;
-    CPolyfoldDoc& doc_;
-};
-
-} // namespace
 
 void CPolyfoldDoc::onShape()
 {
     if (!mesh || !showDialog(smoothingDialog)) return;
+    const SmoothingMethod* method = findSmoothingMethod(smoothingDialog.method);
+    if (!method) throw std::invalid_argument("no smoothing method named \"" + smoothingDialog.method + "\"");
     makeUndoCopy();
-    SmoothingRunParameters parameters;
-    parameters.method = smoothingDialog.method;
-    parameters.iterations = smoothingDialog.iteration;
-    parameters.stepSize = smoothingDialog.stepSize;
-    parameters.preserveVolume = smoothingDialog.volumePreservation != 0;
-    parameters.animate = smoothingDialog.animateFlow != 0;
-    parameters.per = smoothingDialog.per;
-    SmoothingRunBridge bridge(progressDialog, *this);
-    runSmoothing(*smoother, parameters, bridge);
-    recomputeFlag = 1;
-    refreshView();
+    BatchedRunOptions options;
+    options.iterations = smoothingDialog.iteration;
+    options.animate = smoothingDialog.animateFlow != 0;
+    options.per = smoothingDialog.per;
+    options.singleSteps = method->implicit;
+    options.preserveVolume = smoothingDialog.volumePreservation != 0;
+    const float step = smoothingDialog.stepSize;
+    runBatched(options, [&](int count) { method->run(*smoother, count, step); });
 }
 
 void CPolyfoldDoc::onNoise()
@@ -71,17 +29,21 @@ void CPolyfoldDoc::onNoise()
     if (!mesh || !showDialog(noiseDialog)) return;
     makeUndoCopy();
     smoother->addNoise(noiseDialog.noiseSize);
+    geometryEdited();
     mesh->computeFaceNormals();
     mesh->computeVertexNormals();
-    DisplayMode = 2;
+    DisplayMode = DisplayMode::FlatShading;
     refreshView();
 }
 
 void CPolyfoldDoc::onSubdivision()
 {
     if (!mesh || !showDialog(subdivisionDialog)) return;
+    const SubdivisionScheme* scheme = findSubdivisionScheme(subdivisionDialog.method);
+    if (!scheme) throw std::invalid_argument("no subdivision method named \"" + subdivisionDialog.method + "\"");
     makeUndoCopy();
-    subdivideByMethod(*subdivider, subdivisionDialog.method);
+    (subdivider.get()->*(scheme->run))();
+    geometryEdited();
     recomputeFlag = 1;
     refreshView();
 }
@@ -94,7 +56,8 @@ void CPolyfoldDoc::onSimplification()
     auto compacted = std::make_unique<TriangleMesh>();
     compacted->compactFrom(*mesh);
     installRebuiltMesh(std::move(compacted));
-    DisplayMode = 2;
+    geometryEdited();
+    DisplayMode = DisplayMode::FlatShading;
     refreshView();
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/core/RecordTable.h"
 #include "render/ViewCamera.h"
+#include "render/ViewSetup.h"
 
 #include <optional>
 #include <string>
@@ -19,6 +20,10 @@ public:
     // True on OK (record updated), false on Cancel (record untouched).
     virtual bool showModal(const RecordTable& table, void* record) = 0;
     virtual void showError(const std::string& message) = 0;
+    // A one-line notice that needs no answer (a cancelled run, a fallback
+    // taken); the desktop shows it in the status bar, the batch tool on
+    // standard error.
+    virtual void showStatus(const std::string&) {}
 };
 
 // The document's first view.
@@ -30,9 +35,9 @@ public:
     virtual void redrawNow() = 0;
     virtual void setLineWidthAndPointSize(float lineWidth, float pointSize) = 0;
     virtual void setShownCounts(int vertices, int faces) = 0;
-    virtual int lightingMode() const = 0;
-    // Sets the lighting mode (0 RGB, 1 red, 2 green, 3 blue) and repeats the light set-up.
-    virtual void setLightingMode(int mode) = 0;
+    virtual LightingMode lightingMode() const = 0;
+    // Sets the lighting mode and repeats the light set-up.
+    virtual void setLightingMode(LightingMode mode) = 0;
 };
 
 // The modeless progress bar.
@@ -45,6 +50,8 @@ public:
     virtual void stepIt() = 0;
     virtual void show() = 0;
     virtual void hide() = 0;
+    // Asked at every batch boundary of a batched run; true stops the run.
+    virtual bool cancelRequested() { return false; }
 };
 
 // File-open and file-save dialogs; nothing means cancelled.

@@ -38,6 +38,22 @@ std::optional<int> choiceIndex(const ParameterField& field, const std::string& t
     return std::nullopt;
 }
 
+bool isItem(const ParameterField& field, const std::string& text)
+{
+    for (const std::string& o : field.options)
+        if (o == text) return true;
+    return false;
+}
+
+// The non-empty items, quoted and separated by commas.
+std::string itemList(const ParameterField& field)
+{
+    std::string list;
+    for (const std::string& o : field.options)
+        if (!o.empty()) list += (list.empty() ? "\"" : ", \"") + o + "\"";
+    return list;
+}
+
 std::string rangeText(const ParameterField& field)
 {
     char buffer[96];
@@ -51,18 +67,17 @@ std::optional<std::string> validateFieldText(const ParameterField& field, const 
 {
     if (!field.enabled) return "\"" + field.name + "\" cannot be changed";
     switch (field.kind) {
-    case FieldKind::Text:
-        return std::nullopt;
+    case FieldKind::Text: {
+        // A list's empty entries select nothing.
+        if (field.options.empty() || (!text.empty() && isItem(field, text))) return std::nullopt;
+        return "\"" + field.name + "\" takes one of: " + itemList(field) + "; not \"" + text + "\"";
+    }
     case FieldKind::Flag:
         if (text == "0" || text == "1") return std::nullopt;
         return "\"" + field.name + "\" takes 0 or 1, not \"" + text + "\"";
     case FieldKind::Choice: {
         const auto index = choiceIndex(field, text);
-        if (!index) {
-            std::string list;
-            for (const std::string& o : field.options) list += (list.empty() ? "" : ", ") + o;
-            return "\"" + field.name + "\" takes one of: " + list + "; not \"" + text + "\"";
-        }
+        if (!index) return "\"" + field.name + "\" takes one of: " + itemList(field) + "; not \"" + text + "\"";
         if (!field.optionEnabled.empty() && !field.optionEnabled[*index])
             return "\"" + field.options[*index] + "\" of \"" + field.name + "\" is not available";
         return std::nullopt;

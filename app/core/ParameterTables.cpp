@@ -2,6 +2,8 @@
 // ranges, combo items and radio buttons exactly as the dialogs show them.
 #include "app/core/ParameterRecords.h"
 #include "app/core/RecordTable.h"
+#include "smoothing/SmoothingMethods.h"
+#include "subdivision/SubdivisionMethod.h"
 
 #include <charconv>
 #include <string>
@@ -184,6 +186,13 @@ private:
     RecordTable table_;
 };
 
+// The dialog's list shows `count` empty entries after the items.
+std::vector<std::string> withBlankEntries(std::vector<std::string> items, int count)
+{
+    items.insert(items.end(), count, std::string());
+    return items;
+}
+
 // Animated runs redraw every "per" iterations; below 1 there is no batch size.
 template <typename Record>
 std::optional<std::string> perAtLeastOneWhenAnimated(const Record& r)
@@ -199,12 +208,7 @@ const RecordTable& tableOf<SmoothingDialog>()
 {
     static const RecordTable table =
         TableBuilder<SmoothingDialog>("SmoothingDialog", "Smoothing", 130)
-            .text("Method", "", &SmoothingDialog::method,
-                  {"Laplacian Flow", "Laplacian Flow (implicit)", "Mean Curvature Flow (Desbrun)",
-                   "Mean Curvature Flow (Desbrun, implicit)",
-                   "Modified Mean Curvature Flow (Curvature along Median)", "Taubin Smoothing (k=0.1)",
-                   "Taubin Smoothing (k=0.1, w = 1/d)", "Taubin Smoothing (k=0.1, w = Desbrun)",
-                   "Bilaplacian (Kobbelt)", "", ""})
+            .text("Method", "", &SmoothingDialog::method, withBlankEntries(smoothingMethodLabels(), 2))
             .integer("Iteration", "", &SmoothingDialog::iteration, Range{1, 10000})
             .real("Step Size", "", &SmoothingDialog::stepSize)
             .flag("Volume prevervation by re-scaling", "", &SmoothingDialog::volumePreservation)
@@ -366,8 +370,7 @@ const RecordTable& tableOf<SubdivisionDialog>()
 {
     static const RecordTable table =
         TableBuilder<SubdivisionDialog>("SubdivisionDialog", "ﾀﾞｲｱﾛｸﾞ", 144)
-            .text("method", "", &SubdivisionDialog::method,
-                  {"Loop", "Modified butterfly", "Linear", "Normal averaging(angle)"})
+            .text("method", "", &SubdivisionDialog::method, subdivisionSchemeLabels())
             .build();
     return table;
 }

@@ -2,7 +2,7 @@
 // mesh, the rebuild of what the current mode shows.
 #include "analysis/EdgeCurvature.h"
 #include "app/core/CPolyfoldDoc.h"
-#include "app/core/SceneTable.h"
+#include "app/core/DisplayModeTable.h"
 #include "curvature/Curvature.h"
 
 namespace polyfold {
@@ -14,14 +14,13 @@ void CPolyfoldDoc::prepareScene()
         return;
     }
     if (firstView) firstView->setShownCounts(mesh->countUsedVertices(), mesh->countLiveFaces());
-    const auto row = sceneRecompute(DisplayMode);
+    const DisplayModeRow* row = displayModeRow(DisplayMode);
     if (recomputeFlag && row) {
-        if (row->steps & VertexNormalsStep) mesh->computeVertexNormals();
-        if (row->steps & FaceNormalsStep) mesh->computeFaceNormals();
-        if (row->steps & CurvatureStep) computeCurvature(*mesh);
-        if (row->steps & EdgeCurvatureStep) computeEdgeCurvature(*mesh);
-        if (row->histogram) showHistogram(vertexField(*mesh, *row->histogram));
-        if (row->edgeHistogram) showHistogram(edgeCurvatureValues(*mesh));
+        if (hasStep(row->steps, RecomputeStep::VertexNormals)) mesh->computeVertexNormals();
+        if (hasStep(row->steps, RecomputeStep::FaceNormals)) mesh->computeFaceNormals();
+        if (hasStep(row->steps, RecomputeStep::Curvature)) computeCurvature(*mesh);
+        if (hasStep(row->steps, RecomputeStep::EdgeCurvature)) computeEdgeCurvature(*mesh);
+        if (row->histogram) showHistogram(row->histogram(*this));
     }
     recomputeFlag = 0;
 }

@@ -4,18 +4,6 @@
 
 namespace polyfold {
 
-std::optional<CurvatureField> curvatureFieldOfMode(int mode)
-{
-    switch (mode) {
-    case 10: return CurvatureField::Max;
-    case 20: return CurvatureField::Min;
-    case 18: return CurvatureField::Mean;
-    case 19: return CurvatureField::Gauss;
-    case 17: return CurvatureField::Total;
-    default: return std::nullopt;
-    }
-}
-
 std::vector<double> vertexField(const TriangleMesh& mesh, CurvatureField field)
 {
     const std::vector<double>& kmax = mesh.maxCurvature;

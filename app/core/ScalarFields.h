@@ -4,15 +4,11 @@
 
 #include "mesh/TriangleMesh.h"
 
-#include <optional>
 #include <vector>
 
 namespace polyfold {
 
 enum class CurvatureField { Max, Min, Mean, Gauss, Total };
-
-// The curvature field a display mode colours (10, 17, 18, 19, 20), if any.
-std::optional<CurvatureField> curvatureFieldOfMode(int mode);
 
 // One value per vertex slot.
 std::vector<double> vertexField(const TriangleMesh& mesh, CurvatureField field);

@@ -8,7 +8,7 @@ void CPolyfoldDoc::onFlatShading()
 {
     if (!mesh) return;
     mesh->computeFaceNormals();
-    DisplayMode = 2;
+    DisplayMode = DisplayMode::FlatShading;
     refreshView();
 }
 
@@ -16,7 +16,7 @@ void CPolyfoldDoc::onSmoothShading()
 {
     if (!mesh) return;
     if (mesh->vertexNormals.empty()) mesh->computeVertexNormals();
-    DisplayMode = 1;
+    DisplayMode = DisplayMode::SmoothShading;
     refreshView();
 }
 
@@ -25,42 +25,42 @@ void CPolyfoldDoc::onWireFrame()
     if (!mesh) return;
     mesh->computeFaceNormals();
     mesh->computeVertexNormals();
-    DisplayMode = 3;
+    DisplayMode = DisplayMode::WireFrame;
     refreshView();
 }
 
 void CPolyfoldDoc::onPoints()
 {
     if (!mesh) return;
-    DisplayMode = 26;
+    DisplayMode = DisplayMode::Points;
     refreshView();
 }
 
 void CPolyfoldDoc::onNonManifoldPoints()
 {
-    DisplayMode = 21;
+    DisplayMode = DisplayMode::BoundaryAndNonManifold;
     refreshView();
 }
 
 void CPolyfoldDoc::onEdgeNotYet()
 {
     if (!mesh) return;
-    DisplayMode = 6;
+    DisplayMode = DisplayMode::RidgePoints;
     refreshView();
 }
 
 void CPolyfoldDoc::onEnhancement() { refreshView(); }
 
-void CPolyfoldDoc::setViewLighting(int mode)
+void CPolyfoldDoc::setViewLighting(LightingMode mode)
 {
     if (firstView) firstView->setLightingMode(mode);
     refreshView();
 }
 
-void CPolyfoldDoc::onLightingRgb() { setViewLighting(0); }
-void CPolyfoldDoc::onLightingRed() { setViewLighting(1); }
-void CPolyfoldDoc::onLightingGreen() { setViewLighting(2); }
-void CPolyfoldDoc::onLightingBlue() { setViewLighting(3); }
+void CPolyfoldDoc::onLightingRgb() { setViewLighting(LightingMode::Rgb); }
+void CPolyfoldDoc::onLightingRed() { setViewLighting(LightingMode::Red); }
+void CPolyfoldDoc::onLightingGreen() { setViewLighting(LightingMode::Green); }
+void CPolyfoldDoc::onLightingBlue() { setViewLighting(LightingMode::Blue); }
 
 void CPolyfoldDoc::onVisualizationOption()
 {

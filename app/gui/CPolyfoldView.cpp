@@ -71,7 +71,7 @@ void CPolyfoldView::setShownCounts(int vertices, int faces)
 
 // The lights are specified again under the current model-view matrix, the
 // camera's look-at once the view has been sized.
-void CPolyfoldView::setLightingMode(int mode)
+void CPolyfoldView::setLightingMode(LightingMode mode)
 {
     lightingMode_ = mode;
     if (!context()) return;

@@ -34,8 +34,8 @@ public:
     void redrawNow() override;
     void setLineWidthAndPointSize(float lineWidth, float pointSize) override;
     void setShownCounts(int vertices, int faces) override;
-    int lightingMode() const override { return lightingMode_; }
-    void setLightingMode(int mode) override;
+    LightingMode lightingMode() const override { return lightingMode_; }
+    void setLightingMode(LightingMode mode) override;
 
     int shownVertexCount() const { return shownVertexCount_; }
     int shownFaceCount() const { return shownFaceCount_; }
@@ -65,7 +65,7 @@ private:
     DocumentShell& shell_;
     CountsOverlay* overlay_;
     ViewCamera camera_;
-    int lightingMode_ = 0;
+    LightingMode lightingMode_ = LightingMode::Rgb;
     int shownVertexCount_ = 0;
     int shownFaceCount_ = 0;
     QPoint lastMouse_;

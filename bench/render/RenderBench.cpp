@@ -27,7 +27,7 @@ HeadlessContext& context()
 {
     static const std::unique_ptr<HeadlessContext> c = [] {
         auto made = std::make_unique<HeadlessContext>(width, height);
-        setupLighting(LightingRgb);
+        setupLighting(LightingMode::Rgb);
         setupProjection(width, height, ViewCamera{});
         return made;
     }();

@@ -50,14 +50,14 @@ void BM_ModifiedMeanCurvature(benchmark::State& s)
 {
     runFlow(s, [](TriangleMesh& m) { modifiedMeanCurvatureFlow(m, 1, 0.1f); });
 }
-void BM_TaubinUniform(benchmark::State& s) { runFlow(s, [](TriangleMesh& m) { taubinSmoothing(m, 1, 0.5f, 0.1f, Uniform); }); }
+void BM_TaubinUniform(benchmark::State& s) { runFlow(s, [](TriangleMesh& m) { taubinSmoothing(m, 1, 0.5f, 0.1f, TaubinWeight::Uniform); }); }
 void BM_TaubinInverseDistance(benchmark::State& s)
 {
-    runFlow(s, [](TriangleMesh& m) { taubinSmoothing(m, 1, 0.5f, 0.1f, InverseDistance); });
+    runFlow(s, [](TriangleMesh& m) { taubinSmoothing(m, 1, 0.5f, 0.1f, TaubinWeight::InverseDistance); });
 }
 void BM_TaubinCotangent(benchmark::State& s)
 {
-    runFlow(s, [](TriangleMesh& m) { taubinSmoothing(m, 1, 0.5f, 0.1f, Cotangent); });
+    runFlow(s, [](TriangleMesh& m) { taubinSmoothing(m, 1, 0.5f, 0.1f, TaubinWeight::Cotangent); });
 }
 void BM_Bilaplacian(benchmark::State& s) { runFlow(s, [](TriangleMesh& m) { bilaplacianFlow(m, 1, 0.1f); }); }
 

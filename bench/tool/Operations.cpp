@@ -71,17 +71,17 @@ constexpr Operation table[] = {
      }},
     {"taubin-uniform", "taubinSmoothing, 20 pass pairs, lambda 0.5, k 0.1, uniform weights",
      [](TriangleMesh& m, const OperationSettings&) {
-         smooth(m, [](Smoother& s) { s.taubinSmoothing(flowIterations, taubinLambda, taubinK, Uniform); });
+         smooth(m, [](Smoother& s) { s.taubinSmoothing(flowIterations, taubinLambda, taubinK, TaubinWeight::Uniform); });
      }},
     {"taubin-inverse-distance", "taubinSmoothing, 20 pass pairs, lambda 0.5, k 0.1, weights 1/d",
      [](TriangleMesh& m, const OperationSettings&) {
          smooth(m, [](Smoother& s) {
-             s.taubinSmoothing(flowIterations, taubinLambda, taubinK, InverseDistance);
+             s.taubinSmoothing(flowIterations, taubinLambda, taubinK, TaubinWeight::InverseDistance);
          });
      }},
     {"taubin-cotangent", "taubinSmoothing, 20 pass pairs, lambda 0.5, k 0.1, cotangent weights",
      [](TriangleMesh& m, const OperationSettings&) {
-         smooth(m, [](Smoother& s) { s.taubinSmoothing(flowIterations, taubinLambda, taubinK, Cotangent); });
+         smooth(m, [](Smoother& s) { s.taubinSmoothing(flowIterations, taubinLambda, taubinK, TaubinWeight::Cotangent); });
      }},
     {"implicit-laplacian", "implicitLaplacianFlow, one step of 0.5",
      [](TriangleMesh& m, const OperationSettings&) {

@@ -17,6 +17,7 @@ public:
     std::deque<bool> answers;
     std::vector<std::string> shownTitles;
     std::vector<std::string> errors;
+    std::vector<std::string> statuses;
     // Applied to the record when a dialog with this title is confirmed.
     std::string editTitle;
     FieldAssignments edits;
@@ -33,23 +34,26 @@ public:
         return ok;
     }
     void showError(const std::string& message) override { errors.push_back(message); }
+    void showStatus(const std::string& message) override { statuses.push_back(message); }
 };
 
 class FakeView : public ViewPort {
 public:
     ViewCamera cam;
     int redraws = 0;
-    int lighting = 0;
+    LightingMode lighting = LightingMode::Rgb;
     int lightingSetups = 0;
     float lineWidth = 1.0f, pointSize = 3.0f;
     int shownVertices = -1, shownFaces = -1;
     CPolyfoldDoc* doc = nullptr;  // when set, redraws run the scene's data steps
+    std::function<void()> onRedraw;  // called after each redraw
 
     ViewCamera& camera() override { return cam; }
     void redrawNow() override
     {
         ++redraws;
         if (doc) doc->prepareScene();
+        if (onRedraw) onRedraw();
     }
     void setLineWidthAndPointSize(float w, float p) override
     {
@@ -61,8 +65,8 @@ public:
         shownVertices = v;
         shownFaces = f;
     }
-    int lightingMode() const override { return lighting; }
-    void setLightingMode(int mode) override
+    LightingMode lightingMode() const override { return lighting; }
+    void setLightingMode(LightingMode mode) override
     {
         lighting = mode;
         ++lightingSetups;
@@ -103,16 +107,21 @@ public:
     std::vector<std::string> calls;
     // When set, the first stepIt throws it: a run-time error in the middle of a run.
     std::function<void()> failOnStep;
+    // When positive, cancelRequested answers true once this many steps were made.
+    int cancelAfterSteps = 0;
+    int steps = 0;
     void setRange(int low, int high) override { calls.push_back("range " + std::to_string(low) + " " + std::to_string(high)); }
     void setStep(int step) override { calls.push_back("step " + std::to_string(step)); }
     void setPosition(int p) override { calls.push_back("position " + std::to_string(p)); }
     void stepIt() override
     {
         calls.push_back("stepIt");
+        ++steps;
         if (failOnStep) std::exchange(failOnStep, nullptr)();
     }
     void show() override { calls.push_back("show"); }
     void hide() override { calls.push_back("hide"); }
+    bool cancelRequested() override { return cancelAfterSteps > 0 && steps >= cancelAfterSteps; }
 };
 
 class FakeHost : public DocumentHost {

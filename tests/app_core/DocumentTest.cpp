@@ -30,7 +30,7 @@ TEST_F(Document, OpenSetsFlatShadingNormalsAndRecentFile)
     open(sphere);
     ASSERT_TRUE(fx.doc.mesh);
     EXPECT_EQ(fx.doc.mesh->countLiveFaces(), 320);
-    EXPECT_EQ(fx.doc.DisplayMode, 2);
+    EXPECT_EQ(static_cast<int>(fx.doc.DisplayMode), 2);
     EXPECT_EQ(fx.doc.recomputeFlag, 0);  // the redraw ran the scene and cleared it
     EXPECT_FALSE(fx.doc.mesh->vertexNormals.empty());
     EXPECT_EQ(fx.files.lastFilter, "All files(*.*)|*.*||");
@@ -61,7 +61,7 @@ TEST_F(Document, FailedOpenKeepsMeshUndoCopyAndModeAndReportsTheError)
     EXPECT_NE(fx.dialogs.errors[0].find("broken.ply2"), std::string::npos);
     EXPECT_EQ(fx.doc.mesh->vertices, noisy);
     EXPECT_EQ(fx.doc.undoMesh.get(), undo);
-    EXPECT_EQ(fx.doc.DisplayMode, 3);
+    EXPECT_EQ(static_cast<int>(fx.doc.DisplayMode), 3);
     EXPECT_EQ(fx.host.files.size(), 1u);
 }
 
@@ -98,9 +98,9 @@ TEST_F(Document, UndoTurnsLineGraphModeIntoFlatShading)
 {
     open(sphere);
     fx.doc.runCommand(CommandId::Noise);
-    fx.doc.DisplayMode = 12;
+    fx.doc.DisplayMode = static_cast<DisplayMode>(12);
     fx.doc.runCommand(CommandId::Undo);
-    EXPECT_EQ(fx.doc.DisplayMode, 2);
+    EXPECT_EQ(static_cast<int>(fx.doc.DisplayMode), 2);
 }
 
 TEST_F(Document, CancelledDialogChangesNothing)
@@ -138,9 +138,9 @@ class CommandModes : public Document, public ::testing::WithParamInterface<ModeC
 TEST_P(CommandModes, LeavesItsDisplayMode)
 {
     open(sphere);
-    fx.doc.DisplayMode = 99;
+    fx.doc.DisplayMode = static_cast<DisplayMode>(99);
     fx.doc.runCommand(GetParam().command);
-    EXPECT_EQ(fx.doc.DisplayMode, GetParam().mode);
+    EXPECT_EQ(static_cast<int>(fx.doc.DisplayMode), GetParam().mode);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -161,13 +161,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Document, CommandsWithoutMeshDoNothingExceptThoseThatNeedNone)
 {
     fx.doc.runCommand(CommandId::FlatShading);
-    EXPECT_EQ(fx.doc.DisplayMode, 0);
+    EXPECT_EQ(static_cast<int>(fx.doc.DisplayMode), 0);
     fx.doc.runCommand(CommandId::Shape);
     EXPECT_TRUE(fx.dialogs.shownTitles.empty());
     fx.doc.runCommand(CommandId::NonManifoldPoints);
-    EXPECT_EQ(fx.doc.DisplayMode, 21);
+    EXPECT_EQ(static_cast<int>(fx.doc.DisplayMode), 21);
     fx.doc.runCommand(CommandId::LightingBlue);
-    EXPECT_EQ(fx.view.lighting, 3);
+    EXPECT_EQ(fx.view.lighting, LightingMode::Blue);
 }
 
 TEST_F(Document, MeanCurvatureHistogramHasOneValuePerVertexSlot)
@@ -268,7 +268,7 @@ TEST_F(Document, SubdivisionByMethodText)
     fx.doc.runCommand(CommandId::Subdivision);
     EXPECT_EQ(fx.doc.mesh->countLiveFaces(), 16);
     EXPECT_EQ(fx.doc.mesh->countUsedVertices(), 10);
-    EXPECT_EQ(fx.doc.DisplayMode, 2);
+    EXPECT_EQ(static_cast<int>(fx.doc.DisplayMode), 2);
 }
 
 TEST_F(Document, ViewDirectionShowsTheViewsAnglesAndAppliesTheNewOnes)

@@ -76,7 +76,7 @@ TEST_P(SmoothingAssignments, AllOrNothing)
 INSTANTIATE_TEST_SUITE_P(
     Cases, SmoothingAssignments,
     ::testing::Values(
-        AssignCase{"typed method", {{"Method", "my own flow"}, {"Iteration", "3"}}, true},
+        AssignCase{"typed method", {{"Method", "my own flow"}, {"Iteration", "3"}}, false},
         AssignCase{"zero iterations", {{"Method", "Bilaplacian (Kobbelt)"}, {"Iteration", "0"}}, false},
         AssignCase{"not a number", {{"Iteration", "ten"}}, false},
         AssignCase{"fraction for int", {{"Iteration", "2.5"}}, false},

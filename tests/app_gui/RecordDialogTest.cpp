@@ -72,7 +72,7 @@ TEST(RecordDialog, CancelChangesNothing)
     EXPECT_EQ(record.animateFlow, 1);
 }
 
-TEST(RecordDialog, MethodComboIsSortedAndAcceptsTypedText)
+TEST(RecordDialog, MethodComboIsSortedAndRefusesTypedTextThatIsNoMethod)
 {
     SmoothingDialog record;
     ShownDialog shown(tableOf<SmoothingDialog>(), &record);
@@ -89,7 +89,12 @@ TEST(RecordDialog, MethodComboIsSortedAndAcceptsTypedText)
 
     combo->setCurrentText(QStringLiteral("My own flow"));
     shown.click("OK");
-    EXPECT_EQ(record.method, "My own flow");
+    EXPECT_EQ(record.method, "Laplacian Flow");
+    ASSERT_EQ(shown.refusals.size(), 1);
+    EXPECT_TRUE(shown.refusals[0].contains(QStringLiteral("\"Bilaplacian (Kobbelt)\"")));
+    combo->setCurrentText(QStringLiteral("Bilaplacian (Kobbelt)"));
+    shown.click("OK");
+    EXPECT_EQ(record.method, "Bilaplacian (Kobbelt)");
 }
 
 TEST(RecordDialog, RadioGroupsReportTheirChoiceByPosition)

@@ -77,8 +77,41 @@ INSTANTIATE_TEST_SUITE_P(
                   "no operation"},
         ErrorCase{"unterminated_quote", "open sphere.ply2\n\"Edit/Subdivision\nsave after.ply2\n", 2,
                   "unterminated"},
-        ErrorCase{"save_without_mesh", "save after.ply2\n", 1, "no mesh"}),
+        ErrorCase{"save_without_mesh", "save after.ply2\n", 1, "no mesh"},
+        ErrorCase{"misspelled_method",
+                  "open sphere.ply2\n\"Edit/Smoothing/Shape\" \"Method=Laplacian flow\"\nsave after.ply2\n", 2,
+                  "\"Method\" takes one of: \"Laplacian Flow\", \"Laplacian Flow (implicit)\""},
+        ErrorCase{"lower_case_scheme", "open sphere.ply2\n\"Edit/Subdivision\" method=loop\nsave after.ply2\n", 2,
+                  "\"method\" takes one of: \"Loop\", \"Modified butterfly\", \"Linear\", \"Normal averaging(angle)\""},
+        ErrorCase{"blank_method", "open sphere.ply2\n\"Edit/Smoothing/Shape\" Method=\nsave after.ply2\n", 2,
+                  "takes one of"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Batch, RefusedMethodLeavesNoUndoCopy)
+{
+    const BatchResult r =
+        runBatch(dir, "open sphere.ply2\n\"Edit/Smoothing/Shape\" \"Method=Laplacian flow\"\ninfo\n", "--keep-going");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("\"hasUndo\":false"), std::string::npos) << r.out;
+}
+
+TEST_F(Batch, StandardOutputHoldsOnlyTheInfoLineAfterAnImplicitFlow)
+{
+    const std::string script = "open sphere.ply2\n"
+                               "\"Edit/Smoothing/Shape\" \"Method=Mean Curvature Flow (Desbrun, implicit)\" "
+                               "Iteration=2 \"Step Size=0.01\"\n"
+                               "info\n";
+    const BatchResult quiet = runBatch(dir, script);
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
+    EXPECT_EQ(std::count(quiet.out.begin(), quiet.out.end(), '\n'), 1) << quiet.out;
+    EXPECT_EQ(quiet.out.front(), '{');
+    EXPECT_EQ(quiet.err.find("iter="), std::string::npos);
+
+    const BatchResult verbose = runBatch(dir, script, "--verbose");
+    ASSERT_EQ(verbose.exitCode, 0) << verbose.err;
+    EXPECT_EQ(verbose.out, quiet.out);
+    EXPECT_NE(verbose.err.find("iter=   1 err="), std::string::npos) << verbose.err;
+}
 
 TEST_F(Batch, RefusedLineChangesNothingBeforeTheCommandRuns)
 {

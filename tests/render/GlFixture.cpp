@@ -24,7 +24,7 @@ void GlFixture::SetUp()
     context->makeCurrent();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    setupLighting(LightingRgb);
+    setupLighting(LightingMode::Rgb);
     camera = ViewCamera{};
     pixels.clear();
 }

@@ -133,13 +133,13 @@ TEST(ViewCamera, MatrixProductAndVector)
 TEST_F(ViewSetup, LightingModesColourTheLights)
 {
     const struct {
-        int mode;
+        LightingMode mode;
         float light0[3];
         float light1[3];
-    } cases[] = {{LightingRgb, {1, 0, 0}, {0, 1, 0}},
-                 {LightingRed, {1, 0, 0}, {0.4f, 0.4f, 0.4f}},
-                 {LightingGreen, {0, 1, 0}, {0.4f, 0.4f, 0.4f}},
-                 {LightingBlue, {0, 0, 1}, {0.4f, 0.4f, 0.4f}}};
+    } cases[] = {{LightingMode::Rgb, {1, 0, 0}, {0, 1, 0}},
+                 {LightingMode::Red, {1, 0, 0}, {0.4f, 0.4f, 0.4f}},
+                 {LightingMode::Green, {0, 1, 0}, {0.4f, 0.4f, 0.4f}},
+                 {LightingMode::Blue, {0, 0, 1}, {0.4f, 0.4f, 0.4f}}};
     for (const auto& c : cases) {
         setupLighting(c.mode);
         GLfloat d0[4], d1[4], s3[4], position[4];
@@ -148,9 +148,9 @@ TEST_F(ViewSetup, LightingModesColourTheLights)
         glGetLightfv(GL_LIGHT3, GL_SPECULAR, s3);
         glGetLightfv(GL_LIGHT5, GL_POSITION, position);
         for (int k = 0; k < 3; ++k) {
-            EXPECT_FLOAT_EQ(d0[k], c.light0[k]) << c.mode;
-            EXPECT_FLOAT_EQ(d1[k], c.light1[k]) << c.mode;
-            EXPECT_FLOAT_EQ(s3[k], c.light0[k]) << c.mode;
+            EXPECT_FLOAT_EQ(d0[k], c.light0[k]) << static_cast<int>(c.mode);
+            EXPECT_FLOAT_EQ(d1[k], c.light1[k]) << static_cast<int>(c.mode);
+            EXPECT_FLOAT_EQ(s3[k], c.light0[k]) << static_cast<int>(c.mode);
         }
         EXPECT_FLOAT_EQ(position[0], -16.0f);  // identity model-view in this fixture
         EXPECT_FLOAT_EQ(position[3], 0.0f);

@@ -25,10 +25,10 @@ const FlowCase flowCases[] = {
     {"Laplacian", [](TriangleMesh& m, float s) { laplacianFlow(m, 3, s); }, false},
     {"MeanCurvature", [](TriangleMesh& m, float s) { meanCurvatureFlow(m, 3, s * 0.01f); }, false},
     {"ModifiedMeanCurvature", [](TriangleMesh& m, float s) { modifiedMeanCurvatureFlow(m, 3, s); }, false},
-    {"TaubinUniform", [](TriangleMesh& m, float s) { taubinSmoothing(m, 3, s, 0.1f, Uniform); }, false},
+    {"TaubinUniform", [](TriangleMesh& m, float s) { taubinSmoothing(m, 3, s, 0.1f, TaubinWeight::Uniform); }, false},
     {"TaubinInverseDistance",
-     [](TriangleMesh& m, float s) { taubinSmoothing(m, 3, s, 0.1f, InverseDistance); }, false},
-    {"TaubinCotangent", [](TriangleMesh& m, float s) { taubinSmoothing(m, 3, s, 0.1f, Cotangent); }, false},
+     [](TriangleMesh& m, float s) { taubinSmoothing(m, 3, s, 0.1f, TaubinWeight::InverseDistance); }, false},
+    {"TaubinCotangent", [](TriangleMesh& m, float s) { taubinSmoothing(m, 3, s, 0.1f, TaubinWeight::Cotangent); }, false},
     {"Bilaplacian", [](TriangleMesh& m, float s) { bilaplacianFlow(m, 3, s); }, true},
 };
 
@@ -77,7 +77,7 @@ TEST(ExplicitFlows, IterationCountBelowOneLeavesMeshUntouched)
         laplacianFlow(mesh, count, 0.5f);
         meanCurvatureFlow(mesh, count, 0.5f);
         modifiedMeanCurvatureFlow(mesh, count, 0.5f);
-        taubinSmoothing(mesh, count, 0.5f, 0.1f, Cotangent);
+        taubinSmoothing(mesh, count, 0.5f, 0.1f, TaubinWeight::Cotangent);
         bilaplacianFlow(mesh, count, 0.5f);
         EXPECT_EQ(mesh.vertices[0].z, 1.0f);
     }

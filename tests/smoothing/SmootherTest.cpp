@@ -13,7 +13,7 @@ void runEveryOperation(Smoother& s)
     s.laplacianFlow(2, 0.5f);
     s.meanCurvatureFlow(2, 0.01f);
     s.modifiedMeanCurvatureFlow(2, 0.5f);
-    s.taubinSmoothing(2, 0.5f, 0.1f, Cotangent);
+    s.taubinSmoothing(2, 0.5f, 0.1f, TaubinWeight::Cotangent);
     s.bilaplacianFlow(2, 0.5f);
     s.implicitLaplacianFlow(0.5f);
     s.implicitMeanCurvatureFlow(0.5f);
@@ -51,7 +51,7 @@ TEST(Smoother, MeshWithoutConnectivityIsLeftAlone)
     Smoother s;
     s.setMesh(&mesh);
     s.laplacianFlow(2, 0.5f);
-    s.taubinSmoothing(2, 0.5f, 0.1f, Uniform);
+    s.taubinSmoothing(2, 0.5f, 0.1f, TaubinWeight::Uniform);
     s.bilaplacianFlow(2, 0.5f);
     s.implicitMeanCurvatureFlow(0.5f);
     EXPECT_EQ(mesh.vertices[1], (Vec3f{1, 0, 0}));

@@ -18,7 +18,7 @@ TEST(TaubinDisplacement, UniformIsRingCentroidMinusVertex)
     const TriangleMesh mesh = liftedIntegerFan();
     Vec3d centroid{};
     for (int v = 1; v <= 6; ++v) centroid += position(mesh, v) / 6.0;
-    expectNear(taubinDisplacement(mesh, 0, Uniform), centroid - position(mesh, 0), 1e-12);
+    expectNear(taubinDisplacement(mesh, 0, TaubinWeight::Uniform), centroid - position(mesh, 0), 1e-12);
 }
 
 TEST(TaubinDisplacement, InverseDistanceWeightsByOneOverEdgeLength)
@@ -32,7 +32,7 @@ TEST(TaubinDisplacement, InverseDistanceWeightsByOneOverEdgeLength)
         sum += w * (position(mesh, v) - xi);
         weights += w;
     }
-    expectNear(taubinDisplacement(mesh, 0, InverseDistance), sum / weights, 1e-12);
+    expectNear(taubinDisplacement(mesh, 0, TaubinWeight::InverseDistance), sum / weights, 1e-12);
 }
 
 TEST(TaubinDisplacement, CotangentWeightsFromOppositeAngles)
@@ -52,9 +52,7 @@ TEST(TaubinDisplacement, CotangentWeightsFromOppositeAngles)
         sum += w[j] * (position(mesh, j) - xi);
         total += w[j];
     }
-    expectNear(taubinDisplacement(mesh, 0, Cotangent), sum / total, 1e-9);
-    // Values other than 0 and 1 act as Cotangent.
-    expectNear(taubinDisplacement(mesh, 0, static_cast<TaubinWeight>(7)), sum / total, 1e-9);
+    expectNear(taubinDisplacement(mesh, 0, TaubinWeight::Cotangent), sum / total, 1e-9);
 }
 
 TEST(TaubinDisplacement, ZeroDistancesAndZeroAreasAreSkipped)
@@ -64,8 +62,8 @@ TEST(TaubinDisplacement, ZeroDistancesAndZeroAreasAreSkipped)
     TriangleMesh mesh = makeHexagonFan();
     mesh.vertices[1] = mesh.vertices[0];
     finishMesh(mesh);
-    for (TaubinWeight w : {InverseDistance, Cotangent}) EXPECT_TRUE(isFinite(taubinDisplacement(mesh, 0, w)));
-    EXPECT_EQ(taubinDisplacement(mesh, 1, InverseDistance), Vec3d{});  // a boundary vertex
+    for (TaubinWeight w : {TaubinWeight::InverseDistance, TaubinWeight::Cotangent}) EXPECT_TRUE(isFinite(taubinDisplacement(mesh, 0, w)));
+    EXPECT_EQ(taubinDisplacement(mesh, 1, TaubinWeight::InverseDistance), Vec3d{});  // a boundary vertex
 }
 
 TEST(TaubinSmoothing, PassPairsAlternateLambdaAndMu)
@@ -75,10 +73,10 @@ TEST(TaubinSmoothing, PassPairsAlternateLambdaAndMu)
     const double lambda = 0.5;
     const double mu = lambda / (0.1f * lambda - 1.0);
     EXPECT_NEAR(mu, -0.526315, 1e-5);
-    for (TaubinWeight w : {Uniform, InverseDistance, Cotangent}) {
+    for (TaubinWeight w : {TaubinWeight::Uniform, TaubinWeight::InverseDistance, TaubinWeight::Cotangent}) {
         TriangleMesh mesh = makeLiftedFan(1.0);
         taubinSmoothing(mesh, 3, 0.5f, 0.1f, w);
-        EXPECT_NEAR(mesh.vertices[0].z, std::pow((1 - lambda) * (1 - mu), 3), 1e-5) << "weight " << w;
+        EXPECT_NEAR(mesh.vertices[0].z, std::pow((1 - lambda) * (1 - mu), 3), 1e-5) << "weight " << static_cast<int>(w);
     }
 }
 
@@ -86,7 +84,7 @@ TEST(TaubinSmoothing, UnboundedMuLeavesMeshUnchanged)
 {
     TriangleMesh mesh = makeBumpyGrid();
     const std::vector<Vec3f> before = mesh.vertices;
-    taubinSmoothing(mesh, 2, 10.0f, 0.1f, Uniform);
+    taubinSmoothing(mesh, 2, 10.0f, 0.1f, TaubinWeight::Uniform);
     EXPECT_EQ(mesh.vertices, before);
 }
 

@@ -15,7 +15,7 @@ TEST(LinearSubdivision, SingleTriangleGetsItsThreeMidpoints)
     TriangleMesh mesh = testing::makeSingleTriangle();
     Subdivider subdivider;
     subdivider.setMesh(&mesh);
-    subdivideByMethod(subdivider, "Linear");
+    (subdivider.*(findSubdivisionScheme("Linear")->run))();
 
     ASSERT_EQ(mesh.vertexCount, 6);
     ASSERT_EQ(mesh.faceCount, 4);

@@ -163,7 +163,7 @@ TEST(RefinedConnectivity, EverySchemeInstallsWhatTheGenericRebuildGives)
             subdivider.setMesh(&mesh);
             for (int level = 1; level <= 2; ++level) {
                 SCOPED_TRACE(level);
-                subdivideByMethod(subdivider, scheme);
+                (subdivider.*(findSubdivisionScheme(scheme)->run))();
                 const TriangleMesh reference = rebuiltGenerically(mesh);
                 expectSameConnectivity(mesh, reference);
                 // Normal averaging moves the new vertices after the normals were taken.

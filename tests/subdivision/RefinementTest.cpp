@@ -99,7 +99,7 @@ TEST_P(EveryScheme, KeepsBoxAndScaleAndRebuildsOnlyConnectivityAndNormals)
     mesh.ridgeMark.assign(mesh.vertexCount, 1);
     Subdivider subdivider;
     subdivider.setMesh(&mesh);
-    subdivideByMethod(subdivider, GetParam());
+    (subdivider.*(findSubdivisionScheme(GetParam())->run))();
 
     EXPECT_EQ(mesh.vertexCount, 42 + 120);
     EXPECT_EQ(mesh.faceCount, 320);
@@ -127,14 +127,14 @@ TEST_P(EveryScheme, DegenerateGeometryStaysFinite)
     mesh.computeVertexNormals();
     Subdivider subdivider;
     subdivider.setMesh(&mesh);
-    subdivideByMethod(subdivider, GetParam());
+    (subdivider.*(findSubdivisionScheme(GetParam())->run))();
     for (const Vec3f& p : mesh.vertices) EXPECT_TRUE(isFinite(p));
 }
 
 TEST_P(EveryScheme, WithoutAMeshDoesNothing)
 {
     Subdivider subdivider;
-    subdivideByMethod(subdivider, GetParam());
+    (subdivider.*(findSubdivisionScheme(GetParam())->run))();
     EXPECT_EQ(subdivider.newVertexCount, 0);
 }
 

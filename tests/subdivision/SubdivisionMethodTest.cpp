@@ -13,7 +13,7 @@ struct MethodCase {
     Scheme scheme;
 };
 
-// Each dialog text runs the scheme it names; any other text runs linear.
+// Each dialog text runs the scheme it names.
 TEST(SubdivisionMethod, DialogTextSelectsTheScheme)
 {
     const MethodCase cases[] = {
@@ -21,21 +21,26 @@ TEST(SubdivisionMethod, DialogTextSelectsTheScheme)
         {"Modified butterfly", &Subdivider::subdivideButterfly},
         {"Normal averaging(angle)", &Subdivider::subdivideNormalAveraging},
         {"Linear", &Subdivider::subdivideLinear},
-        {"loop", &Subdivider::subdivideLinear},
-        {"", &Subdivider::subdivideLinear},
     };
     TriangleMesh original = testing::makeIcosphere(1.0, 1);
     testing::addDeterministicNoise(original, 0.05, 11);
     for (const MethodCase& c : cases) {
         SCOPED_TRACE(c.text);
+        const SubdivisionScheme* scheme = findSubdivisionScheme(c.text);
+        ASSERT_NE(scheme, nullptr);
         TriangleMesh byText = original, direct = original;
         Subdivider viaText, viaCall;
         viaText.setMesh(&byText);
         viaCall.setMesh(&direct);
-        subdivideByMethod(viaText, c.text);
+        (viaText.*(scheme->run))();
         (viaCall.*c.scheme)();
         EXPECT_EQ(byText.vertices, direct.vertices);
     }
+}
+
+TEST(SubdivisionMethod, OtherTextsAreNoScheme)
+{
+    for (const char* text : {"loop", "", "Linear ", "Butterfly"}) EXPECT_EQ(findSubdivisionScheme(text), nullptr) << text;
 }
 
 } // namespace

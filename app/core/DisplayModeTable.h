@@ -1,0 +1,52 @@
+// One row per display mode: what the next draw rebuilds after the mesh
+// changed, which values go to the histogram window, and the drawing. Adding
+// a mode is adding a row in DisplayModeTable.cpp.
+#pragma once
+
+#include "app/core/DisplayMode.h"
+#include "render/ViewCamera.h"
+
+#include <vector>
+
+namespace polyfold {
+
+class CPolyfoldDoc;
+class TriangleMesh;
+
+// Rebuild steps of a mode, run in the order declared here.
+enum class RecomputeStep : unsigned {
+    VertexNormals = 1u << 0,
+    FaceNormals = 1u << 1,
+    Curvature = 1u << 2,
+    EdgeCurvature = 1u << 3,
+};
+
+constexpr unsigned operator|(RecomputeStep a, RecomputeStep b)
+{
+    return static_cast<unsigned>(a) | static_cast<unsigned>(b);
+}
+constexpr unsigned operator|(unsigned a, RecomputeStep b) { return a | static_cast<unsigned>(b); }
+constexpr bool hasStep(unsigned steps, RecomputeStep step) { return (steps & static_cast<unsigned>(step)) != 0; }
+
+// What a drawing reads besides the mesh.
+struct SceneInputs {
+    TriangleMesh& mesh;
+    const CPolyfoldDoc& doc;
+    const ViewCamera& camera;
+    bool grayScale;
+};
+
+struct DisplayModeRow {
+    DisplayMode mode;
+    unsigned steps;  // RecomputeStep bits
+    // The histogram window's values, or null for a mode without histogram.
+    std::vector<double> (*histogram)(const CPolyfoldDoc& doc);
+    // Draws the mode; false when its data are absent or sized for another
+    // mesh, in which case the scene draws flat shading instead.
+    bool (*draw)(const SceneInputs& in);
+};
+
+// The row of a mode; null for a number outside the table.
+const DisplayModeRow* displayModeRow(DisplayMode mode);
+
+} // namespace polyfold

@@ -1,0 +1,29 @@
+// The methods of the Smoothing command, in the order its dialog lists them:
+// label, whether the flow is implicit, and the call that runs it.
+#pragma once
+
+#include "smoothing/Smoother.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace polyfold {
+
+struct SmoothingMethod {
+    std::string_view label;
+    // An explicit flow runs `count` iterations per call; an implicit one takes
+    // a single backward-Euler step and ignores `count`.
+    bool implicit;
+    void (*run)(Smoother& smoother, int count, float step);
+};
+
+std::span<const SmoothingMethod> smoothingMethods();
+
+// Null for a label that is not a method.
+const SmoothingMethod* findSmoothingMethod(std::string_view label);
+
+std::vector<std::string> smoothingMethodLabels();
+
+} // namespace polyfold
