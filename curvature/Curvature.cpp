@@ -2,33 +2,14 @@
 // "Estimating the tensor of curvature of a surface from a polyhedral approximation".
 #include "curvature/Curvature.h"
 
+#include "mesh/SymmetricMatrix3.h"
+
 #include <cmath>
 #include <span>
 
 namespace polyfold {
 
 namespace {
-
-// Symmetric 3x3 matrix, upper triangle.
-struct SymmetricMatrix {
-    double xx = 0, xy = 0, xz = 0, yy = 0, yz = 0, zz = 0;
-
-    void addScaledOuter(Vec3d t, double s)
-    {
-        xx += s * t.x * t.x;
-        xy += s * t.x * t.y;
-        xz += s * t.x * t.z;
-        yy += s * t.y * t.y;
-        yz += s * t.y * t.z;
-        zz += s * t.z * t.z;
-    }
-
-    Vec3d times(Vec3d a) const
-    {
-        return {xx * a.x + xy * a.y + xz * a.z, xy * a.x + yy * a.y + yz * a.z,
-                xz * a.x + yz * a.y + zz * a.z};
-    }
-};
 
 struct PrincipalFrame {
     double maxCurvature = 0.0;
@@ -66,7 +47,7 @@ inline DirectionalTerm directionalCurvature(Vec3d p, Vec3d n, Vec3d q, Vec3d nq)
 
 // Restricts m to the tangent plane of n, diagonalises it by one plane rotation
 // and turns the two eigenvalues a, b into curvatures 3a - b and 3b - a.
-PrincipalFrame principalFrame(const SymmetricMatrix& m, Vec3d n)
+PrincipalFrame principalFrame(const SymmetricMatrix3& m, Vec3d n)
 {
     // Householder reflection taking the first axis onto the normal line; its
     // second and third columns span the tangent plane.
@@ -131,7 +112,7 @@ void computeCurvature(TriangleMesh& mesh)
         auto corner = [&](int j) { return static_cast<Vec3d>(position[ring[j]]); };
         double areaBefore = closed ? triangleArea(p, corner(n - 1), corner(0)) : 0.0;
         double totalWeight = 0.0;
-        SymmetricMatrix m;
+        SymmetricMatrix3 m;
         Vec3d q = corner(0);
         for (int j = 0; j < n; ++j) {
             const int next = j + 1 < n ? j + 1 : 0;

@@ -1,6 +1,7 @@
 // Subdivision by normal averaging (Karbacher, Seeger and Haeusler, "Refining
 // triangle meshes by non-linear subdivision", 2001): midpoints, then each new
 // vertex moved along the local normal to fit planes with averaged normals.
+#include "mesh/SymmetricMatrix3.h"
 #include "subdivision/Subdivider.h"
 
 #include <algorithm>
@@ -72,29 +73,13 @@ int facesBesideEdge(const TriangleMesh& m, int x, int e, int* out, int capacity)
     return found;
 }
 
-// Symmetric 3x3 matrix as its six distinct entries.
-struct SymMatrix {
-    double xx = 0, xy = 0, xz = 0, yy = 0, yz = 0, zz = 0;
-
-    void addOuter(Vec3d m, double weight)
-    {
-        xx += weight * m.x * m.x; xy += weight * m.x * m.y; xz += weight * m.x * m.z;
-        yy += weight * m.y * m.y; yz += weight * m.y * m.z; zz += weight * m.z * m.z;
-    }
-    Vec3d times(Vec3d v) const
-    {
-        return {xx * v.x + xy * v.y + xz * v.z, xy * v.x + yy * v.y + yz * v.z,
-                xz * v.x + yz * v.y + zz * v.z};
-    }
-};
-
 // Least-squares move of new vertex e, whose edge joins old vertices a and b,
 // along s = sum A_g n_g; returns e unchanged when the fit is undetermined.
 Vec3f fittedPosition(const TriangleMesh& m, const std::vector<Vec3d>& averaged, int e, int a, int b)
 {
     constexpr int capacity = 16;
     Vec3d s{}, t{};
-    SymMatrix matrix;
+    SymmetricMatrix3 matrix;
     for (int x : {a, b}) {
         int faces[capacity];
         const int count = facesBesideEdge(m, x, e, faces, capacity);
@@ -104,7 +89,7 @@ Vec3f fittedPosition(const TriangleMesh& m, const std::vector<Vec3d>& averaged, 
             const double area = m.faceArea(g);
             const Vec3d normal = averaged[g];
             s += static_cast<Vec3d>(m.faceNormals[g]) * area;
-            matrix.addOuter(normal, area);
+            matrix.addScaledOuter(normal, area);
             t += normal * (area * dot(normal, anchor));
         }
     }

@@ -4,7 +4,7 @@
 #include "subdivision/Subdivider.h"
 
 #include "subdivision/RefinedConnectivity.h"
-#include "subdivision/RefinedNormals.h"
+#include "mesh/FaceAndVertexNormals.h"
 
 #include <algorithm>
 #include <utility>

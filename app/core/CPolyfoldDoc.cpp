@@ -1,6 +1,7 @@
 #include "app/core/CPolyfoldDoc.h"
 
 #include "app/core/RecordTable.h"
+#include "mesh/FaceAndVertexNormals.h"
 
 #include <filesystem>
 
@@ -112,8 +113,7 @@ void CPolyfoldDoc::installRebuiltMesh(std::unique_ptr<TriangleMesh> replacement)
     mesh->buildConnectivity();
     mesh->buildFaceNeighbours();
     attachMesh();
-    mesh->computeFaceNormals();
-    mesh->computeVertexNormals();
+    computeFaceAndVertexNormals(*mesh);
 }
 
 // Puts back the geometry the failed command started from: its undo copy.
@@ -142,8 +142,7 @@ void CPolyfoldDoc::adoptMesh(std::unique_ptr<TriangleMesh> fresh)
     decimator = std::make_unique<Decimator>();
     mesh = std::move(fresh);
     attachMesh();
-    mesh->computeFaceNormals();
-    mesh->computeVertexNormals();
+    computeFaceAndVertexNormals(*mesh);
     modified_ = false;
     DisplayMode = DisplayMode::FlatShading;
     recomputeFlag = 1;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <cstdio>
 
 using namespace polyfold;
@@ -33,12 +35,48 @@ TEST(Records, EveryRangedFieldAcceptsItsBoundsAndRefusesJustOutside)
     EXPECT_GE(ranged, 10);  // the ranges of the dialogs exist at all
 }
 
-TEST(Records, DefaultsMatchTheMembers)
+// The dialogs' defaults as the user sees them in a new document.
+TEST(Records, ANewDocumentShowsTheDialogDefaults)
 {
+    const std::map<std::string, std::map<std::string, std::string>> expected = {
+        {"SmoothingDialog",
+         {{"Method", "Laplacian Flow"}, {"Iteration", "10"}, {"Step Size", "0.5"},
+          {"Volume prevervation by re-scaling", "1"}, {"Animate flow", "1"}, {"per", "1"}}},
+        {"RidgeDialog",
+         {{"(1) Pre-Smoothing", "None"}, {"(3) Thresholding", "Histgram"}, {"(5) Visualization", "Vertex"},
+          {"Ridge direction", "0"}, {"Extraction", "1"}, {"Constant", "2"}, {"(2) Curvature Tensor", "1"},
+          {"(4) Connectting", "1"}, {"(6) Ridge Edge Smoothing", "0"}, {"Threshold", "200"}, {"Iteration", "10"},
+          {"Absolute Value Comparison", "1"}, {"Histgram 1", "0.6"}, {"Histgram 2", "0.3"}}},
+        {"VisualizationDialog", {{"Line width", "1"}, {"Point size", "3"}, {"Gray-Scale", "0"}}},
+        {"NoiseDialog", {{"Noise Size", "0.05"}}},
+        {"AdaptiveSmoothingDialog",
+         {{"Outer Iteration", "10"}, {"Face Normal Averaging/Inner iteration", "1"},
+          {"Difference of normals", "Angle"}, {"Weight function", "Median"}, {"Threshold", "1"},
+          {"Meet at vertex effect[0:1]", "0.5"}, {"Similar func.", "Exp. func."}, {"Weighted", "1"},
+          {"Face Normal Integration", "Derivative error"}, {"Face Normal Integration/Inner iteration", "10"},
+          {"Step size", "0.1"}, {"L~2*", "1"}, {"Animate flow", "1"}, {"per", "1"}}},
+        {"ProgressDialog", {}},
+        {"AngleDialog",
+         {{"Constant Angle (0-180)", "165"}, {"Shaded Surface", "1"}, {"Pre-smoothing for enhancing creases", "0"},
+          {"Threshold", "Histogram(0-100)"}, {"Hi", "90"}, {"Low", "80"}}},
+        {"TensorSmoothDialog",
+         {{"max", "max"}, {"Animate flow", "0"}, {"Curvature/Iteration", "10"}, {"Direction/Iteration", "5"},
+          {"Direction/Treshold", "5"}, {"Curvature/Treshold", "0.1"}, {"per", "1"}}},
+        {"DecimationDialog", {{"Reduction rate (0-1)", "0.5"}}},
+        {"ViewAngleDialog", {{"Rx", "0"}, {"Ry", "0"}, {"Rz", "0"}}},
+        {"SubdivisionDialog", {{"method", "Loop"}}},
+        {"SeedDialog", {{"Amount of Seed", "2000"}}},
+    };
     CPolyfoldDoc doc;
-    for (const BoundRecord& r : doc.records())
-        for (const ParameterField& f : r.table->fields)
-            EXPECT_EQ(f.read(r.record), f.defaultText) << r.table->title << "/" << f.name;
+    std::map<std::string, std::map<std::string, std::string>> shown;
+    for (const BoundRecord& r : doc.records()) {
+        auto& fields = shown[r.table->typeName];
+        for (const ParameterField& f : r.table->fields) {
+            fields[f.name] = f.read(r.record);
+            EXPECT_EQ(f.defaultText, fields[f.name]) << r.table->typeName << "/" << f.name;
+        }
+    }
+    EXPECT_EQ(shown, expected);
 }
 
 TEST(Records, TitlesResourcesAndButtons)

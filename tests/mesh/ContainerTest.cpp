@@ -83,9 +83,11 @@ TEST(PairListTest, AppendsAndReadsInOrder)
 TEST(PairListTest, LongListDestroysWithoutRecursion)
 {
     auto list = std::make_unique<PairList>();
-    for (int i = 0; i < 5'000'000; ++i) list->append(i, i);
+    for (int i = 0; i < 5'000'000; ++i) list->append(i, -i);
+    ASSERT_EQ(list->size(), 5'000'000);
+    EXPECT_EQ((*list)[4'999'999], (IntPair{4'999'999, -4'999'999}));
     list.reset();
-    SUCCEED();
+    EXPECT_EQ(list, nullptr);
 }
 
 } // namespace

@@ -163,11 +163,16 @@ TEST(Decimate, OpenCylinderKeepsItsRimsAndOrientation)
     expectOrientedLike(original, result);
 }
 
-TEST(Decimate, WithoutAMeshDoesNothing)
+TEST(Decimate, AfterDetachingLeavesTheFormerMeshAlone)
 {
+    TriangleMesh mesh = makeIcosphere(1.0, 2);
+    const TriangleMesh before = mesh;
     Decimator decimator;
+    decimator.setMesh(&mesh);
+    decimator.setMesh(nullptr);
     decimator.decimate(0.5f);
-    EXPECT_EQ(decimator.mesh, nullptr);
+    EXPECT_EQ(mesh.faces, before.faces);
+    EXPECT_EQ(mesh.vertices, before.vertices);
 }
 
 TEST(Decimate, ComputesMissingFaceNormals)

@@ -20,11 +20,15 @@ void runEveryOperation(Smoother& s)
     s.addNoise(0.05f);
 }
 
-TEST(Smoother, WithoutMeshEveryOperationIsANoOp)
+TEST(Smoother, AfterDetachingEveryOperationLeavesTheFormerMeshAlone)
 {
+    TriangleMesh mesh = makeBumpyGrid();
+    const std::vector<Vec3f> before = mesh.vertices;
     Smoother s;
+    s.setMesh(&mesh);
+    s.setMesh(nullptr);
     runEveryOperation(s);
-    EXPECT_EQ(s.mesh, nullptr);
+    EXPECT_EQ(mesh.vertices, before);
 }
 
 TEST(Smoother, ActsOnTheAttachedMesh)

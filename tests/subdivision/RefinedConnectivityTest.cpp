@@ -2,7 +2,7 @@
 // what the generic builder and the two normal passes give on the refined mesh,
 // whether they were derived from the old rings or rebuilt generically.
 #include "subdivision/RefinedConnectivity.h"
-#include "subdivision/RefinedNormals.h"
+#include "mesh/FaceAndVertexNormals.h"
 #include "subdivision/SubdivisionMethod.h"
 #include "subdivision/Subdivider.h"
 #include "tests/support/MeshGenerators.h"
@@ -174,7 +174,7 @@ TEST(RefinedConnectivity, EverySchemeInstallsWhatTheGenericRebuildGives)
         }
 }
 
-TEST(RefinedNormals, OnePassGivesTheBitsOfTheTwoGenericPasses)
+TEST(FaceAndVertexNormals, OnePassGivesTheBitsOfTheTwoGenericPasses)
 {
     std::vector<TriangleMesh> meshes;
     for (const MeshCase& c : meshCases) meshes.push_back(c.make());

@@ -2,7 +2,7 @@
 // (a - b) x (a - c), which equals (b - a) x (c - a) exactly up to the sign of
 // zero components, and adding a zero of either sign leaves a sum unchanged
 // (a sum that starts at +0 never becomes -0).
-#include "subdivision/RefinedNormals.h"
+#include "mesh/FaceAndVertexNormals.h"
 
 #include <vector>
 
