@@ -22,20 +22,30 @@ const char* kindName(FieldKind kind)
     return "";
 }
 
-void listMenuCommands(std::ostringstream& out, const CPolyfoldDoc& doc, const std::vector<MenuEntry>& entries,
-                      const std::string& prefix)
+void collectMenuCommands(std::vector<std::string>& out, const CPolyfoldDoc& doc, const std::vector<MenuEntry>& entries,
+                         const std::string& prefix)
 {
     for (const MenuEntry& e : entries) {
         if (e.isSeparator()) continue;
         const std::string path = prefix.empty() ? plainMenuText(e.text) : prefix + "/" + plainMenuText(e.text);
         if (e.isSubmenu())
-            listMenuCommands(out, doc, e.children, path);
+            collectMenuCommands(out, doc, e.children, path);
         else if (doc.hasCommand(e.id) && path.rfind("File/", 0) != 0)
-            out << "  \"" << path << "\"\n";
+            out.push_back(path);
     }
 }
 
 } // namespace
+
+std::vector<std::string> menuCommandPaths()
+{
+    const CPolyfoldDoc doc;
+    std::vector<std::string> paths;
+    collectMenuCommands(paths, doc, documentMenu(), "");
+    return paths;
+}
+
+const char* fieldKindName(FieldKind kind) { return kindName(kind); }
 
 std::string batchHelp()
 {
@@ -59,8 +69,8 @@ std::string batchHelp()
            "Export attributes:";
     for (const std::string& a : exportableAttributes()) out << ' ' << a;
     out << "\n\nMenu commands:\n";
+    for (const std::string& path : menuCommandPaths()) out << "  \"" << path << "\"\n";
     CPolyfoldDoc doc;
-    listMenuCommands(out, doc, documentMenu(), "");
     out << "\nParameter records (Label: kind, default, range):\n";
     for (const BoundRecord& r : doc.records()) {
         out << "  " << r.table->typeName << " \"" << r.table->title << "\" (resource " << r.table->resource

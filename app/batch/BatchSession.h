@@ -54,4 +54,11 @@ FieldAssignments parseAssignments(const std::vector<std::string>& words, std::si
 // The text of `polyfold-batch --help`.
 std::string batchHelp();
 
+// The menu paths of every command with an operation, outside the File menu,
+// in menu order.
+std::vector<std::string> menuCommandPaths();
+
+// "integer", "number", "0 or 1", "choice" or "text".
+const char* fieldKindName(FieldKind kind);
+
 } // namespace polyfold
