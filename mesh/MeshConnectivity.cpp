@@ -144,6 +144,8 @@ void TriangleMesh::buildConnectivity()
             corners[fill[f[k]]++] = {f[(k + 1) % 3], f[(k + 2) % 3], fi};
     }
 
+    // The vertex-meet lists describe the old faces' adjacency.
+    vertexMeetFaces.clear();
     vertexRing.reset(vertexCount, corners.size() + vertexCount);
     faceRing.reset(vertexCount, corners.size());
     vertexKind.assign(vertexCount, VertexKind::NonManifold);

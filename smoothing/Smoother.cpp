@@ -7,6 +7,8 @@
 #include "smoothing/ModifiedMeanCurvatureFlow.h"
 #include "smoothing/Noise.h"
 #include "smoothing/TaubinSmoothing.h"
+#include "smoothing/TensorSmoothing.h"
+#include "smoothing/VertexMeetFaces.h"
 
 namespace polyfold {
 
@@ -48,6 +50,61 @@ void Smoother::implicitMeanCurvatureFlow(float step)
 void Smoother::addNoise(float size)
 {
     if (mesh) polyfold::addNoise(*mesh, size);
+}
+
+void Smoother::adaptiveSmoothing(const AdaptiveSmoothingOptions& options)
+{
+    if (mesh) polyfold::adaptiveSmoothing(*mesh, options);
+}
+
+void Smoother::medianAdaptiveSmoothing(const MedianAdaptiveSmoothingOptions& options)
+{
+    if (mesh) polyfold::medianAdaptiveSmoothing(*mesh, options);
+}
+
+void Smoother::buildVertexMeetFaces()
+{
+    if (mesh) polyfold::buildVertexMeetFaces(*mesh);
+}
+
+void Smoother::averageFaceNormals(const NormalWeighting& weighting)
+{
+    if (mesh) polyfold::averageFaceNormals(*mesh, weighting);
+}
+
+void Smoother::averageFaceNormalsWithVertexMeet(const NormalWeighting& weighting, float meetAtVertex)
+{
+    if (mesh) polyfold::averageFaceNormalsWithVertexMeet(*mesh, weighting, meetAtVertex);
+}
+
+void Smoother::medianFaceNormals(const MedianSelection& selection)
+{
+    if (mesh) polyfold::medianFaceNormals(*mesh, selection);
+}
+
+void Smoother::integrateByDistance(float stepSize)
+{
+    if (mesh) polyfold::integrateByDistance(*mesh, stepSize);
+}
+
+void Smoother::integrateByDerivative(float stepSize)
+{
+    if (mesh) polyfold::integrateByDerivative(*mesh, stepSize);
+}
+
+void Smoother::integrateByDerivativePower(float stepSize, int power)
+{
+    if (mesh) polyfold::integrateByDerivativePower(*mesh, stepSize, power);
+}
+
+void Smoother::smoothCurvatures(int iterations, float blend)
+{
+    if (mesh) polyfold::smoothCurvatures(*mesh, iterations, blend);
+}
+
+void Smoother::smoothPrincipalDirections(int iterations, float sigma)
+{
+    if (mesh) polyfold::smoothPrincipalDirections(*mesh, iterations, sigma);
 }
 
 } // namespace polyfold

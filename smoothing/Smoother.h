@@ -4,6 +4,7 @@
 #pragma once
 
 #include "mesh/TriangleMesh.h"
+#include "smoothing/AdaptiveSmoothing.h"
 #include "smoothing/TaubinWeight.h"
 
 namespace polyfold {
@@ -25,6 +26,21 @@ public:
     void implicitMeanCurvatureFlow(float step);
 
     void addNoise(float size);
+
+    // Adaptive smoothing and its stages.
+    void adaptiveSmoothing(const AdaptiveSmoothingOptions& options);
+    void medianAdaptiveSmoothing(const MedianAdaptiveSmoothingOptions& options);
+    void buildVertexMeetFaces();
+    void averageFaceNormals(const NormalWeighting& weighting);
+    void averageFaceNormalsWithVertexMeet(const NormalWeighting& weighting, float meetAtVertex);
+    void medianFaceNormals(const MedianSelection& selection);
+    void integrateByDistance(float stepSize);
+    void integrateByDerivative(float stepSize);
+    void integrateByDerivativePower(float stepSize, int power);
+
+    // Curvature-tensor smoothing; the mesh does not move.
+    void smoothCurvatures(int iterations, float blend);
+    void smoothPrincipalDirections(int iterations, float sigma);
 
     TriangleMesh* mesh = nullptr;
 };

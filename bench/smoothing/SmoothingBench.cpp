@@ -1,12 +1,12 @@
 // Per-iteration cost of the smoothing flows on a 50k-vertex UV sphere and on
 // a 1M-vertex one; items are vertices.
+#include "bench/smoothing/NoisySphere.h"
 #include "smoothing/BilaplacianFlow.h"
 #include "smoothing/ImplicitFlow.h"
 #include "smoothing/LaplacianFlow.h"
 #include "smoothing/MeanCurvatureFlow.h"
 #include "smoothing/ModifiedMeanCurvatureFlow.h"
 #include "smoothing/TaubinSmoothing.h"
-#include "tests/support/MeshGenerators.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,28 +14,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <functional>
-#include <map>
 
 using namespace polyfold;
 
 namespace {
 
-// Range 0: 50,177 vertices; range 1: 1,000,002 vertices.
-const TriangleMesh& sphere(int size)
-{
-    static std::map<int, TriangleMesh> cache;
-    auto it = cache.find(size);
-    if (it == cache.end()) {
-        TriangleMesh m = size == 0 ? testing::makeUVSphere(1.0, 224, 225) : testing::makeUVSphere(1.0, 1001, 1000);
-        testing::addDeterministicNoise(m, 1e-3, 11);
-        it = cache.emplace(size, std::move(m)).first;
-    }
-    return it->second;
-}
-
 void runFlow(benchmark::State& state, const std::function<void(TriangleMesh&)>& iteration)
 {
-    TriangleMesh mesh = sphere(static_cast<int>(state.range(0)));
+    TriangleMesh mesh = bench::noisySphere(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         iteration(mesh);
         benchmark::ClobberMemory();

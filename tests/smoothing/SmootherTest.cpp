@@ -18,6 +18,17 @@ void runEveryOperation(Smoother& s)
     s.implicitLaplacianFlow(0.5f);
     s.implicitMeanCurvatureFlow(0.5f);
     s.addNoise(0.05f);
+    s.buildVertexMeetFaces();
+    s.averageFaceNormals({});
+    s.averageFaceNormalsWithVertexMeet({}, 0.5f);
+    s.medianFaceNormals({});
+    s.integrateByDistance(0.1f);
+    s.integrateByDerivative(0.1f);
+    s.integrateByDerivativePower(0.1f, 2);
+    s.adaptiveSmoothing({});
+    s.medianAdaptiveSmoothing({});
+    s.smoothCurvatures(2, 0.1f);
+    s.smoothPrincipalDirections(2, 5.0f);
 }
 
 TEST(Smoother, AfterDetachingEveryOperationLeavesTheFormerMeshAlone)

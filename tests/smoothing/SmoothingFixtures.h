@@ -45,6 +45,19 @@ inline TriangleMesh makeBumpyGrid(int cells = 8)
     return mesh;
 }
 
+// A flat grid in z = 0 whose vertices are moved within the plane, so that a
+// Laplacian step would move them while every face still faces +z.
+inline TriangleMesh makeJitteredFlatGrid()
+{
+    TriangleMesh mesh = makeGrid(6, 6, 1.0);
+    for (int v = 0; v < mesh.vertexCount; ++v) {
+        mesh.vertices[v].x += 0.2f * static_cast<float>(std::sin(3.1 * v));
+        mesh.vertices[v].y += 0.2f * static_cast<float>(std::cos(1.7 * v));
+    }
+    finishMesh(mesh);
+    return mesh;
+}
+
 // True when v or one of its ring neighbours is not Interior.
 inline bool touchesBoundary(const TriangleMesh& mesh, int v)
 {

@@ -197,6 +197,13 @@ TriangleMesh makeBlock(double side, int n)
     return meshFrom(std::move(v), std::move(f));
 }
 
+TriangleMesh makeNoisyBlock(double side, int n, double amplitude, unsigned seed)
+{
+    TriangleMesh mesh = makeBlock(side, n);
+    addDeterministicNoise(mesh, amplitude, seed);
+    return mesh;
+}
+
 TriangleMesh makeHexagonFan()
 {
     std::vector<Vec3f> v = {{0, 0, 0}};

@@ -28,6 +28,8 @@ TriangleMesh makeCylinder(double radius, double height, int around, int along);
 TriangleMesh makeGrid(int nx, int ny, double step);
 // Closed axis-aligned box of side `side`, each face split into n x n squares.
 TriangleMesh makeBlock(double side, int n);
+// makeBlock with addDeterministicNoise: flat sides and sharp creases under noise.
+TriangleMesh makeNoisyBlock(double side, int n, double amplitude, unsigned seed);
 // Flat regular hexagon fan around an interior vertex 0 at the origin.
 TriangleMesh makeHexagonFan();
 
