@@ -149,6 +149,8 @@ private:
     void onFileSave();
     void onUndo();
     void onShape();
+    void onShapeAdaptive();
+    void onCurvatureTensorSmoothing();
     void onNoise();
     void onSubdivision();
     void onSimplification();
@@ -177,6 +179,8 @@ private:
     void onViewDirection();
 
     BoundRecord smoothingRecord() { return bind(smoothingDialog); }
+    BoundRecord adaptiveSmoothingRecord() { return bind(adaptiveSmoothingDialog); }
+    BoundRecord tensorSmoothRecord() { return bind(tensorSmoothDialog); }
     BoundRecord noiseRecord() { return bind(noiseDialog); }
     BoundRecord subdivisionRecord() { return bind(subdivisionDialog); }
     BoundRecord decimationRecord() { return bind(decimationDialog); }

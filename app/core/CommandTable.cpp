@@ -15,6 +15,8 @@ const std::map<int, CPolyfoldDoc::Command>& CPolyfoldDoc::commandTable()
         {FileSaveAs, {&D::onFileSave}},
         {Undo, {&D::onUndo}},
         {Shape, {&D::onShape, &D::smoothingRecord}},
+        {ShapeAdaptive, {&D::onShapeAdaptive, &D::adaptiveSmoothingRecord}},
+        {CurvatureTensorSmoothing, {&D::onCurvatureTensorSmoothing, &D::tensorSmoothRecord}},
         {Noise, {&D::onNoise, &D::noiseRecord}},
         {Subdivision, {&D::onSubdivision, &D::subdivisionRecord}},
         {Simplification, {&D::onSimplification, &D::decimationRecord}},

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <utility>
 #include <string>
 #include <vector>
@@ -129,6 +130,21 @@ public:
     std::vector<std::string> files;
     void documentFileChanged(const std::string& path) override { files.push_back(path); }
 };
+
+// Recorded call lists: `block` `times` times over, and lists end to end.
+inline std::vector<std::string> repeated(std::vector<std::string> block, int times)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < times; ++i) out.insert(out.end(), block.begin(), block.end());
+    return out;
+}
+
+inline std::vector<std::string> concat(std::initializer_list<std::vector<std::string>> parts)
+{
+    std::vector<std::string> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
 
 // A document wired to fresh fakes.
 struct DocumentFixture {

@@ -23,20 +23,6 @@ using namespace polyfold::testing;
 
 namespace {
 
-std::vector<std::string> repeated(std::vector<std::string> block, int times)
-{
-    std::vector<std::string> out;
-    for (int i = 0; i < times; ++i) out.insert(out.end(), block.begin(), block.end());
-    return out;
-}
-
-std::vector<std::string> concat(std::initializer_list<std::vector<std::string>> parts)
-{
-    std::vector<std::string> out;
-    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
 // A document holding `mesh`, with the Smoothing dialog answered by `edits`;
 // every redraw records the height of vertex 0 and the progress calls so far.
 struct ShapeRun {

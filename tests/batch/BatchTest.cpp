@@ -173,8 +173,45 @@ TEST_F(Batch, HelpListsEveryRecordWithItsLabels)
                              "AdaptiveSmoothingDialog", "ProgressDialog", "AngleDialog", "TensorSmoothDialog",
                              "DecimationDialog", "ViewAngleDialog", "SubdivisionDialog", "SeedDialog",
                              "Iteration: integer, default \"10\", 1 to 10000", "Histgram 1", "Direction/Treshold",
-                             "Constant Angle (0-180)", "\"Edit/Smoothing/Shape\""})
+                             "Constant Angle (0-180)", "\"Edit/Smoothing/Shape\"", "\"Edit/Smoothing/Shape(Adaptive)\"",
+                             "\"Edit/Smoothing/Curvature Tensor\"", "Meet at vertex effect[0:1]"})
         EXPECT_NE(r.out.find(text), std::string::npos) << text;
+}
+
+TEST_F(Batch, AdaptiveSmoothingKeepsAnUndoCopyAndTensorSmoothingEndsInItsMode)
+{
+    const BatchResult r = runBatch(dir,
+                                   "open sphere.ply2\n"
+                                   "\"Edit/Smoothing/Noise\"\n"
+                                   "export vertices noisy.csv\n"
+                                   "\"Edit/Smoothing/Shape(Adaptive)\" \"Outer Iteration=3\" \"Animate flow=0\"\n"
+                                   "info\n"
+                                   "export vertices smoothed.csv\n"
+                                   "\"Edit/Smoothing/Curvature Tensor\" max=min \"Direction/Iteration=2\"\n"
+                                   "info\n"
+                                   "\"Edit/Smoothing/Curvature Tensor\" max=max\n"
+                                   "info\n"
+                                   "export vertices tensor.csv\n"
+                                   "export maxDirection dmax.csv\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("\"hasUndo\":true"), std::string::npos) << r.out;
+    const std::size_t second = r.out.find("\"displayMode\":15");
+    ASSERT_NE(second, std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"displayMode\":14", second), std::string::npos) << r.out;
+    EXPECT_NE(readText(dir.file("noisy.csv")), readText(dir.file("smoothed.csv")));
+    EXPECT_EQ(readText(dir.file("smoothed.csv")), readText(dir.file("tensor.csv")));
+    const std::string directions = readText(dir.file("dmax.csv"));
+    EXPECT_EQ(std::count(directions.begin(), directions.end(), '\n'), 162);
+}
+
+TEST_F(Batch, AdaptiveSmoothingRefusesAPowerBelowOne)
+{
+    const BatchResult r = runBatch(dir,
+                                   "open sphere.ply2\n"
+                                   "\"Edit/Smoothing/Shape(Adaptive)\" L~2*=0\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("script.txt:2:"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("L~2*"), std::string::npos) << r.err;
 }
 
 TEST_F(Batch, UsageErrorsExitTwo)

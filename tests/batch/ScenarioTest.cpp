@@ -124,4 +124,21 @@ TEST(Scenario, DecimatingTheArmadilloKeepsTheRequestedVertices)
     EXPECT_EQ(readText(dir.file("tenth.ply2")).substr(0, 5), "2600\n");
 }
 
+TEST(Scenario, NoisyFandiskSmoothedAdaptivelyThenItsTensor)
+{
+    POLYFOLD_REQUIRE_SHARED(mesh, "fandisk.off");
+    TempDir dir;
+    const BatchResult r = runBatch(dir, "open " + quoted(mesh) +
+                                            "\n\"Edit/Smoothing/Noise\"\nrender noisy.png 400x300\n"
+                                            "\"Edit/Smoothing/Shape(Adaptive)\"\n\"Visualization/Flat Shading\"\n"
+                                            "render smoothed.png 400x300\ninfo\n"
+                                            "\"Edit/Smoothing/Curvature Tensor\"\nrender lines.png 400x300\ninfo\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(infoValues(r.out, "displayMode"), (std::vector<double>{2, 14}));
+    EXPECT_EQ(infoValues(r.out, "signedVolume")[0], infoValues(r.out, "signedVolume")[1]);
+    for (const char* name : {"noisy.png", "smoothed.png", "lines.png"})
+        EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name;
+    EXPECT_NE(readText(dir.file("noisy.png")), readText(dir.file("smoothed.png")));
+}
+
 } // namespace
