@@ -3,6 +3,8 @@
 // from an indexed heap, re-evaluation of the edges at the kept vertex.
 #include "simplify/Decimator.h"
 
+#include "simplify/AngleCreases.h"
+
 #include <optional>
 
 namespace polyfold {
@@ -200,6 +202,11 @@ void Decimator::releaseWorkingData()
     list_ = {};
     costs_ = {};
     corners_ = {};
+}
+
+void Decimator::detectCreasesByAngle(float limit)
+{
+    if (mesh) polyfold::detectCreasesByAngle(*mesh, limit, creaseGraph);
 }
 
 } // namespace polyfold

@@ -35,7 +35,14 @@ public:
     // geometric test passes; changes nothing and returns false otherwise.
     bool collapseEdge(int v, int u, Vec3f x, CollapseOpposites& opposites);
 
+    // Face-angle creases of the attached mesh with limit -cos(angle), kept
+    // in creaseGraph as well as in the mesh's ridge and ravine lines.
+    void detectCreasesByAngle(float limit);
+
     TriangleMesh* mesh = nullptr;
+    // Per vertex: its neighbours in the crease graph; empty until a crease
+    // detection has run.
+    std::vector<PairList> creaseGraph;
 
 private:
     // The two ends of an edge (both -1 once it is dead) and its target.

@@ -6,6 +6,7 @@
 #include "smoothing/MeanCurvatureFlow.h"
 #include "smoothing/ModifiedMeanCurvatureFlow.h"
 #include "smoothing/Noise.h"
+#include "smoothing/RidgeLineFairing.h"
 #include "smoothing/TaubinSmoothing.h"
 #include "smoothing/TensorSmoothing.h"
 #include "smoothing/VertexMeetFaces.h"
@@ -105,6 +106,11 @@ void Smoother::smoothCurvatures(int iterations, float blend)
 void Smoother::smoothPrincipalDirections(int iterations, float sigma)
 {
     if (mesh) polyfold::smoothPrincipalDirections(*mesh, iterations, sigma);
+}
+
+void Smoother::smoothRidgeLines(int iterations, float step)
+{
+    if (mesh) polyfold::smoothRidgeLines(*mesh, iterations, step);
 }
 
 } // namespace polyfold

@@ -26,6 +26,7 @@ public:
     void implicitMeanCurvatureFlow(float step);
 
     void addNoise(float size);
+    void smoothRidgeLines(int iterations, float step);
 
     // Adaptive smoothing and its stages.
     void adaptiveSmoothing(const AdaptiveSmoothingOptions& options);

@@ -216,6 +216,34 @@ TriangleMesh makeHexagonFan()
     return meshFrom(std::move(v), std::move(f));
 }
 
+TriangleMesh makeFoldedStrips(const FoldedStrips& shape)
+{
+    const int width = 2 * shape.halfWidth;
+    std::vector<Vec3f> v;
+    std::vector<Face> f;
+    int previousFoldEnd = -1;
+    int y0 = 0;
+    for (float slope : shape.slopes) {
+        const float height = shape.valleys ? slope : -slope;
+        std::vector<int> index((shape.rows + 1) * (width + 1));
+        for (int i = 0; i <= shape.rows; ++i)
+            for (int j = 0; j <= width; ++j) {
+                const int x = j - shape.halfWidth;
+                int& slot = index[i * (width + 1) + j];
+                if (shape.joined && i == 0 && x == 0 && previousFoldEnd >= 0) {
+                    slot = previousFoldEnd;
+                    continue;
+                }
+                slot = static_cast<int>(v.size());
+                v.push_back(point(x, y0 + i, height * static_cast<float>(std::abs(x))));
+            }
+        addLatticeFaces(f, shape.rows, width, [&](int i, int j) { return index[i * (width + 1) + j]; });
+        previousFoldEnd = index[shape.rows * (width + 1) + shape.halfWidth];
+        y0 += shape.joined ? shape.rows : shape.rows + 2;
+    }
+    return meshFrom(std::move(v), std::move(f));
+}
+
 void addDeterministicNoise(TriangleMesh& mesh, double amplitude, unsigned seed)
 {
     std::mt19937 generator(seed);

@@ -33,6 +33,23 @@ TriangleMesh makeNoisyBlock(double side, int n, double amplitude, unsigned seed)
 // Flat regular hexagon fan around an interior vertex 0 at the origin.
 TriangleMesh makeHexagonFan();
 
+// Strips folded along a line x = 0, z = 0 parallel to y, one per entry of
+// `slopes`, laid one after another along y: strip k is z = -slopes[k] |x|
+// (a ridge), or +slopes[k] |x| with `valleys` (normals still upwards), over
+// x in [-halfWidth, halfWidth] and `rows` unit rows. Every panel plane holds
+// the strip's fold line, so with power-of-two slopes the coplanar pairs are
+// exactly flat in float arithmetic. With `joined` each strip shares its first
+// fold vertex with the previous strip's last one (a vertex where two fans
+// meet); otherwise a row of space separates the strips.
+struct FoldedStrips {
+    int halfWidth = 2;
+    int rows = 6;
+    std::vector<float> slopes = {1.0f};
+    bool valleys = false;
+    bool joined = false;
+};
+TriangleMesh makeFoldedStrips(const FoldedStrips& shape);
+
 // Moves every vertex along its normal by a deterministic pseudo-random amount
 // in [-amplitude, amplitude]; recomputes normals.
 void addDeterministicNoise(TriangleMesh& mesh, double amplitude, unsigned seed);

@@ -1,0 +1,141 @@
+#include "simplify/AngleCreases.h"
+
+#include "mesh/LineGraph.h"
+#include "simplify/Decimator.h"
+#include "tests/support/MeshEdges.h"
+#include "tests/support/MeshGenerators.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+using namespace polyfold;
+using namespace polyfold::testing;
+
+namespace {
+
+float limitFor(int angleDegrees)
+{
+    return static_cast<float>(-std::cos(angleDegrees * 0.017453292519943278));
+}
+
+// The mesh edges along the twelve edges of the box [-1, 1]^3: both ends
+// share two coordinates of magnitude 1.
+EdgeList boxEdges(const TriangleMesh& mesh)
+{
+    return faceEdgesWhere(mesh, [](Vec3f a, Vec3f b) {
+        int shared = 0;
+        for (int k = 0; k < 3; ++k) shared += std::abs(a[k]) == 1.0f && a[k] == b[k];
+        return shared == 2;
+    });
+}
+
+// The fold edges of folded strips: both ends on the line x = 0, z = 0.
+EdgeList foldEdges(const TriangleMesh& mesh)
+{
+    return faceEdgesWhere(mesh, [](Vec3f a, Vec3f b) { return a.x == 0 && b.x == 0 && a.z == 0 && b.z == 0; });
+}
+
+EdgeList none(const TriangleMesh&) { return {}; }
+
+TriangleMesh strips(float slope, bool valleys)
+{
+    return makeFoldedStrips({.halfWidth = 2, .rows = 4, .slopes = {slope}, .valleys = valleys});
+}
+
+struct AngleCase {
+    std::string name;
+    std::function<TriangleMesh()> make;
+    int angle;
+    std::function<EdgeList(const TriangleMesh&)> convex;
+    std::function<EdgeList(const TriangleMesh&)> concave;
+};
+
+class AngleRule : public ::testing::TestWithParam<AngleCase> {};
+
+TEST_P(AngleRule, LinksConvexCreasesAndBoundaryAsRidgesAndConcaveCreasesAsRavines)
+{
+    const AngleCase& c = GetParam();
+    TriangleMesh mesh = c.make();
+    std::vector<PairList> creaseGraph;
+    detectCreasesByAngle(mesh, limitFor(c.angle), creaseGraph);
+
+    ASSERT_EQ(mesh.ridgeLines.size(), static_cast<std::size_t>(mesh.vertexCount));
+    ASSERT_EQ(mesh.ravineLines.size(), static_cast<std::size_t>(mesh.vertexCount));
+    ASSERT_EQ(creaseGraph.size(), static_cast<std::size_t>(mesh.vertexCount));
+    const EdgeList convex = c.convex(mesh);
+    const EdgeList concave = c.concave(mesh);
+    EXPECT_EQ(lineGraphEdges(mesh.ridgeLines), convex);
+    EXPECT_EQ(lineGraphEdges(mesh.ravineLines), concave);
+    EXPECT_EQ(lineGraphEdges(creaseGraph), unionOf(convex, concave));
+}
+
+const auto boundaryAndFolds = [](const TriangleMesh& m) { return unionOf(edgesOfOneFace(m), foldEdges(m)); };
+
+INSTANTIATE_TEST_SUITE_P(
+    Meshes, AngleRule,
+    ::testing::Values(
+        // 12 triangles: the cube edges meet at 90 degrees, the face diagonals are flat.
+        AngleCase{"Cube165", [] { return makeBlock(2.0, 1); }, 165, boxEdges, none},
+        AngleCase{"Cube180", [] { return makeBlock(2.0, 1); }, 180, boxEdges, none},
+        AngleCase{"Cube0", [] { return makeBlock(2.0, 1); }, 0, none, none},
+        AngleCase{"FinerCube100", [] { return makeBlock(2.0, 3); }, 100, boxEdges, none},
+        AngleCase{"FinerCube80", [] { return makeBlock(2.0, 3); }, 80, none, none},
+        // An open flat sheet: only its boundary, whatever the angle.
+        AngleCase{"Grid165", [] { return makeGrid(3, 3, 1.0); }, 165, edgesOfOneFace, none},
+        AngleCase{"Grid180", [] { return makeGrid(3, 3, 1.0); }, 180, edgesOfOneFace, none},
+        AngleCase{"Grid0", [] { return makeGrid(3, 3, 1.0); }, 0, edgesOfOneFace, none},
+        // Slope 1 folds at 90 degrees; slope 1/2 folds at 180 - 2 atan(1/2) = 126.87 degrees.
+        AngleCase{"Ridge", [] { return strips(1.0f, false); }, 165, boundaryAndFolds, none},
+        AngleCase{"Valley", [] { return strips(1.0f, true); }, 165, edgesOfOneFace, foldEdges},
+        AngleCase{"ShallowValley130", [] { return strips(0.5f, true); }, 130, edgesOfOneFace, foldEdges},
+        AngleCase{"ShallowValley120", [] { return strips(0.5f, true); }, 120, edgesOfOneFace, none}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(AngleRule, ReplacesEarlierLinesAndSkipsDeletedFaces)
+{
+    TriangleMesh mesh = makeBlock(2.0, 1);
+    std::vector<PairList> creaseGraph;
+    resetLineGraph(mesh.ravineLines, mesh.vertexCount);
+    linkInGraph(mesh.ravineLines, 0, 1);
+    creaseGraph.resize(3);
+    detectCreasesByAngle(mesh, limitFor(165), creaseGraph);
+    EXPECT_TRUE(lineGraphEdges(mesh.ravineLines).empty());
+    EXPECT_EQ(creaseGraph.size(), static_cast<std::size_t>(mesh.vertexCount));
+
+    // A deleted face is skipped: its three edges become the boundary of a hole.
+    mesh.faces[0] = {-1, -1, -1};
+    mesh.buildConnectivity();
+    mesh.buildFaceNeighbours();
+    detectCreasesByAngle(mesh, limitFor(0), creaseGraph);
+    EXPECT_EQ(lineGraphEdges(mesh.ridgeLines).size(), 3u);
+    EXPECT_EQ(lineGraphEdges(mesh.ridgeLines), edgesOfOneFace(mesh));
+}
+
+TEST(AngleRule, DecimatorKeepsTheCreasesOfItsMesh)
+{
+    Decimator decimator;
+    decimator.detectCreasesByAngle(limitFor(165));  // no mesh: nothing happens
+    EXPECT_TRUE(decimator.creaseGraph.empty());
+
+    TriangleMesh mesh = makeBlock(2.0, 1);
+    ASSERT_EQ(boxEdges(mesh).size(), 12u);
+    decimator.setMesh(&mesh);
+    decimator.detectCreasesByAngle(limitFor(165));
+    EXPECT_EQ(lineGraphEdges(decimator.creaseGraph), boxEdges(mesh));
+    EXPECT_EQ(lineGraphEdges(mesh.ridgeLines), boxEdges(mesh));
+}
+
+TEST(AngleRule, ComputesMissingFaceNormalsAndNeighbours)
+{
+    TriangleMesh mesh = makeBlock(2.0, 1);
+    mesh.faceNormals.clear();
+    mesh.faceNeighbours.clear();
+    std::vector<PairList> creaseGraph;
+    detectCreasesByAngle(mesh, limitFor(165), creaseGraph);
+    EXPECT_EQ(lineGraphEdges(mesh.ridgeLines), boxEdges(mesh));
+}
+
+} // namespace

@@ -1,0 +1,23 @@
+// Edge sets of a mesh read straight from its faces, as expectations for the
+// line-graph and crease tests: each edge once as (u, w) with u < w, sorted.
+#pragma once
+
+#include "mesh/TriangleMesh.h"
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace polyfold::testing {
+
+using EdgeList = std::vector<std::pair<int, int>>;
+
+// Edges of live faces whose end positions satisfy `keep`.
+EdgeList faceEdgesWhere(const TriangleMesh& mesh, const std::function<bool(Vec3f, Vec3f)>& keep);
+
+// Edges that exactly one live face uses.
+EdgeList edgesOfOneFace(const TriangleMesh& mesh);
+
+EdgeList unionOf(const EdgeList& a, const EdgeList& b);
+
+} // namespace polyfold::testing
