@@ -1,6 +1,7 @@
 // Method: umbrella fairing (Kobbelt, Campagna, Vorsatz and Seidel 1998) of feature polylines and their band.
 #include "smoothing/RidgeLineFairing.h"
 
+#include "mesh/FaceAndVertexNormals.h"
 #include "smoothing/JacobiStep.h"
 
 #include <algorithm>
@@ -99,8 +100,7 @@ void smoothRidgeLines(TriangleMesh& mesh, int iterations, float step)
     std::vector<Vec3d> umbrella(mesh.vertexCount);  // zero outside the band: never read there
     std::vector<Vec3d> displacement(std::max(lineVertices.size(), bandVertices.size()));
     for (int it = 0; it < iterations; ++it) {
-        mesh.computeFaceNormals();
-        mesh.computeVertexNormals();
+        computeFaceAndVertexNormals(mesh);
 
         for (std::size_t i = 0; i < lineVertices.size(); ++i)
             displacement[i] = lineDisplacement(mesh, lines, lineVertices[i]);

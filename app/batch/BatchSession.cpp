@@ -94,7 +94,7 @@ void BatchSession::exportCommand(const std::vector<std::string>& words)
     if (!doc.mesh) throw BatchError("no mesh to export from: open one first");
     std::string rows;
     try {
-        rows = exportAttribute(*doc.mesh, words[1]);
+        rows = exportAttribute(doc, words[1]);
     } catch (const std::runtime_error& e) {
         throw BatchError(e.what());
     }

@@ -1,5 +1,6 @@
 #include "app/batch/MeshReport.h"
 
+#include "mesh/LineGraph.h"
 #include "smoothing/SignedVolume.h"
 
 #include <algorithm>
@@ -108,6 +109,26 @@ const std::map<std::string, std::pair<Exporter, std::function<bool(const Triangl
     return table;
 }
 
+// Per-vertex line graphs: the mesh's and the decimator's crease graph.
+using LineGraphOf = const std::vector<PairList>& (*)(const CPolyfoldDoc&);
+
+const std::map<std::string, LineGraphOf>& lineGraphs()
+{
+    static const std::map<std::string, LineGraphOf> table = {
+        {"ridgeLines", [](const CPolyfoldDoc& d) -> const std::vector<PairList>& { return d.mesh->ridgeLines; }},
+        {"ravineLines", [](const CPolyfoldDoc& d) -> const std::vector<PairList>& { return d.mesh->ravineLines; }},
+        {"creaseLines", [](const CPolyfoldDoc& d) -> const std::vector<PairList>& { return d.decimator->creaseGraph; }},
+    };
+    return table;
+}
+
+std::string edgeRows(const std::vector<PairList>& graph)
+{
+    std::string out;
+    for (const auto& [u, w] : lineGraphEdges(graph)) out += std::to_string(u) + ',' + std::to_string(w) + '\n';
+    return out;
+}
+
 } // namespace
 
 int countBoundaryEdges(const TriangleMesh& mesh)
@@ -167,13 +188,22 @@ const std::vector<std::string>& exportableAttributes()
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n;
         for (const auto& [name, entry] : exporters()) n.push_back(name);
+        for (const auto& [name, graph] : lineGraphs()) n.push_back(name);
+        std::sort(n.begin(), n.end());
         return n;
     }();
     return names;
 }
 
-std::string exportAttribute(const TriangleMesh& mesh, const std::string& attribute)
+std::string exportAttribute(const CPolyfoldDoc& doc, const std::string& attribute)
 {
+    const TriangleMesh& mesh = *doc.mesh;
+    if (const auto graph = lineGraphs().find(attribute); graph != lineGraphs().end()) {
+        const std::vector<PairList>& lists = graph->second(doc);
+        if (lists.size() != static_cast<std::size_t>(mesh.vertexCount))
+            throw std::runtime_error("the mesh has no " + attribute + " (run the command that computes it first)");
+        return edgeRows(lists);
+    }
     const auto it = exporters().find(attribute);
     if (it == exporters().end()) {
         std::string list;

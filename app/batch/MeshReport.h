@@ -17,8 +17,10 @@ int countBoundaryEdges(const TriangleMesh& mesh);
 // The attribute names `export` accepts.
 const std::vector<std::string>& exportableAttributes();
 
-// CSV rows "index,values..." of one attribute (17 significant digits for
-// doubles); throws std::runtime_error for an unknown or absent attribute.
-std::string exportAttribute(const TriangleMesh& mesh, const std::string& attribute);
+// CSV rows "index,values..." of one attribute of the document's mesh (17
+// significant digits for doubles); a line graph (ridgeLines, ravineLines, the
+// decimator's creaseLines) gives one "u,w" row per edge with u < w, in
+// order. Throws std::runtime_error for an unknown or absent attribute.
+std::string exportAttribute(const CPolyfoldDoc& doc, const std::string& attribute);
 
 } // namespace polyfold

@@ -80,6 +80,7 @@ void CPolyfoldDoc::showStatus(const std::string& message)
 void CPolyfoldDoc::geometryEdited()
 {
     if (mesh) mesh->releaseGeometryDerivedData();
+    decimator->creaseGraph.clear();
     modified_ = true;
 }
 

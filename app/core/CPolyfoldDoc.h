@@ -144,6 +144,8 @@ private:
     void curvatureOnDemand();
     void showCurvature(polyfold::DisplayMode mode);
     void setViewLighting(LightingMode mode);
+    // Crease detection with the angleDialog's rule and values.
+    void detectCreases();
 
     void onFileOpen();
     void onFileSave();
@@ -177,6 +179,7 @@ private:
     void onLightingBlue();
     void onVisualizationOption();
     void onViewDirection();
+    void onFaceAngle();
 
     BoundRecord smoothingRecord() { return bind(smoothingDialog); }
     BoundRecord adaptiveSmoothingRecord() { return bind(adaptiveSmoothingDialog); }
@@ -186,6 +189,7 @@ private:
     BoundRecord decimationRecord() { return bind(decimationDialog); }
     BoundRecord visualizationRecord() { return bind(visualizationDialog); }
     BoundRecord viewAngleRecord() { return bind(viewAngleDialog); }
+    BoundRecord angleRecord() { return bind(angleDialog); }
 
     bool editInProgress_ = false;  // an undo copy of this command's start exists
     bool modified_ = false;

@@ -69,7 +69,7 @@ const DisplayModeRow rows[] = {
     {M::RidgePoints, none, nullptr, [](const SceneInputs& in) { return drawRidgeMarks(in, true); }},
     {M::RidgeGlyphs, none, nullptr, [](const SceneInputs& in) { return drawRidgeMarks(in, false); }},
     {M::MaxCurvature, curvature, curvatureHistogram<CurvatureField::Max>, curvatureMap<CurvatureField::Max>},
-    {M::LineGraphs, normals | S::FaceNormals, nullptr, drawLines},
+    {M::LineGraphs, normals | S::FaceNormals | S::Creases, nullptr, drawLines},
     {M::MaxTensorLines, curvature, nullptr,
      [](const SceneInputs& in) { return drawTensorLines(in.mesh, {true, false, in.grayScale}); }},
     {M::MinTensorLines, curvature, nullptr,

@@ -19,6 +19,7 @@ enum class RecomputeStep : unsigned {
     FaceNormals = 1u << 1,
     Curvature = 1u << 2,
     EdgeCurvature = 1u << 3,
+    Creases = 1u << 4,  // with the AngleDialog's rule and values
 };
 
 constexpr unsigned operator|(RecomputeStep a, RecomputeStep b)

@@ -20,6 +20,7 @@ void CPolyfoldDoc::prepareScene()
         if (hasStep(row->steps, RecomputeStep::FaceNormals)) mesh->computeFaceNormals();
         if (hasStep(row->steps, RecomputeStep::Curvature)) computeCurvature(*mesh);
         if (hasStep(row->steps, RecomputeStep::EdgeCurvature)) computeEdgeCurvature(*mesh);
+        if (hasStep(row->steps, RecomputeStep::Creases)) detectCreases();
         if (row->histogram) showHistogram(row->histogram(*this));
     }
     recomputeFlag = 0;

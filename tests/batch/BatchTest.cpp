@@ -1,4 +1,5 @@
 #include "tests/batch/BatchRunner.h"
+#include "tests/support/MeshEdges.h"
 #include "tests/support/MeshGenerators.h"
 #include "tests/support/TestData.h"
 
@@ -163,6 +164,31 @@ TEST_F(Batch, ExportWritesOneRowPerElement)
     EXPECT_EQ(kmax.substr(0, 2), "0,");
     EXPECT_EQ(readText(dir.file("faces.csv")).substr(0, 2), "0,");
     EXPECT_FALSE(std::filesystem::exists(dir.file("edges.csv")));
+}
+
+TEST_F(Batch, FaceAngleExportsItsLineGraphsAsSortedEdgeRows)
+{
+    const TriangleMesh cube = makeBlock(2.0, 1);
+    dir.writeMesh("cube.ply2", cube);
+    const BatchResult r = runBatch(dir,
+                                   "open cube.ply2\n"
+                                   "\"Edit/Edge Detection/Face Angle\" \"Threshold=Constant Angle (0-180)\"\n"
+                                   "export creaseLines creases.csv\n"
+                                   "export ridgeLines ridges.csv\n"
+                                   "export ravineLines ravines.csv\n"
+                                   "info\n"
+                                   "\"Edit/Smoothing/Noise\"\n"
+                                   "export creaseLines stale.csv\n");
+    EXPECT_EQ(r.exitCode, 1);  // the noise released the creases
+    EXPECT_NE(r.err.find("script.txt:8: the mesh has no creaseLines"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("\"displayMode\":12"), std::string::npos) << r.out;
+    std::string expected;
+    for (const auto& [u, w] : boxEdgesOf(cube, 1.0f)) expected += std::to_string(u) + "," + std::to_string(w) + "\n";
+    EXPECT_EQ(std::count(expected.begin(), expected.end(), '\n'), 12);
+    EXPECT_EQ(readText(dir.file("creases.csv")), expected);
+    EXPECT_EQ(readText(dir.file("ridges.csv")), expected);
+    EXPECT_EQ(readText(dir.file("ravines.csv")), "");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("stale.csv")));
 }
 
 TEST_F(Batch, HelpListsEveryRecordWithItsLabels)

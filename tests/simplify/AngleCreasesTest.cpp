@@ -16,26 +16,11 @@ using namespace polyfold::testing;
 
 namespace {
 
+EdgeList boxEdges(const TriangleMesh& mesh) { return boxEdgesOf(mesh, 1.0f); }
+
 float limitFor(int angleDegrees)
 {
     return static_cast<float>(-std::cos(angleDegrees * 0.017453292519943278));
-}
-
-// The mesh edges along the twelve edges of the box [-1, 1]^3: both ends
-// share two coordinates of magnitude 1.
-EdgeList boxEdges(const TriangleMesh& mesh)
-{
-    return faceEdgesWhere(mesh, [](Vec3f a, Vec3f b) {
-        int shared = 0;
-        for (int k = 0; k < 3; ++k) shared += std::abs(a[k]) == 1.0f && a[k] == b[k];
-        return shared == 2;
-    });
-}
-
-// The fold edges of folded strips: both ends on the line x = 0, z = 0.
-EdgeList foldEdges(const TriangleMesh& mesh)
-{
-    return faceEdgesWhere(mesh, [](Vec3f a, Vec3f b) { return a.x == 0 && b.x == 0 && a.z == 0 && b.z == 0; });
 }
 
 EdgeList none(const TriangleMesh&) { return {}; }
@@ -72,7 +57,7 @@ TEST_P(AngleRule, LinksConvexCreasesAndBoundaryAsRidgesAndConcaveCreasesAsRavine
     EXPECT_EQ(lineGraphEdges(creaseGraph), unionOf(convex, concave));
 }
 
-const auto boundaryAndFolds = [](const TriangleMesh& m) { return unionOf(edgesOfOneFace(m), foldEdges(m)); };
+const auto boundaryAndFolds = [](const TriangleMesh& m) { return unionOf(edgesOfOneFace(m), foldEdgesOf(m)); };
 
 INSTANTIATE_TEST_SUITE_P(
     Meshes, AngleRule,
@@ -89,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         AngleCase{"Grid0", [] { return makeGrid(3, 3, 1.0); }, 0, edgesOfOneFace, none},
         // Slope 1 folds at 90 degrees; slope 1/2 folds at 180 - 2 atan(1/2) = 126.87 degrees.
         AngleCase{"Ridge", [] { return strips(1.0f, false); }, 165, boundaryAndFolds, none},
-        AngleCase{"Valley", [] { return strips(1.0f, true); }, 165, edgesOfOneFace, foldEdges},
-        AngleCase{"ShallowValley130", [] { return strips(0.5f, true); }, 130, edgesOfOneFace, foldEdges},
+        AngleCase{"Valley", [] { return strips(1.0f, true); }, 165, edgesOfOneFace, foldEdgesOf},
+        AngleCase{"ShallowValley130", [] { return strips(0.5f, true); }, 130, edgesOfOneFace, foldEdgesOf},
         AngleCase{"ShallowValley120", [] { return strips(0.5f, true); }, 120, edgesOfOneFace, none}),
     [](const auto& info) { return info.param.name; });
 

@@ -1,6 +1,7 @@
 #include "tests/support/MeshEdges.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <map>
 
@@ -34,6 +35,20 @@ EdgeList edgesOfOneFace(const TriangleMesh& mesh)
     for (const auto& [edge, count] : faceCountPerEdge(mesh))
         if (count == 1) edges.push_back(edge);
     return edges;
+}
+
+EdgeList boxEdgesOf(const TriangleMesh& mesh, float halfSide)
+{
+    return faceEdgesWhere(mesh, [halfSide](Vec3f a, Vec3f b) {
+        int shared = 0;
+        for (int k = 0; k < 3; ++k) shared += std::abs(a[k]) == halfSide && a[k] == b[k];
+        return shared == 2;
+    });
+}
+
+EdgeList foldEdgesOf(const TriangleMesh& mesh)
+{
+    return faceEdgesWhere(mesh, [](Vec3f a, Vec3f b) { return a.x == 0 && b.x == 0 && a.z == 0 && b.z == 0; });
 }
 
 EdgeList unionOf(const EdgeList& a, const EdgeList& b)

@@ -18,6 +18,13 @@ EdgeList faceEdgesWhere(const TriangleMesh& mesh, const std::function<bool(Vec3f
 // Edges that exactly one live face uses.
 EdgeList edgesOfOneFace(const TriangleMesh& mesh);
 
+// The mesh edges along the twelve edges of the box [-h, h]^3 (makeBlock with
+// side 2h): both ends share two coordinates of magnitude h.
+EdgeList boxEdgesOf(const TriangleMesh& mesh, float halfSide);
+
+// The fold edges of makeFoldedStrips: both ends on the line x = 0, z = 0.
+EdgeList foldEdgesOf(const TriangleMesh& mesh);
+
 EdgeList unionOf(const EdgeList& a, const EdgeList& b);
 
 } // namespace polyfold::testing

@@ -1,0 +1,45 @@
+// "Face Angle": creases from the angles between neighbouring faces, found
+// on the mesh as it is or on an adaptively smoothed copy of its positions.
+#include "app/core/CPolyfoldDoc.h"
+#include "app/core/MenuTree.h"
+#include "features/HistogramCreases.h"
+#include "mesh/FaceAndVertexNormals.h"
+
+#include <cmath>
+
+namespace polyfold {
+
+void CPolyfoldDoc::detectCreases()
+{
+    if (!mesh) return;
+    if (angleDialog.threshold == 0) {
+        const double degreesToRadians = 0.017453292519943278;
+        decimator->detectCreasesByAngle(static_cast<float>(-std::cos(angleDialog.constantAngle * degreesToRadians)));
+    } else {
+        detectCreasesByHistogram(*mesh, angleDialog.hi * 0.01f, angleDialog.low * 0.01f);
+    }
+}
+
+// With pre-smoothing the creases are found on the smoothed surface and then
+// drawn on the positions from before it; the smoothing's undo copy holds
+// those same positions.
+void CPolyfoldDoc::onFaceAngle()
+{
+    if (!mesh || !showDialog(angleDialog)) return;
+    std::vector<Vec3f> keptPositions;
+    if (angleDialog.preSmoothing) {
+        keptPositions = mesh->vertices;
+        DisplayMode = DisplayMode::LineGraphs;
+        runNested(CommandId::ShapeAdaptive);
+        computeFaceAndVertexNormals(*mesh);
+    }
+    detectCreases();
+    if (!keptPositions.empty() && keptPositions.size() == mesh->vertices.size()) {
+        mesh->vertices = std::move(keptPositions);
+        computeFaceAndVertexNormals(*mesh);
+    }
+    DisplayMode = DisplayMode::LineGraphs;
+    refreshView();
+}
+
+} // namespace polyfold

@@ -1,0 +1,95 @@
+// The "Face Angle" command through the document: both rules, Cancel, and
+// display mode 12 redoing the detection at a redraw after a change.
+#include "app/core/MenuTree.h"
+#include "mesh/LineGraph.h"
+#include "tests/app_core/DocumentFakes.h"
+#include "tests/support/MeshEdges.h"
+#include "tests/support/MeshGenerators.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace polyfold;
+using namespace polyfold::testing;
+
+namespace {
+
+EdgeList boxEdges(const TriangleMesh& mesh) { return boxEdgesOf(mesh, 1.0f); }
+
+struct FaceAngleRun {
+    explicit FaceAngleRun(TriangleMesh mesh)
+    {
+        fx.doc.adoptMesh(std::make_unique<TriangleMesh>(std::move(mesh)));
+        fx.view.redraws = 0;
+        fx.dialogs.editTitle = "Angle";
+    }
+    void run(FieldAssignments edits)
+    {
+        fx.dialogs.edits = std::move(edits);
+        fx.doc.runCommand(CommandId::FaceAngle);
+    }
+    const TriangleMesh& mesh() const { return *fx.doc.mesh; }
+
+    DocumentFixture fx;
+};
+
+TEST(FaceAngleCommand, AngleRuleFillsTheLinesAndTheCreaseGraphAndShowsMode12)
+{
+    FaceAngleRun r(makeBlock(2.0, 1));
+    r.run({{"Threshold", "Constant Angle (0-180)"}, {"Constant Angle (0-180)", "165"}});
+    EXPECT_EQ(r.fx.dialogs.shownTitles, std::vector<std::string>{"Angle"});
+    EXPECT_EQ(r.fx.doc.DisplayMode, DisplayMode::LineGraphs);
+    EXPECT_EQ(r.fx.view.redraws, 1);
+    ASSERT_EQ(boxEdges(r.mesh()).size(), 12u);
+    EXPECT_EQ(lineGraphEdges(r.mesh().ridgeLines), boxEdges(r.mesh()));
+    EXPECT_TRUE(lineGraphEdges(r.mesh().ravineLines).empty());
+    EXPECT_EQ(lineGraphEdges(r.fx.doc.decimator->creaseGraph), boxEdges(r.mesh()));
+    EXPECT_FALSE(r.fx.doc.undoMesh);  // no smoothing ran: nothing to undo
+}
+
+TEST(FaceAngleCommand, HistogramRuleUsesHiAndLowAsFractions)
+{
+    // Joined strips: one strong fold (slope 2) and two weak ones grown from it.
+    FaceAngleRun r(makeFoldedStrips({.halfWidth = 2, .rows = 6, .slopes = {2, 1, 0.5f}, .joined = true}));
+    r.run({{"Threshold", "Histogram(0-100)"}, {"Hi", "95"}, {"Low", "92"}});
+    EXPECT_EQ(lineGraphEdges(r.mesh().ridgeLines), foldEdgesOf(r.mesh()));
+    // Low 95 makes the slope-1/2 fold too shallow to be weak.
+    r.run({{"Low", "95"}});
+    EXPECT_EQ(lineGraphEdges(r.mesh().ridgeLines).size(), 12u);
+}
+
+TEST(FaceAngleCommand, CancelChangesNothing)
+{
+    FaceAngleRun r(makeBlock(2.0, 1));
+    r.fx.dialogs.answers = {false};
+    r.run({});
+    EXPECT_EQ(r.fx.doc.DisplayMode, DisplayMode::FlatShading);
+    EXPECT_TRUE(r.mesh().ridgeLines.empty());
+    EXPECT_EQ(r.fx.view.redraws, 0);
+}
+
+TEST(FaceAngleCommand, Mode12RedoesTheDetectionWithTheDialogValuesAfterAChange)
+{
+    FaceAngleRun r(makeBlock(2.0, 1));
+    r.run({{"Threshold", "Constant Angle (0-180)"}, {"Constant Angle (0-180)", "165"}});
+    r.fx.doc.angleDialog.constantAngle = 0;  // no interior edge of a closed mesh is a crease
+    r.fx.doc.refreshView();  // no change marked: the lines stay
+    EXPECT_EQ(lineGraphEdges(r.mesh().ridgeLines).size(), 12u);
+    r.fx.doc.recomputeFlag = 1;
+    r.fx.doc.refreshView();
+    EXPECT_TRUE(lineGraphEdges(r.mesh().ridgeLines).empty());
+    EXPECT_EQ(r.mesh().ridgeLines.size(), static_cast<std::size_t>(r.mesh().vertexCount));
+}
+
+TEST(FaceAngleCommand, AGeometryEditReleasesTheCreaseGraph)
+{
+    FaceAngleRun r(makeBlock(2.0, 1));
+    r.run({{"Threshold", "Constant Angle (0-180)"}});
+    ASSERT_FALSE(r.fx.doc.decimator->creaseGraph.empty());
+    r.fx.doc.runCommand(CommandId::Noise);
+    EXPECT_TRUE(r.fx.doc.decimator->creaseGraph.empty());
+    EXPECT_TRUE(r.mesh().ridgeLines.empty());
+}
+
+} // namespace
