@@ -4,6 +4,7 @@
 #include "app/batch/BatchSession.h"
 #include "app/batch/MeshReport.h"
 #include "app/core/MenuTree.h"
+#include "mesh/LineGraph.h"
 #include "python/PythonProgress.h"
 #include "smoothing/SolverLog.h"
 
@@ -165,9 +166,14 @@ public:
         const auto vectors = [](const std::vector<Vec3d>& v) { return copyOf(&v.data()->x, v.size(), 3); };
         std::string rows;
         try {
-            rows = exportAttribute(m, name);
+            rows = exportAttribute(session_.doc, name);
         } catch (const std::exception& e) {
             throw py::value_error(e.what());
+        }
+        if (const std::vector<PairList>* graph = lineGraphOf(session_.doc, name)) {
+            std::vector<int> ends;
+            for (const auto& [u, w] : lineGraphEdges(*graph)) ends.insert(ends.end(), {u, w});
+            return copyOf(ends.data(), ends.size() / 2, 2);
         }
         if (name == "vertices") return vertices(true);
         if (name == "faces") return faces();

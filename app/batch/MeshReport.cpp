@@ -195,14 +195,19 @@ const std::vector<std::string>& exportableAttributes()
     return names;
 }
 
+const std::vector<PairList>* lineGraphOf(const CPolyfoldDoc& doc, const std::string& attribute)
+{
+    const auto graph = lineGraphs().find(attribute);
+    return graph == lineGraphs().end() ? nullptr : &graph->second(doc);
+}
+
 std::string exportAttribute(const CPolyfoldDoc& doc, const std::string& attribute)
 {
     const TriangleMesh& mesh = *doc.mesh;
-    if (const auto graph = lineGraphs().find(attribute); graph != lineGraphs().end()) {
-        const std::vector<PairList>& lists = graph->second(doc);
-        if (lists.size() != static_cast<std::size_t>(mesh.vertexCount))
+    if (const std::vector<PairList>* lists = lineGraphOf(doc, attribute)) {
+        if (lists->size() != static_cast<std::size_t>(mesh.vertexCount))
             throw std::runtime_error("the mesh has no " + attribute + " (run the command that computes it first)");
-        return edgeRows(lists);
+        return edgeRows(*lists);
     }
     const auto it = exporters().find(attribute);
     if (it == exporters().end()) {

@@ -23,4 +23,8 @@ const std::vector<std::string>& exportableAttributes();
 // order. Throws std::runtime_error for an unknown or absent attribute.
 std::string exportAttribute(const CPolyfoldDoc& doc, const std::string& attribute);
 
+// The line graph of that name (ridgeLines, ravineLines, creaseLines), or
+// null for another name. Its size is the vertex count only when present.
+const std::vector<PairList>* lineGraphOf(const CPolyfoldDoc& doc, const std::string& attribute);
+
 } // namespace polyfold

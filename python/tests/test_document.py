@@ -163,3 +163,31 @@ def test_the_class_and_its_methods_are_documented():
     for name in ["open", "save", "undo", "info", "render", "histogram", "run", "set", "commands", "fields",
                  "vertices", "attribute", "from_arrays"]:
         assert len(getattr(polyfold.Document, name).__doc__) > 40, name
+
+
+def test_face_angle_creases_of_a_cube_are_its_twelve_edges():
+    corners = np.array([(x, y, z) for x in (-1.0, 1.0) for y in (-1.0, 1.0) for z in (-1.0, 1.0)])
+    index = {tuple(p): i for i, p in enumerate(corners)}
+    faces = []
+    for axis in range(3):
+        for side in (-1.0, 1.0):
+            u, w = (axis + 1) % 3, (axis + 2) % 3  # u x w is the axis
+            if side < 0:
+                u, w = w, u  # counter-clockwise seen from outside
+            quad = []
+            for du, dw in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
+                p = [0.0, 0.0, 0.0]
+                p[axis], p[u], p[w] = side, du, dw
+                quad.append(index[tuple(p)])
+            faces += [(quad[0], quad[1], quad[2]), (quad[0], quad[2], quad[3])]
+    doc = polyfold.Document.from_arrays(corners, np.array(faces))
+    with pytest.raises(ValueError, match="creaseLines"):
+        doc.attribute("creaseLines")
+    doc.run("Edit/Edge Detection/Face Angle", Threshold="Constant Angle (0-180)")
+    creases = doc.attribute("creaseLines")
+    assert creases.shape == (12, 2)
+    assert np.all(creases[:, 0] < creases[:, 1])
+    assert np.all(np.count_nonzero(corners[creases[:, 0]] != corners[creases[:, 1]], axis=1) == 1)
+    np.testing.assert_array_equal(doc.attribute("ridgeLines"), creases)
+    assert doc.attribute("ravineLines").shape == (0, 2)
+    assert doc.info()["displayMode"] == 12

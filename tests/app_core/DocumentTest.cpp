@@ -294,7 +294,7 @@ TEST_F(Document, VisualizationOptionSetsLineWidthAndPointSize)
 
 TEST_F(Document, CommandsWithoutOperationAreNotInTheTable)
 {
-    for (int id : {CommandId::LocalMax, CommandId::FaceAngle, CommandId::StrokeMax,
+    for (int id : {CommandId::LocalMax, CommandId::StrokeMax,
                    CommandId::Silhouette, CommandId::ShowVertexError})
         EXPECT_FALSE(fx.doc.runCommand(id)) << id;
     EXPECT_FALSE(fx.doc.runCommand(CommandId::EditUndoFramework));
