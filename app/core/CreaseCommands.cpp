@@ -31,8 +31,9 @@ void CPolyfoldDoc::onFaceAngle()
         keptPositions = mesh->vertices;
         DisplayMode = DisplayMode::LineGraphs;
         runNested(CommandId::ShapeAdaptive);
-        computeFaceAndVertexNormals(*mesh);
     }
+    // Both rules read the face normals: they must describe the positions now.
+    computeFaceAndVertexNormals(*mesh);
     detectCreases();
     if (!keptPositions.empty() && keptPositions.size() == mesh->vertices.size()) {
         mesh->vertices = std::move(keptPositions);

@@ -93,3 +93,74 @@ TEST(FaceAngleCommand, AGeometryEditReleasesTheCreaseGraph)
 }
 
 } // namespace
+
+namespace {
+
+// A cube of 6 x 6 squares a side with every vertex moved along its normal:
+// the noise alone bends some pairs of faces by more than 15 degrees.
+TriangleMesh noisyCube()
+{
+    TriangleMesh cube = makeBlock(2.0, 6);
+    addDeterministicNoise(cube, 0.04, 7);
+    return cube;
+}
+
+TEST(FaceAngleCommand, PreSmoothingFindsTheCreasesOfTheSmoothedSurfaceOnTheOriginalPositions)
+{
+    const FieldAssignments angleRule = {{"Threshold", "Constant Angle (0-180)"}, {"Constant Angle (0-180)", "165"}};
+    const TriangleMesh original = noisyCube();
+
+    // The same smoothing as a command of its own, then the creases.
+    FaceAngleRun separate(original);
+    separate.fx.doc.runCommand(CommandId::ShapeAdaptive);
+    ASSERT_NE(separate.mesh().vertices, original.vertices);
+    separate.run(angleRule);
+    FaceAngleRun plain(original);
+    plain.run(angleRule);
+    ASSERT_NE(lineGraphEdges(separate.mesh().ridgeLines), lineGraphEdges(plain.mesh().ridgeLines))
+        << "the smoothing does not change the creases of this mesh";
+
+    FaceAngleRun r(original);
+    FieldAssignments withSmoothing = angleRule;
+    withSmoothing.push_back({"Pre-smoothing for enhancing creases", "1"});
+    r.run(withSmoothing);
+    EXPECT_EQ(r.fx.dialogs.shownTitles, (std::vector<std::string>{"Angle", "Adaptive Smoothing"}));
+    EXPECT_EQ(lineGraphEdges(r.mesh().ridgeLines), lineGraphEdges(separate.mesh().ridgeLines));
+    EXPECT_EQ(lineGraphEdges(r.mesh().ravineLines), lineGraphEdges(separate.mesh().ravineLines));
+    EXPECT_EQ(r.mesh().vertices, original.vertices);
+    ASSERT_TRUE(r.fx.doc.undoMesh);
+    EXPECT_EQ(r.fx.doc.undoMesh->vertices, original.vertices);
+    EXPECT_EQ(r.fx.doc.DisplayMode, DisplayMode::LineGraphs);
+    // Normals describe the restored positions.
+    TriangleMesh restored = original;
+    restored.computeFaceNormals();
+    EXPECT_EQ(r.mesh().faceNormals, restored.faceNormals);
+}
+
+TEST(FaceAngleCommand, ACancelledPreSmoothingOnlySkipsTheSmoothing)
+{
+    const TriangleMesh original = noisyCube();
+    FaceAngleRun r(original);
+    r.fx.dialogs.answers = {true, false};
+    r.run({{"Threshold", "Constant Angle (0-180)"}, {"Pre-smoothing for enhancing creases", "1"}});
+    FaceAngleRun plain(original);
+    plain.run({{"Threshold", "Constant Angle (0-180)"}});
+    EXPECT_FALSE(r.fx.doc.undoMesh);
+    EXPECT_EQ(r.mesh().vertices, original.vertices);
+    EXPECT_EQ(lineGraphEdges(r.mesh().ridgeLines), lineGraphEdges(plain.mesh().ridgeLines));
+    EXPECT_EQ(r.fx.doc.DisplayMode, DisplayMode::LineGraphs);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FaceAngleCommand, StaleFaceNormalsAreRecomputedFirst)
+{
+    FaceAngleRun r(makeBlock(2.0, 1));
+    r.fx.doc.mesh->faceNormals.assign(r.mesh().faceCount, Vec3f{0, 0, 1});  // as if the box were flat
+    r.run({{"Threshold", "Constant Angle (0-180)"}});
+    EXPECT_EQ(lineGraphEdges(r.mesh().ridgeLines), boxEdges(r.mesh()));
+}
+
+} // namespace
