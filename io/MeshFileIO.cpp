@@ -2,6 +2,7 @@
 
 #include "io/FileAccess.h"
 #include "io/Formats.h"
+#include "io/TextScanner.h"
 
 #include <algorithm>
 #include <array>
@@ -13,22 +14,26 @@ namespace {
 using Reader = TriangleMesh (*)(io::Bytes, const io::Path&);
 using Writer = void (*)(const TriangleMesh&, std::string&);
 
+// A format whose header states the vertex count can describe an empty mesh;
+// one that only lists records (obj, stl) yields nothing from a file that is
+// not a mesh at all, and that is refused.
 struct ReadFormat {
     std::string_view extension;
     Reader read;
+    bool statesVertexCount;
 };
 struct WriteFormat {
     std::string_view extension;
     Writer write;
 };
 
-constexpr std::array<ReadFormat, 7> kReaders{{{"ply2", io::readPly2},
-                                              {"ply", io::readPly},
-                                              {"plyR", io::readPlyR},
-                                              {"data", io::readData},
-                                              {"obj", io::readObj},
-                                              {"off", io::readOff},
-                                              {"stl", io::readStl}}};
+constexpr std::array<ReadFormat, 7> kReaders{{{"ply2", io::readPly2, true},
+                                              {"ply", io::readPly, true},
+                                              {"plyR", io::readPlyR, true},
+                                              {"data", io::readData, true},
+                                              {"obj", io::readObj, false},
+                                              {"off", io::readOff, true},
+                                              {"stl", io::readStl, false}}};
 constexpr std::array<WriteFormat, 5> kWriters{{{"ply2", io::writePly2},
                                                {"plyR", io::writePlyR},
                                                {"obj", io::writeObj},
@@ -60,11 +65,16 @@ std::string joined(std::span<const std::string_view> names)
                                   " (case-sensitive)");
 }
 
-Reader readerFor(std::string_view extension, const std::filesystem::path& file)
+const ReadFormat& readFormatFor(std::string_view extension, const std::filesystem::path& file)
 {
     for (const ReadFormat& f : kReaders)
-        if (f.extension == extension) return f.read;
+        if (f.extension == extension) return f;
     unsupported(file, extension, true);
+}
+
+Reader readerFor(std::string_view extension, const std::filesystem::path& file)
+{
+    return readFormatFor(extension, file).read;
 }
 
 Writer writerFor(std::string_view extension, const std::filesystem::path& file)
@@ -114,7 +124,11 @@ void encodeMesh(const TriangleMesh& mesh, std::string_view extension, std::strin
 
 void MeshFileIO::read(TriangleMesh& mesh) const
 {
+    const ReadFormat& format = readFormatFor(extension, path);
     TriangleMesh fresh = parseMeshFile(path, extension);
+    if (fresh.vertexCount == 0 && !format.statesVertexCount)
+        throw MeshFileError(path, io::displayName(path) + ": no vertices found: the file holds no " +
+                                      std::string(extension) + " mesh");
     fresh.normalize();
     fresh.buildConnectivity();
     fresh.buildFaceNeighbours();

@@ -55,7 +55,10 @@ public:
     // Reads `path` by `extension` into a fresh mesh, then normalize,
     // buildConnectivity, buildFaceNeighbours; on success the fresh mesh
     // replaces `mesh` whole (every attribute of the old one is gone), on
-    // failure `mesh` is as it was and MeshFileError is thrown.
+    // failure `mesh` is as it was and MeshFileError is thrown. A file that
+    // yields no vertices is a failure unless its format states the vertex
+    // count in a header (ply2, plyR, ply, data, off) and that count is 0:
+    // text or random bytes named .obj or .stl are not an empty mesh.
     void read(TriangleMesh& mesh) const;
 
     // Writes the mesh's current coordinates to `path` by `extension`: the

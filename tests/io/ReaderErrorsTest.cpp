@@ -151,6 +151,11 @@ std::vector<BadFile> badFiles()
          ":4: expected face 0 corner (a vertex index such as 7, 7/2, 7/2/5 or 7//5), found 'a'"},
         {"obj_bad_corner_tail", "obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3/x\n",
          ":4: expected face 0 corner (a vertex index such as 7, 7/2, 7/2/5 or 7//5), found '3/x'"},
+        {"obj_plain_text", "obj", "Dear reader,\nthis is a letter, not a mesh.\n",
+         ": no vertices found: the file holds no obj mesh"},
+        {"obj_random_bytes", "obj", std::string("\x7f\x45\x4c\x46\x02\x01\x00\xff\xfe\n\x90", 11),
+         ": no vertices found: the file holds no obj mesh"},
+        {"obj_faces_only", "obj", "f 1 2 3\n", ": no vertices found: the file holds no obj mesh"},
         // ---- off -----------------------------------------------------------
         {"off_empty", "off", "# nothing\n", ":2: unexpected end of file (truncated?): expected vertex count (an integer)"},
         {"off_bad_header", "off", "HELLO\n3 1 0\n", ":1: expected 'OFF' or the vertex count, found 'HELLO'"},
@@ -179,6 +184,7 @@ std::vector<BadFile> badFiles()
         {"stl_ascii_bad_keyword", "stl", "solid x\nfacet normal 0 0 1\n inner loop\n",
          ":3: expected 'outer' in a facet, found 'inner'"},
         {"stl_ascii_no_facet", "stl", "solid x\n  face\n", ":2: expected 'facet' or 'endsolid', found 'face'"},
+        {"stl_ascii_no_facets", "stl", "solid x\nendsolid x\n", ": no vertices found: the file holds no stl mesh"},
     };
 }
 
@@ -206,6 +212,28 @@ TEST_P(ReaderErrors, NameFilePositionAndExpectation)
 
 INSTANTIATE_TEST_SUITE_P(Table, ReaderErrors, ::testing::ValuesIn(badFiles()),
                          [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+
+// A header that states zero vertices describes a real empty mesh.
+TEST(EmptyByHeader, ReadsAsAnEmptyMesh)
+{
+    const std::pair<const char*, const char*> files[] = {
+        {"ply2", "0\n0\n"},
+        {"plyR", "0\n0\n0\n0\n"},
+        {"off", "OFF\n0 0 0\n"},
+        {"data", "0\n"},
+        {"ply", "ply\nformat ascii 1.0\nelement vertex 0\nproperty float x\nproperty float y\nproperty float z\n"
+                "end_header\n"},
+    };
+    TempDir dir;
+    for (const auto& [extension, contents] : files) {
+        SCOPED_TRACE(extension);
+        TriangleMesh mesh;
+        EXPECT_EQ(errorOf([&] { mesh = readMesh(dir.write(std::string("e.") + extension, contents)); }),
+                  "(no error)");
+        EXPECT_EQ(mesh.vertexCount, 0);
+        EXPECT_EQ(mesh.faceCount, 0);
+    }
+}
 
 TEST(ReaderErrorsOpen, MissingFile)
 {

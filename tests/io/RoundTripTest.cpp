@@ -89,12 +89,18 @@ TEST_P(RoundTrip, StaleConnectivityStillWritesTheLiveFaces)
     EXPECT_EQ(back.faces, (std::vector<Face>{{0, 1, 2}}));
 }
 
+// Formats with stated counts read an empty mesh back; an OBJ file without
+// vertex lines is not told apart from a file that is no mesh, so it is refused.
 TEST_P(RoundTrip, EmptyMesh)
 {
     const Written w = GetParam();
     TempDir dir;
     const auto p = dir / (std::string("e.") + w.extension);
     writeMesh(TriangleMesh{}, p);
+    if (std::string_view(w.extension) == "obj") {
+        EXPECT_NE(errorOf([&] { readMesh(p); }).find(": no vertices found"), std::string::npos);
+        return;
+    }
     const TriangleMesh back = readMesh(p);
     EXPECT_EQ(back.vertexCount, 0);
     EXPECT_EQ(back.faceCount, 0);
