@@ -76,6 +76,12 @@ Rgb rainbowColor(double value, double mean, double deviation)
     return rampColor(standardScore(value, mean, deviation));
 }
 
+Rgb grayColor(double value, double mean, double deviation)
+{
+    const float g = grayLevel(standardScore(value, mean, deviation));
+    return {g, g, g};
+}
+
 std::vector<Rgb> rainbowColors(std::span<const float> values)
 {
     return colorsOf(values, [](float t) { return rampColor(t); });

@@ -34,6 +34,7 @@ float grayLevel(double score);
 
 // One value with given statistics (the histogram bins).
 Rgb rainbowColor(double value, double mean, double deviation);
+Rgb grayColor(double value, double mean, double deviation);
 
 // Colours of a float field with its own statistics; the mean and deviation
 // are kept as floats, as are the scores.

@@ -73,7 +73,8 @@ GraphPicture GraphModel::layout(int width, int height) const
     if (maxBinCount <= 0) return picture;
     picture.bars.reserve(binCount);
     for (int i = 0; i < binCount; ++i) {
-        const Rgb c = rainbowColor(binLowerEdges[i], mean, deviation);
+        const Rgb c = grayScale ? grayColor(binLowerEdges[i], mean, deviation)
+                                : rainbowColor(binLowerEdges[i], mean, deviation);
         const long long x = i * plotWidth / binCount + 20;
         const long long h = binCounts[i] * plotHeight / maxBinCount;
         picture.bars.push_back({static_cast<int>(x), static_cast<int>(baseline), static_cast<int>(h),

@@ -52,6 +52,7 @@ public:
     std::vector<int> binCounts;
     std::vector<double> binLowerEdges;
     int maxBinCount = 1;
+    bool grayScale = false;  // bins in the grey ramp instead of the colour ramp
 
     // Takes the values, computes the statistics and recounts the bins.
     void setData(std::vector<double> newValues);
@@ -61,7 +62,8 @@ public:
     // Recounts the current bins.
     void rebin();
 
-    // The picture for a client area of the given size.
+    // The picture for a client area of the given size; each bin in the ramp
+    // colour of its lower edge.
     GraphPicture layout(int width, int height) const;
 };
 

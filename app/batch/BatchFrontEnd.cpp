@@ -90,9 +90,10 @@ void TextProgress::draw() const
     std::fflush(stderr);
 }
 
-void HistogramStore::showHistogram(std::vector<double> values)
+void HistogramStore::showHistogram(std::vector<double> values, bool grayScale)
 {
     shown = true;
+    graph.grayScale = grayScale;
     graph.setData(std::move(values));
 }
 

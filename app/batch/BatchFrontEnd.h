@@ -57,7 +57,7 @@ class HistogramStore : public HistogramSink {
 public:
     GraphModel graph;
     bool shown = false;
-    void showHistogram(std::vector<double> values) override;
+    void showHistogram(std::vector<double> values, bool grayScale) override;
 };
 
 // The first view of a document without a window: its camera and settings,

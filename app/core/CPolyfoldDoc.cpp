@@ -1,5 +1,6 @@
 #include "app/core/CPolyfoldDoc.h"
 
+#include "app/core/DisplayModeTable.h"
 #include "app/core/RecordTable.h"
 #include "mesh/FaceAndVertexNormals.h"
 
@@ -84,9 +85,16 @@ void CPolyfoldDoc::geometryEdited()
     modified_ = true;
 }
 
-void CPolyfoldDoc::showHistogram(std::vector<double> values)
+void CPolyfoldDoc::showModeHistogram(polyfold::DisplayMode mode)
 {
-    if (graphWindow) graphWindow->showHistogram(std::move(values));
+    const DisplayModeRow* row = displayModeRow(mode);
+    if (!row || !row->histogram || !mesh) return;
+    showHistogram(row->histogram(*this), row->histogramFollowsGrayScale && visualizationDialog.grayScale != 0);
+}
+
+void CPolyfoldDoc::showHistogram(std::vector<double> values, bool grayScale)
+{
+    if (graphWindow) graphWindow->showHistogram(std::move(values), grayScale);
 }
 
 void CPolyfoldDoc::refreshView()

@@ -105,7 +105,9 @@ public:
 
     void refreshView();
     void showStatus(const std::string& message);
-    void showHistogram(std::vector<double> values);
+    // The histogram window shows `mode`'s values in the ramp of its surface:
+    // grey when that surface follows the "Gray-Scale" option and it is on.
+    void showModeHistogram(polyfold::DisplayMode mode);
     // Everything the first view draws: the scene's data steps, then the
     // current mode's drawing (with the view's GL context current).
     void DrawScene();
@@ -135,6 +137,8 @@ private:
     // Runs another command's operation inside this one (a nested dialog and
     // all); its errors end the outer command.
     void runNested(int id);
+    // `grayScale`: the bins in the grey ramp, as the surface shows the field.
+    void showHistogram(std::vector<double> values, bool grayScale);
 
     void attachMesh();
     // Makes `replacement` the mesh: connectivity, attach step, normals.

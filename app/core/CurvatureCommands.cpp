@@ -19,7 +19,7 @@ void CPolyfoldDoc::showCurvature(polyfold::DisplayMode mode)
 {
     if (!mesh) return;
     curvatureOnDemand();
-    if (const DisplayModeRow* row = displayModeRow(mode); row && row->histogram) showHistogram(row->histogram(*this));
+    showModeHistogram(mode);
     DisplayMode = mode;
     refreshView();
 }
@@ -40,7 +40,7 @@ void CPolyfoldDoc::onEdgeCurvature()
     mesh->computeFaceNormals();
     computeEdgeCurvature(*mesh);
     DisplayMode = DisplayMode::EdgeCurvature;
-    showHistogram(displayModeRow(DisplayMode)->histogram(*this));
+    showModeHistogram(DisplayMode);
     refreshView();
 }
 

@@ -59,6 +59,7 @@ constexpr unsigned none = 0;
 constexpr unsigned normals = static_cast<unsigned>(S::VertexNormals);
 constexpr unsigned faceNormals = static_cast<unsigned>(S::FaceNormals);
 constexpr unsigned curvature = normals | S::Curvature;
+constexpr bool followsGrayScale = true;
 
 const DisplayModeRow rows[] = {
     {M::SmoothShading, normals, nullptr, [](const SceneInputs& in) { return drawSmoothShaded(in.mesh); }},
@@ -68,7 +69,8 @@ const DisplayModeRow rows[] = {
      [](const SceneInputs& in) { return drawPrincipalDirections(in.mesh, {true, false, in.grayScale}); }},
     {M::RidgePoints, none, nullptr, [](const SceneInputs& in) { return drawRidgeMarks(in, true); }},
     {M::RidgeGlyphs, none, nullptr, [](const SceneInputs& in) { return drawRidgeMarks(in, false); }},
-    {M::MaxCurvature, curvature, curvatureHistogram<CurvatureField::Max>, curvatureMap<CurvatureField::Max>},
+    {M::MaxCurvature, curvature, curvatureHistogram<CurvatureField::Max>, curvatureMap<CurvatureField::Max>,
+     followsGrayScale},
     {M::LineGraphs, normals | S::FaceNormals | S::Creases, nullptr, drawLines},
     {M::MaxTensorLines, curvature, nullptr,
      [](const SceneInputs& in) { return drawTensorLines(in.mesh, {true, false, in.grayScale}); }},
@@ -76,10 +78,14 @@ const DisplayModeRow rows[] = {
      [](const SceneInputs& in) { return drawTensorLines(in.mesh, {false, true, in.grayScale}); }},
     {M::MinDirection, curvature, nullptr,
      [](const SceneInputs& in) { return drawPrincipalDirections(in.mesh, {false, true, in.grayScale}); }},
-    {M::TotalCurvature, curvature, curvatureHistogram<CurvatureField::Total>, curvatureMap<CurvatureField::Total>},
-    {M::MeanCurvature, curvature, curvatureHistogram<CurvatureField::Mean>, curvatureMap<CurvatureField::Mean>},
-    {M::GaussCurvature, curvature, curvatureHistogram<CurvatureField::Gauss>, curvatureMap<CurvatureField::Gauss>},
-    {M::MinCurvature, curvature, curvatureHistogram<CurvatureField::Min>, curvatureMap<CurvatureField::Min>},
+    {M::TotalCurvature, curvature, curvatureHistogram<CurvatureField::Total>, curvatureMap<CurvatureField::Total>,
+     followsGrayScale},
+    {M::MeanCurvature, curvature, curvatureHistogram<CurvatureField::Mean>, curvatureMap<CurvatureField::Mean>,
+     followsGrayScale},
+    {M::GaussCurvature, curvature, curvatureHistogram<CurvatureField::Gauss>, curvatureMap<CurvatureField::Gauss>,
+     followsGrayScale},
+    {M::MinCurvature, curvature, curvatureHistogram<CurvatureField::Min>, curvatureMap<CurvatureField::Min>,
+     followsGrayScale},
     {M::BoundaryAndNonManifold, none, nullptr,
      [](const SceneInputs& in) { return drawBoundaryAndNonManifold(in.mesh); }},
     {M::EdgeCurvature, faceNormals | S::EdgeCurvature, edgeCurvatureHistogram,

@@ -45,6 +45,9 @@ struct DisplayModeRow {
     // Draws the mode; false when its data are absent or sized for another
     // mesh, in which case the scene draws flat shading instead.
     bool (*draw)(const SceneInputs& in);
+    // The surface is coloured in grey when "Gray-Scale" is on, and so are
+    // the histogram's bins.
+    bool histogramFollowsGrayScale = false;
 };
 
 // The row of a mode; null for a number outside the table.

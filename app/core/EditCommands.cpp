@@ -1,6 +1,7 @@
 // Commands that change the mesh: smoothing, noise, subdivision and
 // simplification. Each keeps the undo copy of the geometry it started from.
 #include "app/core/CPolyfoldDoc.h"
+#include "app/core/PhaseProgress.h"
 #include "smoothing/SmoothingMethods.h"
 #include "subdivision/SubdivisionMethod.h"
 
@@ -36,29 +37,38 @@ void CPolyfoldDoc::onNoise()
     refreshView();
 }
 
+// Phases: the refinement, then the scene's rebuild and drawing.
 void CPolyfoldDoc::onSubdivision()
 {
     if (!mesh || !showDialog(subdivisionDialog)) return;
     const SubdivisionScheme* scheme = findSubdivisionScheme(subdivisionDialog.method);
     if (!scheme) throw std::invalid_argument("no subdivision method named \"" + subdivisionDialog.method + "\"");
     makeUndoCopy();
+    PhaseProgress progress(progressDialog, 2);
     (subdivider.get()->*(scheme->run))();
     geometryEdited();
+    progress.next();
     recomputeFlag = 1;
     refreshView();
+    progress.next();
 }
 
+// Phases: the collapses, the compacted mesh with its connectivity, drawing.
 void CPolyfoldDoc::onSimplification()
 {
     if (!mesh || !showDialog(decimationDialog)) return;
     makeUndoCopy();
+    PhaseProgress progress(progressDialog, 3);
     decimator->decimate(decimationDialog.reductionRate);
+    progress.next();
     auto compacted = std::make_unique<TriangleMesh>();
     compacted->compactFrom(*mesh);
     installRebuiltMesh(std::move(compacted));
     geometryEdited();
+    progress.next();
     DisplayMode = DisplayMode::FlatShading;
     refreshView();
+    progress.next();
 }
 
 } // namespace polyfold

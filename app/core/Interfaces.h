@@ -62,11 +62,12 @@ public:
     virtual std::optional<std::string> saveFileName() = 0;
 };
 
-// The histogram window: shown and handed the values of the displayed field.
+// The histogram window: shown and handed the values of the displayed field,
+// with the ramp the surface colours them in (grey or the colour ramp).
 class HistogramSink {
 public:
     virtual ~HistogramSink() = default;
-    virtual void showHistogram(std::vector<double> values) = 0;
+    virtual void showHistogram(std::vector<double> values, bool grayScale) = 0;
 };
 
 // The frame that shows the document: told when the document's file changes

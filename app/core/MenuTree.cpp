@@ -13,6 +13,15 @@ MenuEntry viewMenu()
     return submenu("&View", {item("&Toolbar", CommandId::ViewToolbar), item("&Status Bar", CommandId::ViewStatusBar)});
 }
 
+// A document window's View menu also fits the view to the mesh.
+MenuEntry documentViewMenu()
+{
+    MenuEntry menu = viewMenu();
+    menu.children.push_back(separator());
+    menu.children.push_back(item("&Fit view\tCtrl+H", CommandId::ViewFit));
+    return menu;
+}
+
 MenuEntry helpMenu() { return submenu("&Help", {item("&About Polyfold...", CommandId::AppAbout)}); }
 
 bool findPath(const std::vector<MenuEntry>& entries, int id, std::string prefix, std::string& out)
@@ -85,7 +94,7 @@ const std::vector<MenuEntry>& documentMenu()
         submenu("Option", {item("Visualization", VisualizationOption), item("View Direction", ViewDirection)}),
         submenu("&Window", {item("&New Window", WindowNew), item("&Cascade", WindowCascade),
                             item("&Tile", WindowTile), item("&Arrange Icons", WindowArrange)}),
-        viewMenu(),
+        documentViewMenu(),
         helpMenu(),
         submenu("EXPERIMET", {item("Show Vertex Error", ShowVertexError), item("Show Face Error", ShowFaceError),
                               item("Set Ideal Mesh"), item("Error (Do not select this!!)")}),

@@ -72,6 +72,8 @@ inline constexpr int VisualizationOption = 32786;
 inline constexpr int ViewDirection = 32801;
 inline constexpr int ShowVertexError = 32815;
 inline constexpr int ShowFaceError = 32813;
+// The desktop's own view command (no document operation).
+inline constexpr int ViewFit = 32900;
 } // namespace CommandId
 
 // Resource 128: the main window's menu with no document open.

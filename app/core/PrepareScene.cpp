@@ -21,7 +21,7 @@ void CPolyfoldDoc::prepareScene()
         if (hasStep(row->steps, RecomputeStep::Curvature)) computeCurvature(*mesh);
         if (hasStep(row->steps, RecomputeStep::EdgeCurvature)) computeEdgeCurvature(*mesh);
         if (hasStep(row->steps, RecomputeStep::Creases)) detectCreases();
-        if (row->histogram) showHistogram(row->histogram(*this));
+        if (row->histogram) showModeHistogram(DisplayMode);
     }
     recomputeFlag = 0;
 }

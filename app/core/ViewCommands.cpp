@@ -1,6 +1,7 @@
 // Commands that choose what the view shows and how: shading modes, points,
 // lighting, line width and point size, the view direction.
 #include "app/core/CPolyfoldDoc.h"
+#include "app/core/DisplayModeTable.h"
 
 namespace polyfold {
 
@@ -62,11 +63,20 @@ void CPolyfoldDoc::onLightingRed() { setViewLighting(LightingMode::Red); }
 void CPolyfoldDoc::onLightingGreen() { setViewLighting(LightingMode::Green); }
 void CPolyfoldDoc::onLightingBlue() { setViewLighting(LightingMode::Blue); }
 
+// A change of "Gray-Scale" recolours the histogram of a shown curvature map
+// along with the surface.
 void CPolyfoldDoc::onVisualizationOption()
 {
+    const int grayBefore = visualizationDialog.grayScale;
     if (!showDialog(visualizationDialog)) return;
     if (firstView)
         firstView->setLineWidthAndPointSize(visualizationDialog.lineWidth, visualizationDialog.pointSize);
+    const DisplayModeRow* row = displayModeRow(DisplayMode);
+    if (visualizationDialog.grayScale != grayBefore && mesh && row && row->histogram &&
+        row->histogramFollowsGrayScale) {
+        std::vector<double> values = row->histogram(*this);
+        if (!values.empty()) showHistogram(std::move(values), visualizationDialog.grayScale != 0);
+    }
     refreshView();
 }
 

@@ -1,4 +1,5 @@
-// "About Polyfold": the program's picture, its version line and OK.
+// "About Polyfold": the program's picture, its version line, the Qt version
+// and OpenGL renderer in use, the licence, and OK.
 #pragma once
 
 #include <QDialog>
@@ -9,6 +10,9 @@ class AboutDialog : public QDialog {
     Q_OBJECT
 public:
     explicit AboutDialog(QWidget* parent = nullptr);
+
+    // The lines beside the picture, first the version line.
+    QStringList lines() const;
 };
 
 } // namespace polyfold::gui

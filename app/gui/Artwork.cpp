@@ -69,13 +69,15 @@ QPixmap toolbarImage(ToolbarImage image)
     return pixmap;
 }
 
-// A small fan of triangles shaded as if lit from the top-left.
-QPixmap aboutPicture()
+// A small fan of triangles shaded as if lit from the top-left, drawn on a
+// 48-pixel grid scaled to `size`.
+QPixmap meshPicture(int size)
 {
-    QPixmap pixmap(48, 48);
+    QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 48.0, size / 48.0);
     const QPointF centre(24, 26);
     const QPointF rim[6] = {{24, 3}, {44, 15}, {44, 37}, {24, 46}, {4, 37}, {4, 15}};
     const int shades[6] = {230, 190, 140, 110, 150, 205};
@@ -91,6 +93,15 @@ QPixmap aboutPicture()
         painter.drawPath(path);
     }
     return pixmap;
+}
+
+QPixmap aboutPicture() { return meshPicture(48); }
+
+QIcon applicationIcon()
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128}) icon.addPixmap(meshPicture(size));
+    return icon;
 }
 
 } // namespace polyfold::gui

@@ -3,6 +3,8 @@
 #include "app/gui/CPolyfoldView.h"
 #include "app/gui/DocumentShell.h"
 
+#include <QCloseEvent>
+
 namespace polyfold::gui {
 
 CChildFrame::CChildFrame(std::shared_ptr<DocumentShell> shell)
@@ -11,6 +13,15 @@ CChildFrame::CChildFrame(std::shared_ptr<DocumentShell> shell)
     setAttribute(Qt::WA_DeleteOnClose);
     setWidget(view_);
     shell_->addFrame(this);
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event)
+{
+    if (shell_->frames().size() == 1 && shell_->mayClose && !shell_->mayClose(*shell_)) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
 }
 
 // The view goes first, while its document still exists.

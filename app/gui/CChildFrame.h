@@ -1,5 +1,6 @@
 // The child window of a document inside the main window: one view of one
-// document. Closing it never asks to save.
+// document. Closing the document's last window first asks the document's
+// shell whether it may close (a modified document offers to save).
 #pragma once
 
 #include <QMdiSubWindow>
@@ -20,6 +21,9 @@ public:
     CPolyfoldView& view() { return *view_; }
     DocumentShell& shell() { return *shell_; }
     const std::shared_ptr<DocumentShell>& sharedShell() const { return shell_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     std::shared_ptr<DocumentShell> shell_;

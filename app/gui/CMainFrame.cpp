@@ -1,20 +1,32 @@
 #include "app/gui/CMainFrame.h"
 
+#include "app/core/CommandModes.h"
 #include "app/core/MenuTree.h"
 #include "app/gui/AboutDialog.h"
 #include "app/gui/Artwork.h"
 #include "app/gui/CChildFrame.h"
 #include "app/gui/CPolyfoldView.h"
+#include "app/gui/CommandPrompts.h"
+#include "app/gui/CursorGuards.h"
 #include "app/gui/DocumentShell.h"
-#include "app/gui/FrameworkPrompts.h"
 #include "app/gui/MenuBuilder.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace polyfold::gui {
 
@@ -39,21 +51,68 @@ bool isShellCommand(int id)
 bool isWindowCommand(int id)
 {
     using namespace CommandId;
-    return id == FileClose || id == WindowNew || id == WindowCascade || id == WindowTile || id == WindowArrange;
+    return id == FileClose || id == WindowNew || id == WindowCascade || id == WindowTile || id == WindowArrange ||
+           id == ViewFit;
 }
 
 bool isRecentFile(int id) { return id >= CommandId::FileMruFirst && id < CommandId::FileMruFirst + RecentFileList::capacity; }
 
+QStringList localFiles(const QMimeData& data)
+{
+    QStringList files;
+    for (const QUrl& url : data.urls())
+        if (url.isLocalFile()) files << url.toLocalFile();
+    return files;
+}
+
+// `inner` moved and shrunk as little as needed to lie inside `outer`.
+QRect keptInside(QRect inner, const QRect& outer)
+{
+    inner.setSize(inner.size().boundedTo(outer.size()));
+    inner.moveLeft(std::clamp(inner.left(), outer.left(), outer.right() - inner.width() + 1));
+    inner.moveTop(std::clamp(inner.top(), outer.top(), outer.bottom() - inner.height() + 1));
+    return inner;
+}
+
 } // namespace
 
-CMainFrame::CMainFrame(RecentFileList& recentFiles)
+SaveChoice askToSaveWithMessageBox(QWidget* parent, const QString& documentName)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Polyfold"),
+                    QStringLiteral("Save changes to %1?").arg(documentName),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    AskingCursor asking;
+    switch (box.exec()) {
+    case QMessageBox::Save: return SaveChoice::Save;
+    case QMessageBox::Discard: return SaveChoice::Discard;
+    default: return SaveChoice::Cancel;
+    }
+}
+
+QString commandLabel(int id)
+{
+    const std::optional<std::string> path = menuPathOf(id);
+    if (!path) return promptOf(id).toolTip;
+    QString text = QString::fromStdString(*path);
+    text = text.mid(text.indexOf(QLatin1Char('/')) + 1);
+    while (text.endsWith(QLatin1Char('.'))) text.chop(1);
+    return text;
+}
+
+CMainFrame::CMainFrame(RecentFileList& recentFiles, LastFolder& lastFolder)
     : errorDisplay(messageBoxErrors(this)),
+      askToSave([this](const QString& name) { return askToSaveWithMessageBox(this, name); }),
       fileChooser(&defaultChooser_),
       recentFiles_(recentFiles),
-      defaultChooser_(this),
+      lastFolder_(lastFolder),
+      defaultChooser_(this, lastFolder),
       mdi_(new QMdiArea(this))
 {
     setWindowTitle(QStringLiteral("Polyfold"));
+    setWindowIcon(applicationIcon());
+    setAcceptDrops(true);
     setCentralWidget(mdi_);
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -64,8 +123,20 @@ CMainFrame::CMainFrame(RecentFileList& recentFiles)
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this] {
         if ((activeChild() != nullptr) != documentMenuShown_) rebuildMenus();
         updateTitle();
+        updateCounts();
     });
     resize(900, 700);
+    placeWithinWorkArea();
+}
+
+void CMainFrame::placeWithinWorkArea()
+{
+    if (const QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        const QRect kept = keptInside(QRect(area.topLeft() + QPoint(40, 40), size()), area);
+        resize(kept.size());
+        move(kept.topLeft());
+    }
 }
 
 // The document windows go while the frame is whole, so their last signals
@@ -104,6 +175,12 @@ void CMainFrame::createToolBar()
 void CMainFrame::createStatusBar()
 {
     QStatusBar* bar = statusBar();
+    countsPane_ = new QLabel(bar);
+    timePane_ = new QLabel(bar);
+    countsPane_->setObjectName(QStringLiteral("counts"));
+    timePane_->setObjectName(QStringLiteral("time"));
+    bar->addPermanentWidget(countsPane_);
+    bar->addPermanentWidget(timePane_);
     for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
         auto* label = new QLabel(QString::fromLatin1(indicator), bar);
         label->setObjectName(QString::fromLatin1(indicator));
@@ -127,6 +204,7 @@ void CMainFrame::createAccelerators()
         {QKeySequence(Qt::CTRL | Qt::Key_N), FileNew},
         {QKeySequence(Qt::CTRL | Qt::Key_O), FileOpen},
         {QKeySequence(Qt::CTRL | Qt::Key_S), FileSave},
+        {QKeySequence(Qt::CTRL | Qt::Key_H), ViewFit},
         {QKeySequence(Qt::CTRL | Qt::Key_Z), EditUndoFramework},
         {QKeySequence(Qt::ALT | Qt::Key_Backspace), EditUndoFramework},
         {QKeySequence(Qt::CTRL | Qt::Key_X), 0},
@@ -157,9 +235,16 @@ MenuHooks CMainFrame::menuHooks()
 {
     MenuHooks hooks;
     hooks.enabled = [this](int id) { return commandEnabled(id); };
+    // The current display mode and lighting carry a check mark.
     hooks.checked = [this](int id) -> std::optional<bool> {
         if (id == CommandId::ViewToolbar) return !toolbar_->isHidden();
         if (id == CommandId::ViewStatusBar) return !statusBar()->isHidden();
+        CChildFrame* child = activeChild();
+        if (!child) return std::nullopt;
+        const CPolyfoldDoc& doc = child->shell().document();
+        if (const auto mode = displayModeOfCommand(id); mode && doc.hasCommand(id)) return doc.DisplayMode == *mode;
+        if (const auto lighting = lightingModeOfCommand(id); lighting && doc.firstView)
+            return doc.firstView->lightingMode() == *lighting;
         return std::nullopt;
     };
     hooks.run = [this](int id) { runCommand(id); };
@@ -219,7 +304,7 @@ void CMainFrame::runCommand(int id)
     switch (id) {
     case FileNew: newDocument(); return;
     case FileOpen:
-        if (child) child->shell().document().runCommand(FileOpen);
+        if (child) runDocumentCommand(*child, FileOpen);
         else openWithChooser();
         return;
     case FileClose:
@@ -233,14 +318,58 @@ void CMainFrame::runCommand(int id)
     case WindowCascade: mdi_->cascadeSubWindows(); return;
     case WindowTile: mdi_->tileSubWindows(); return;
     case WindowArrange: arrangeIcons(); return;
+    case ViewFit:
+        if (child) child->view().fitToMesh();
+        return;
     default: break;
     }
     if (isRecentFile(id)) {
-        const qsizetype index = id - FileMruFirst;
-        if (index < recentFiles_.files().size()) openDocumentFile(recentFiles_.files()[index]);
+        openRecentFile(id - FileMruFirst);
         return;
     }
-    if (child) child->shell().document().runCommand(id);
+    if (child) runDocumentCommand(*child, id);
+}
+
+// The command runs under the wait cursor with its name in the message pane;
+// afterwards the panes show the mesh's counts and the command's time, not
+// counting the time its dialogs were open. A mesh opened into the window is
+// shown fitted in every view of the document.
+void CMainFrame::runDocumentCommand(CChildFrame& child, int id)
+{
+    DocumentShell& shell = child.shell();
+    CPolyfoldDoc& doc = shell.document();
+    if (!doc.hasCommand(id)) return;
+    const TriangleMesh* before = doc.mesh.get();
+    const QString label = commandLabel(id);
+    statusBar()->showMessage(QStringLiteral("%1...").arg(label));
+    statusBar()->repaint();
+    const qint64 askedBefore = AskingCursor::totalNanoseconds();
+    QElapsedTimer timer;
+    timer.start();
+    {
+        BusyCursor busy;
+        doc.runCommand(id);
+    }
+    const qint64 working = timer.nsecsElapsed() - (AskingCursor::totalNanoseconds() - askedBefore);
+    timePane_->setText(QStringLiteral("%1: %2 s").arg(label).arg(std::max<qint64>(working, 0) * 1e-9, 0, 'f', 2));
+    statusBar()->clearMessage();
+    if (id == CommandId::FileOpen && doc.mesh.get() != before) fitViews(shell);
+    updateCounts();
+}
+
+void CMainFrame::fitViews(DocumentShell& shell)
+{
+    for (CChildFrame* frame : shell.frames()) frame->view().fitToMesh();
+}
+
+void CMainFrame::updateCounts()
+{
+    CChildFrame* child = activeChild();
+    const TriangleMesh* mesh = child ? child->shell().document().mesh.get() : nullptr;
+    countsPane_->setText(mesh ? QStringLiteral("%1 vertices, %2 faces")
+                                    .arg(mesh->countUsedVertices())
+                                    .arg(mesh->countLiveFaces())
+                              : QString());
 }
 
 void CMainFrame::openWithChooser()
@@ -248,26 +377,98 @@ void CMainFrame::openWithChooser()
     if (const auto name = fileChooser->openFileName(openFilter)) openDocumentFile(QString::fromStdString(*name));
 }
 
-CChildFrame* CMainFrame::newDocument()
+// An entry that cannot be opened (the file is gone or no longer a mesh)
+// leaves the list.
+void CMainFrame::openRecentFile(int index)
 {
-    auto shell = std::make_shared<DocumentShell>(QStringLiteral("Quillet%1").arg(++untitledCount_), this,
-                                                 [this](const QString& message) { errorDisplay(message); });
+    if (index >= recentFiles_.files().size()) return;
+    const QString path = recentFiles_.files()[index];
+    if (openDocumentFile(path)) return;
+    recentFiles_.remove(path);
+    rebuildMenus();
+}
+
+std::shared_ptr<DocumentShell> CMainFrame::makeShell(const QString& title)
+{
+    auto shell = std::make_shared<DocumentShell>(
+        title, this, [this](const QString& message) { errorDisplay(message); }, lastFolder_);
     shell->fileChanged = [this](const QString& path) {
         recentFiles_.add(path);
         rebuildMenus();
     };
-    return showFrame(new CChildFrame(std::move(shell)));
+    shell->mayClose = [this](DocumentShell& closing) { return maySave(closing); };
+    return shell;
+}
+
+CChildFrame* CMainFrame::newDocument()
+{
+    return showFrame(new CChildFrame(makeShell(QStringLiteral("Quillet%1").arg(++untitledCount_))));
 }
 
 CChildFrame* CMainFrame::openDocumentFile(const QString& path)
 {
-    CChildFrame* frame = newDocument();
+    std::shared_ptr<DocumentShell> shell = makeShell(QFileInfo(path).fileName());
+    const QString label = QStringLiteral("Open ") + QFileInfo(path).fileName();
+    statusBar()->showMessage(label + QStringLiteral("..."));
+    statusBar()->repaint();
+    QElapsedTimer timer;
+    timer.start();
     try {
-        frame->shell().document().openFile(path.toStdString());
+        BusyCursor busy;
+        shell->document().openFile(path.toStdString());
     } catch (const std::exception& error) {
+        statusBar()->clearMessage();
         errorDisplay(QString::fromUtf8(error.what()));
+        return nullptr;
     }
+    timePane_->setText(QStringLiteral("%1: %2 s").arg(label).arg(timer.nsecsElapsed() * 1e-9, 0, 'f', 2));
+    statusBar()->clearMessage();
+    CChildFrame* frame = showFrame(new CChildFrame(std::move(shell)));
+    updateCounts();
     return frame;
+}
+
+bool CMainFrame::maySave(DocumentShell& shell)
+{
+    if (!shell.document().isModified() || shell.frames().empty()) return true;
+    switch (askToSave(shell.title())) {
+    case SaveChoice::Discard: return true;
+    case SaveChoice::Cancel: return false;
+    case SaveChoice::Save: break;
+    }
+    runDocumentCommand(*shell.frames().front(), CommandId::FileSaveAs);
+    return !shell.document().isModified();
+}
+
+// Every modified document is asked about once; the documents close with
+// the main window, their "Graph" windows with them.
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    std::vector<DocumentShell*> asked;
+    for (QMdiSubWindow* window : mdi_->subWindowList()) {
+        auto* frame = qobject_cast<CChildFrame*>(window);
+        if (!frame || std::find(asked.begin(), asked.end(), &frame->shell()) != asked.end()) continue;
+        asked.push_back(&frame->shell());
+        if (!maySave(frame->shell())) {
+            event->ignore();
+            return;
+        }
+    }
+    for (QMdiSubWindow* window : mdi_->subWindowList()) delete window;
+    QMainWindow::closeEvent(event);
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!localFiles(*event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    const QStringList files = localFiles(*event->mimeData());
+    if (files.isEmpty()) return;
+    event->acceptProposedAction();
+    for (const QString& file : files) openDocumentFile(file);
 }
 
 CChildFrame* CMainFrame::newWindow()
@@ -277,12 +478,16 @@ CChildFrame* CMainFrame::newWindow()
     return showFrame(new CChildFrame(child->sharedShell()));
 }
 
+// The window is sized and moved to lie inside the area of the main window.
 CChildFrame* CMainFrame::showFrame(CChildFrame* frame)
 {
     mdi_->addSubWindow(frame);
     connect(frame, &QWidget::windowTitleChanged, this, &CMainFrame::updateTitle);
     frame->resize(560, 440);
     frame->show();
+    const QRect area = mdi_->viewport()->rect();
+    if (!area.contains(frame->geometry()) && area.width() > 0 && area.height() > 0)
+        frame->setGeometry(keptInside(frame->geometry(), area));
     mdi_->setActiveSubWindow(frame);
     frame->view().setFocus();
     if (!documentMenuShown_) rebuildMenus();

@@ -1,16 +1,23 @@
 // The main window: the document windows in an MDI area, the menus of the
 // menu tree (the main menu with no document window, the document menu when
-// one is current), the accelerators, the toolbar and the status bar.
+// one is current), the accelerators, the toolbar and the status bar. Every
+// document command runs under the wait cursor with its name in the status
+// bar, which then shows the mesh's counts and the command's time. Mesh files
+// dropped on the window open each in a window of its own. Closing a modified
+// document, or the application, first asks whether to save it.
 #pragma once
 
+#include "app/gui/LastFolder.h"
 #include "app/gui/QtDialogPresenter.h"
 #include "app/gui/QtFileChooser.h"
 #include "app/gui/RecentFileList.h"
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
+class QLabel;
 class QMdiArea;
 class QMenu;
 class QToolBar;
@@ -18,18 +25,29 @@ class QToolBar;
 namespace polyfold::gui {
 
 class CChildFrame;
+class DocumentShell;
 struct MenuHooks;
+
+enum class SaveChoice { Save, Discard, Cancel };
+
+// "Save changes to NAME?" with Save, Discard and Cancel over `parent`.
+SaveChoice askToSaveWithMessageBox(QWidget* parent, const QString& documentName);
+
+// The status-bar name of a command: its menu path below the top menu,
+// without mnemonics, accelerator text or trailing dots ("Smoothing/Shape").
+QString commandLabel(int id);
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    explicit CMainFrame(RecentFileList& recentFiles);
+    CMainFrame(RecentFileList& recentFiles, LastFolder& lastFolder);
     ~CMainFrame() override;
 
     // A new empty document in a new window titled "Quillet" and a running number.
     CChildFrame* newDocument();
-    // A new document window that loads `path`; a file that fails to load
-    // shows the error and leaves the window empty.
+    // Loads `path` into a new document and shows it in a new window; a file
+    // that fails to load shows the error and leaves no window (nothing is
+    // returned).
     CChildFrame* openDocumentFile(const QString& path);
     // Another window on the current document; nothing without one.
     CChildFrame* newWindow();
@@ -39,6 +57,10 @@ public:
     CChildFrame* activeChild() const;
     QMdiArea& mdiArea() { return *mdi_; }
     QToolBar& toolBar() { return *toolbar_; }
+    // The status-bar panes with the current mesh's counts and the last
+    // command's name and time.
+    const QLabel& countsPane() const { return *countsPane_; }
+    const QLabel& timePane() const { return *timePane_; }
 
     // Runs a menu, toolbar or accelerator command.
     void runCommand(int id);
@@ -46,8 +68,15 @@ public:
 
     // How errors are shown (message boxes unless replaced).
     ErrorDisplay errorDisplay;
+    // Asks whether to save a modified document before it closes.
+    std::function<SaveChoice(const QString& documentName)> askToSave;
     // Asks for the file of Open when no document window is current.
     FileChooser* fileChooser;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void createToolBar();
@@ -57,14 +86,25 @@ private:
     void listWindows(QMenu& windowMenu);
     void arrangeIcons();
     void updateTitle();
+    void updateCounts();
     void openWithChooser();
+    void openRecentFile(int index);
+    void runDocumentCommand(CChildFrame& child, int id);
+    void fitViews(DocumentShell& shell);
+    // True when the document may close: unmodified, saved or discarded.
+    bool maySave(DocumentShell& shell);
+    std::shared_ptr<DocumentShell> makeShell(const QString& title);
     CChildFrame* showFrame(CChildFrame* frame);
+    void placeWithinWorkArea();
     MenuHooks menuHooks();
 
     RecentFileList& recentFiles_;
+    LastFolder& lastFolder_;
     QtFileChooser defaultChooser_;
     QMdiArea* mdi_;
     QToolBar* toolbar_ = nullptr;
+    QLabel* countsPane_ = nullptr;
+    QLabel* timePane_ = nullptr;
     int untitledCount_ = 0;
     bool documentMenuShown_ = false;
 };

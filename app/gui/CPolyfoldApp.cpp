@@ -1,6 +1,9 @@
 #include "app/gui/CPolyfoldApp.h"
 
-#include <QCoreApplication>
+#include "app/gui/Artwork.h"
+
+#include <QApplication>
+#include <QMdiArea>
 
 namespace polyfold::gui {
 
@@ -10,16 +13,20 @@ CPolyfoldApp::CPolyfoldApp()
 }
 
 CPolyfoldApp::CPolyfoldApp(std::unique_ptr<QSettings> settings)
-    : settings_(std::move(settings)), recentFiles_(*settings_), mainFrame_(std::make_unique<CMainFrame>(recentFiles_))
+    : settings_(std::move(settings)),
+      recentFiles_(*settings_),
+      lastFolder_(*settings_),
+      mainFrame_(std::make_unique<CMainFrame>(recentFiles_, lastFolder_))
 {
     QCoreApplication::setApplicationName(QString::fromLatin1(applicationName));
+    QApplication::setWindowIcon(applicationIcon());
 }
 
 void CPolyfoldApp::start(const QStringList& files)
 {
     mainFrame_->show();
-    if (files.isEmpty()) mainFrame_->newDocument();
     for (const QString& file : files) mainFrame_->openDocumentFile(file);
+    if (mainFrame_->mdiArea().subWindowList().isEmpty()) mainFrame_->newDocument();
 }
 
 } // namespace polyfold::gui

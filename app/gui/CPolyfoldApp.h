@@ -1,8 +1,10 @@
-// The application: its settings (the recent-file list and nothing else),
-// the main window and the start-up from the command line.
+// The application: its settings (the recent-file list and the folder the
+// file dialogs start in), the main window and the start-up from the command
+// line.
 #pragma once
 
 #include "app/gui/CMainFrame.h"
+#include "app/gui/LastFolder.h"
 #include "app/gui/RecentFileList.h"
 
 #include <QSettings>
@@ -22,8 +24,8 @@ public:
     // The settings of an explicit file (tests).
     explicit CPolyfoldApp(std::unique_ptr<QSettings> settings);
 
-    // Shows the main window, then with no file one empty document window,
-    // else a window per file that loads it.
+    // Shows the main window, then a window per file that loads it; one
+    // empty document window when there is no file or none could be loaded.
     void start(const QStringList& files);
 
     CMainFrame& mainFrame() { return *mainFrame_; }
@@ -32,6 +34,7 @@ public:
 private:
     std::unique_ptr<QSettings> settings_;
     RecentFileList recentFiles_;
+    LastFolder lastFolder_;
     std::unique_ptr<CMainFrame> mainFrame_;
 };
 

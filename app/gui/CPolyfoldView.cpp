@@ -2,6 +2,7 @@
 
 #include "app/gui/CountsOverlay.h"
 #include "app/gui/DocumentShell.h"
+#include "render/CameraFit.h"
 #include "render/ViewSetup.h"
 
 #include <GL/gl.h>
@@ -97,9 +98,24 @@ void CPolyfoldView::paintGL()
     endSceneFrame();
 }
 
+void CPolyfoldView::fitToMesh()
+{
+    if (const TriangleMesh* mesh = shell_.document().mesh.get()) fitCameraToMesh(camera_, *mesh);
+    else camera_ = ViewCamera{};
+    if (context()) {
+        makeCurrent();
+        applyProjection();
+        doneCurrent();
+    }
+    update();
+}
+
 void CPolyfoldView::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton) leftButtonDown_ = true;
+    if (event->button() == Qt::LeftButton) {
+        leftButtonDown_ = true;
+        dragRemainder_ = {};
+    }
     else if (event->button() == Qt::RightButton) rightButtonDown_ = true;
     else return QOpenGLWidget::mousePressEvent(event);
     lastMouse_ = event->position().toPoint();
@@ -113,15 +129,18 @@ void CPolyfoldView::mouseReleaseEvent(QMouseEvent* event)
     QOpenGLWidget::mouseReleaseEvent(event);
 }
 
-// A left drag turns the model one degree per three pixels (integer division
-// towards zero); a right drag changes the field of view by 0.05 degrees per
-// pixel.
+// A left drag turns the model one whole degree per three pixels; the pixels
+// left over from one move count towards the next, so a slow drag turns as
+// far as a fast one. A right drag changes the field of view by 0.05 degrees
+// per pixel.
 void CPolyfoldView::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint position = event->position().toPoint();
     if (leftButtonDown_) {
-        const int dx = (position.x() - lastMouse_.x()) / 3;
-        const int dy = (position.y() - lastMouse_.y()) / 3;
+        const QPoint moved = position - lastMouse_ + dragRemainder_;
+        const int dx = moved.x() / 3;
+        const int dy = moved.y() / 3;
+        dragRemainder_ = moved - QPoint(dx * 3, dy * 3);
         camera_.rotationAngles[2] += static_cast<float>(dx);
         camera_.rotationAngles[1] += static_cast<float>(dy);
         lastMouse_ = position;

@@ -37,6 +37,10 @@ public:
     LightingMode lightingMode() const override { return lightingMode_; }
     void setLightingMode(LightingMode mode) override;
 
+    // Rotation, translation and field of view reset so that the document's
+    // mesh fills the view as a freshly opened one does; redraws.
+    void fitToMesh();
+
     int shownVertexCount() const { return shownVertexCount_; }
     int shownFaceCount() const { return shownFaceCount_; }
     const CountsOverlay& countsOverlay() const { return *overlay_; }
@@ -69,6 +73,8 @@ private:
     int shownVertexCount_ = 0;
     int shownFaceCount_ = 0;
     QPoint lastMouse_;
+    // Pixels of the left drag not yet turned into whole degrees.
+    QPoint dragRemainder_;
     bool leftButtonDown_ = false;
     bool rightButtonDown_ = false;
     std::optional<PickRay> lastPickRay_;

@@ -9,8 +9,8 @@
 
 namespace polyfold::gui {
 
-DocumentShell::DocumentShell(QString untitledTitle, QWidget* dialogParent, ErrorDisplay showError)
-    : presenter_(dialogParent, std::move(showError)), chooser_(dialogParent), title_(std::move(untitledTitle))
+DocumentShell::DocumentShell(QString title, QWidget* dialogParent, ErrorDisplay showError, LastFolder& lastFolder)
+    : presenter_(dialogParent, std::move(showError)), chooser_(dialogParent, lastFolder), title_(std::move(title))
 {
     doc_.dialogPresenter = &presenter_;
     doc_.fileChooser = &chooser_;
@@ -48,6 +48,7 @@ void DocumentShell::documentFileChanged(const std::string& path)
 {
     const QString name = QString::fromStdString(path);
     title_ = QFileInfo(name).fileName();
+    chooser_.currentFile = name;
     retitleFrames();
     if (fileChanged) fileChanged(name);
 }

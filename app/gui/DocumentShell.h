@@ -22,12 +22,14 @@ class CPolyfoldView;
 class DocumentShell : public DocumentHost {
 public:
     // `dialogParent` parents the modal dialogs; `showError` shows a
-    // command's error.
-    DocumentShell(QString untitledTitle, QWidget* dialogParent, ErrorDisplay showError);
+    // command's error; the file dialogs start in `lastFolder`.
+    DocumentShell(QString title, QWidget* dialogParent, ErrorDisplay showError, LastFolder& lastFolder);
     DocumentShell(const DocumentShell&) = delete;
     DocumentShell& operator=(const DocumentShell&) = delete;
 
     CPolyfoldDoc& document() { return doc_; }
+    QtDialogPresenter& presenter() { return presenter_; }
+    QtFileChooser& fileChooser() { return chooser_; }
     GraphWindow& graphWindow() { return graph_; }
     ProgressDialog& progressDialog() { return progress_; }
     const QString& title() const { return title_; }
@@ -43,6 +45,8 @@ public:
 
     // Called with the new path after a successful Open or Save As.
     std::function<void(const QString& path)> fileChanged;
+    // Asked before the document's last window closes: false keeps it open.
+    std::function<bool(DocumentShell& shell)> mayClose;
     void documentFileChanged(const std::string& path) override;
 
 private:

@@ -10,12 +10,15 @@ namespace polyfold::gui {
 GraphWindow::GraphWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setWindowTitle(QStringLiteral("Graph"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
     resize(GraphModel::initialWidth, GraphModel::initialHeight);
 }
 
-void GraphWindow::showHistogram(std::vector<double> values)
+void GraphWindow::showHistogram(std::vector<double> values, bool grayScale)
 {
     show();
+    raise();
+    model_.grayScale = grayScale;
     model_.setData(std::move(values));
     repaint();
 }

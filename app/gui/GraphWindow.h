@@ -1,5 +1,6 @@
 // "Graph": the top-level histogram window of the displayed scalar field.
-// Hidden until a histogram is first shown; closing it only hides it.
+// Hidden until a histogram is first shown; closing it only hides it. It is
+// shown and raised without taking the keyboard focus from the mesh window.
 #pragma once
 
 #include "app/core/Interfaces.h"
@@ -15,7 +16,7 @@ public:
     explicit GraphWindow(QWidget* parent = nullptr);
 
     // Shows the window, takes the values and paints at once.
-    void showHistogram(std::vector<double> values) override;
+    void showHistogram(std::vector<double> values, bool grayScale) override;
     const GraphModel& model() const { return model_; }
 
 protected:

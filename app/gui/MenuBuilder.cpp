@@ -1,6 +1,6 @@
 #include "app/gui/MenuBuilder.h"
 
-#include "app/gui/FrameworkPrompts.h"
+#include "app/gui/CommandPrompts.h"
 
 #include <QMenu>
 

@@ -1,7 +1,9 @@
 #include "app/gui/QtDialogPresenter.h"
 
+#include "app/gui/CursorGuards.h"
 #include "app/gui/RecordDialog.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -10,6 +12,7 @@ namespace polyfold::gui {
 ErrorDisplay messageBoxErrors(QWidget* parent)
 {
     return [target = QPointer<QWidget>(parent)](const QString& message) {
+        AskingCursor asking;
         QMessageBox::critical(target, QStringLiteral("Polyfold"), message);
     };
 }
@@ -19,10 +22,17 @@ QtDialogPresenter::QtDialogPresenter(QWidget* parent, ErrorDisplay showError)
 {
 }
 
+// The windows under the closed dialog repaint before the command goes on.
 bool QtDialogPresenter::showModal(const RecordTable& table, void* record)
 {
-    RecordDialog dialog(table, record, parent_);
-    return dialog.exec() == QDialog::Accepted;
+    bool accepted = false;
+    {
+        AskingCursor asking;
+        RecordDialog dialog(table, record, parent_);
+        accepted = dialog.exec() == QDialog::Accepted;
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return accepted;
 }
 
 void QtDialogPresenter::showError(const std::string& message)

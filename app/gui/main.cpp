@@ -3,12 +3,14 @@
 // pictures of the windows and quits.
 #include "app/gui/CPolyfoldApp.h"
 #include "app/gui/CPolyfoldView.h"
+#include "app/gui/RuntimeDirectory.h"
 #include "app/gui/ScreenshotRun.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    polyfold::gui::ensureRuntimeDirectory();
     QSurfaceFormat::setDefaultFormat(polyfold::gui::viewSurfaceFormat());
     QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments().mid(1);

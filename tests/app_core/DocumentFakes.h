@@ -100,7 +100,12 @@ public:
 class FakeHistogram : public HistogramSink {
 public:
     std::vector<std::vector<double>> shown;
-    void showHistogram(std::vector<double> values) override { shown.push_back(std::move(values)); }
+    std::vector<bool> grayScale;  // per shown histogram
+    void showHistogram(std::vector<double> values, bool gray) override
+    {
+        shown.push_back(std::move(values));
+        grayScale.push_back(gray);
+    }
 };
 
 class FakeProgress : public ProgressSink {

@@ -1,3 +1,4 @@
+#include "app/core/CommandModes.h"
 #include "app/core/MenuTree.h"
 #include "smoothing/SolverError.h"
 #include "tests/app_core/DocumentFakes.h"
@@ -189,6 +190,60 @@ TEST_F(Document, EdgeCurvatureHistogramHasThreeValuesPerFace)
     EXPECT_EQ(fx.histogram.shown[0].size(), 3u * fx.doc.mesh->faceCount);
 }
 
+// The histogram is drawn in the ramp of the surface: grey for a curvature
+// map with "Gray-Scale" on, the colour ramp for the edge map, which has no
+// grey variant. Switching the option recolours a shown curvature histogram.
+TEST_F(Document, HistogramRampFollowsTheSurface_sRamp)
+{
+    open(sphere);
+    fx.doc.runCommand(CommandId::CurvatureMean);
+    fx.dialogs.editTitle = "Visualization";
+    fx.dialogs.edits = {{"Gray-Scale", "1"}};
+    fx.doc.runCommand(CommandId::VisualizationOption);
+    fx.doc.runCommand(CommandId::CurvatureGauss);
+    fx.doc.runCommand(CommandId::EdgeCurvature);
+    EXPECT_EQ(fx.histogram.grayScale, (std::vector<bool>{false, true, true, false}));
+    EXPECT_EQ(fx.histogram.shown[1], fx.histogram.shown[0]);
+
+    fx.dialogs.edits = {{"Gray-Scale", "0"}};
+    fx.doc.runCommand(CommandId::VisualizationOption);  // edge map shown: nothing to recolour
+    EXPECT_EQ(fx.histogram.shown.size(), 4u);
+}
+
+struct ModifyingCase {
+    const char* name;
+    int command;
+    bool modifies;
+};
+
+class ModifiedState : public Document, public ::testing::WithParamInterface<ModifyingCase> {};
+
+// Commands that change the geometry mark the document modified; open and
+// save clear the mark; display commands leave it alone.
+TEST_P(ModifiedState, SetByGeometryEditsClearedByOpenAndSave)
+{
+    open(tetra);
+    EXPECT_FALSE(fx.doc.isModified());
+    fx.doc.runCommand(GetParam().command);
+    EXPECT_EQ(fx.doc.isModified(), GetParam().modifies);
+    fx.files.saveNames.push_back(dir.file("saved.ply2"));
+    fx.doc.runCommand(CommandId::FileSaveAs);
+    EXPECT_FALSE(fx.doc.isModified());
+    fx.doc.runCommand(GetParam().command);
+    open(sphere);
+    EXPECT_FALSE(fx.doc.isModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ModifiedState,
+    ::testing::Values(ModifyingCase{"noise", CommandId::Noise, true}, ModifyingCase{"shape", CommandId::Shape, true},
+                      ModifyingCase{"subdivision", CommandId::Subdivision, true},
+                      ModifyingCase{"simplification", CommandId::Simplification, true},
+                      ModifyingCase{"mean", CommandId::CurvatureMean, false},
+                      ModifyingCase{"wireframe", CommandId::WireFrame, false},
+                      ModifyingCase{"lighting", CommandId::LightingRed, false}),
+    [](const ::testing::TestParamInfo<ModifyingCase>& info) { return std::string(info.param.name); });
+
 TEST_F(Document, RecomputeAfterSmoothingRebuildsTheModesData)
 {
     open(sphere);
@@ -269,6 +324,40 @@ TEST_F(Document, SubdivisionByMethodText)
     EXPECT_EQ(fx.doc.mesh->countLiveFaces(), 16);
     EXPECT_EQ(fx.doc.mesh->countUsedVertices(), 10);
     EXPECT_EQ(static_cast<int>(fx.doc.DisplayMode), 2);
+}
+
+// The long commands without iterations advance the progress window once per
+// phase and hide it at the end.
+TEST_F(Document, SubdivisionAndSimplificationStepThroughTheirPhases)
+{
+    const std::pair<int, std::vector<std::string>> cases[] = {
+        {CommandId::Subdivision, {"range 0 2", "step 1", "position 0", "show", "stepIt", "stepIt", "hide"}},
+        {CommandId::Simplification,
+         {"range 0 3", "step 1", "position 0", "show", "stepIt", "stepIt", "stepIt", "hide"}},
+    };
+    for (const auto& [command, calls] : cases) {
+        SCOPED_TRACE(command);
+        open(sphere);
+        fx.progress.calls.clear();
+        fx.doc.runCommand(command);
+        EXPECT_EQ(fx.progress.calls, calls);
+    }
+}
+
+// Each command that shows a display mode or a lighting mode carries the
+// check mark of exactly that mode.
+TEST_F(Document, CheckMarkTablesMatchWhatTheCommandsSet)
+{
+    open(sphere);
+    for (int id = 32768; id < 32900; ++id) {
+        if (!fx.doc.hasCommand(id)) continue;
+        SCOPED_TRACE(id);
+        fx.doc.DisplayMode = static_cast<DisplayMode>(99);
+        fx.view.lighting = static_cast<LightingMode>(9);
+        fx.doc.runCommand(id);
+        if (const auto mode = displayModeOfCommand(id)) EXPECT_EQ(fx.doc.DisplayMode, *mode);
+        if (const auto lighting = lightingModeOfCommand(id)) EXPECT_EQ(fx.view.lighting, *lighting);
+    }
 }
 
 TEST_F(Document, ViewDirectionShowsTheViewsAnglesAndAppliesTheNewOnes)

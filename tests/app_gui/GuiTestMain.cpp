@@ -1,11 +1,13 @@
 // GoogleTest with the QApplication the windows need.
 #include "app/gui/CPolyfoldView.h"
+#include "app/gui/RuntimeDirectory.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
+    polyfold::gui::ensureRuntimeDirectory();
     QSurfaceFormat::setDefaultFormat(polyfold::gui::viewSurfaceFormat());
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -3,11 +3,18 @@
 #include "AppFixture.h"
 
 #include "app/core/MenuTree.h"
+#include "app/gui/RuntimeDirectory.h"
 
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <string_view>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace polyfold::gui::testing {
 namespace {
@@ -127,6 +134,50 @@ TEST_F(StartupTest, CtrlNOpensANewWindow)
     QTest::keyClick(&view(), Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(frame().mdiArea().subWindowList().size(), 2);
     EXPECT_EQ(child().windowTitle(), QStringLiteral("Quillet2"));
+}
+
+// Restores an environment variable when it goes.
+class SavedVariable {
+public:
+    explicit SavedVariable(const char* name) : name_(name), had_(qEnvironmentVariableIsSet(name)), value_(qgetenv(name)) {}
+    ~SavedVariable()
+    {
+        if (had_) qputenv(name_, value_);
+        else qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray value_;
+};
+
+// Without XDG_RUNTIME_DIR the program makes a private folder of its own and
+// names it there, so Qt does not warn at start; a set variable is kept.
+TEST(RuntimeDirectory, APrivateFolderWhenTheSessionHasNone)
+{
+    SavedVariable runtime("XDG_RUNTIME_DIR");
+    SavedVariable temporary("TMPDIR");
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    qputenv("TMPDIR", scratch.path().toLocal8Bit());
+    const QString expected = scratch.filePath(QStringLiteral("runtime-%1").arg(::getuid()));
+
+    for (const char* before : {"unset", "empty", "loose folder"}) {
+        SCOPED_TRACE(before);
+        if (std::string_view(before) == "empty") qputenv("XDG_RUNTIME_DIR", "");
+        else qunsetenv("XDG_RUNTIME_DIR");
+        if (std::string_view(before) == "loose folder") ::chmod(expected.toLocal8Bit().constData(), 0755);
+        ensureRuntimeDirectory();
+        EXPECT_EQ(qEnvironmentVariable("XDG_RUNTIME_DIR"), expected);
+        struct stat info {};
+        ASSERT_EQ(::stat(expected.toLocal8Bit().constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+    }
+
+    qputenv("XDG_RUNTIME_DIR", "/run/user/elsewhere");
+    ensureRuntimeDirectory();
+    EXPECT_EQ(qEnvironmentVariable("XDG_RUNTIME_DIR"), QStringLiteral("/run/user/elsewhere"));
 }
 
 } // namespace

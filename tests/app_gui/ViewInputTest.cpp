@@ -2,6 +2,7 @@
 // double-click ray.
 #include "AppFixture.h"
 
+#include "app/core/MenuTree.h"
 #include "app/gui/CountsOverlay.h"
 #include "app/paint/CountsOverlayText.h"
 #include "app/gui/PickRay.h"
@@ -47,6 +48,82 @@ TEST_F(ViewInputTest, DragsTurnAndZoomByTheView_sNumbers)
         EXPECT_FLOAT_EQ(view().camera().rotationAngles[2], drag.rotation3);
         EXPECT_FLOAT_EQ(view().camera().fieldOfView, drag.fieldOfView);
     }
+}
+
+// A slow drag turns as far as a fast one: the pixels of every move count,
+// one degree per three pixels in total.
+TEST_F(ViewInputTest, SlowDragsTurnByTheirTotalMotion)
+{
+    const struct {
+        QPoint step;
+        int moves;
+        float rotation2;
+        float rotation3;
+    } drags[] = {
+        {{2, 0}, 60, 0.0f, 40.0f},   // 120 pixels right
+        {{-1, 0}, 10, 0.0f, -3.0f},  // 10 pixels left
+        {{0, 2}, 45, 30.0f, 0.0f},   // 90 pixels down
+        {{1, -1}, 7, -2.0f, 2.0f},
+    };
+    for (const auto& drag : drags) {
+        SCOPED_TRACE(drag.moves);
+        view().camera() = ViewCamera{};
+        QPoint at(200, 150);
+        QTest::mousePress(&view(), Qt::LeftButton, {}, at);
+        for (int i = 0; i < drag.moves; ++i) {
+            at += drag.step;
+            QTest::mouseMove(&view(), at);
+        }
+        QTest::mouseRelease(&view(), Qt::LeftButton, {}, at);
+        EXPECT_FLOAT_EQ(view().camera().rotationAngles[1], drag.rotation2);
+        EXPECT_FLOAT_EQ(view().camera().rotationAngles[2], drag.rotation3);
+    }
+}
+
+// What is left of one drag does not carry into the next.
+TEST_F(ViewInputTest, EachDragStartsWithoutRemainder)
+{
+    for (int drag = 0; drag < 3; ++drag) {
+        QTest::mousePress(&view(), Qt::LeftButton, {}, QPoint(100, 100));
+        QTest::mouseMove(&view(), QPoint(102, 100));
+        QTest::mouseRelease(&view(), Qt::LeftButton, {}, QPoint(102, 100));
+    }
+    EXPECT_FLOAT_EQ(view().camera().rotationAngles[2], 0.0f);
+}
+
+// Ctrl+H, and opening a mesh into the window, turn the view back and zoom so
+// that the whole mesh fills it as a fresh window shows it.
+TEST_F(ViewInputTest, FitViewResetsRotationPanAndZoom)
+{
+    doc().openFile(writeTetrahedron(QStringLiteral("tetra.ply2")).toStdString());
+    frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    view().setFocus();
+    view().camera().rotationAngles = {10.0f, 20.0f, 30.0f};
+    view().camera().translation = {1.0f, 2.0f, 3.0f};
+    view().camera().fieldOfView = 50.0f;
+    QTest::keyClick(&view(), Qt::Key_H, Qt::ControlModifier);
+    EXPECT_EQ(view().camera().rotationAngles, (std::array<float, 3>{0.0f, 0.0f, 0.0f}));
+    EXPECT_NEAR(view().camera().translation.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(view().camera().translation.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(view().camera().translation.z, 0.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(view().camera().fieldOfView, 22.5f);
+    EXPECT_EQ(view().camera().eye, ViewCamera{}.eye);
+
+    // The mesh shrunk to half its size: the view zooms in on it.
+    for (Vec3f& p : doc().mesh->vertices) p *= 0.5f;
+    menuAction(QStringLiteral("View/Fit view"))->trigger();
+    EXPECT_NEAR(view().camera().fieldOfView, 2.0 * std::atan(std::tan(11.25 * std::numbers::pi / 180.0) / 2.0) *
+                                                 180.0 / std::numbers::pi,
+                1e-4);
+
+    FakeFiles files;
+    files.openNames = {writeTetrahedron(QStringLiteral("again.ply2")).toStdString()};
+    doc().fileChooser = &files;
+    view().camera().rotationAngles = {5.0f, 5.0f, 5.0f};
+    frame().runCommand(CommandId::FileOpen);
+    EXPECT_EQ(view().camera().rotationAngles, (std::array<float, 3>{0.0f, 0.0f, 0.0f}));
+    EXPECT_FLOAT_EQ(view().camera().fieldOfView, 22.5f);
 }
 
 TEST_F(ViewInputTest, MovingWithoutAButtonChangesNothing)

@@ -3,10 +3,13 @@
 #include "AppFixture.h"
 
 #include "app/core/MenuTree.h"
+#include "app/gui/AboutDialog.h"
 #include "app/gui/GraphWindow.h"
 #include "app/gui/ProgressDialog.h"
 
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
 #include <QProgressBar>
 #include <QTest>
 #include <QToolBar>
@@ -56,7 +59,7 @@ TEST_F(WindowsTest, GraphWindowAppearsWithTheFirstHistogramAndOnlyHidesOnClose)
     EXPECT_EQ(graph.windowTitle(), QStringLiteral("Graph"));
     EXPECT_EQ(graph.size(), QSize(300, 200));
 
-    graph.showHistogram({1.0, 2.0, 2.0, 3.0, 10.0});
+    graph.showHistogram({1.0, 2.0, 2.0, 3.0, 10.0}, false);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&graph));
     EXPECT_EQ(graph.model().valueCount, 5);
     EXPECT_EQ(graph.model().binCount, 270);
@@ -67,7 +70,7 @@ TEST_F(WindowsTest, GraphWindowAppearsWithTheFirstHistogramAndOnlyHidesOnClose)
 
     graph.close();
     EXPECT_FALSE(graph.isVisible());
-    graph.showHistogram({4.0, 5.0});
+    graph.showHistogram({4.0, 5.0}, false);
     EXPECT_TRUE(graph.isVisible());
     EXPECT_EQ(graph.model().valueCount, 2);
 }
@@ -78,6 +81,85 @@ TEST_F(WindowsTest, MeanCurvatureShowsTheHistogram)
     frame().runCommand(CommandId::CurvatureMean);
     EXPECT_TRUE(child().shell().graphWindow().isVisible());
     EXPECT_EQ(child().shell().graphWindow().model().valueCount, 4);
+}
+
+// The "Graph" window comes up beside the mesh window without taking the
+// keyboard: Ctrl+O and the arrows still reach the mesh window.
+TEST_F(WindowsTest, CurvatureMapLeavesTheFocusInTheMeshWindow)
+{
+    doc().openFile(writeTetrahedron(QStringLiteral("tetra.ply2")).toStdString());
+    frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    view().setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), &view());
+
+    menuAction(QStringLiteral("Visualization/Curvature/Curvature/mean"))->trigger();
+    GraphWindow& graph = child().shell().graphWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&graph));
+    QTest::qWait(200);  // time for the window system to hand over an activation
+    EXPECT_TRUE(graph.isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), &frame());
+    EXPECT_EQ(QApplication::focusWidget(), &view());
+
+    const Vec3f before = view().camera().translation;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_NE(view().camera().translation, before);
+}
+
+// With "Gray-Scale" on, the histogram's bars are grey like the surface.
+TEST_F(WindowsTest, GrayScaleHistogramIsDrawnInGrey)
+{
+    doc().openFile(writeTetrahedron(QStringLiteral("tetra.ply2")).toStdString());
+    FakeDialogs dialogs;
+    dialogs.editTitle = "Visualization";
+    dialogs.edits = {{"Gray-Scale", "1"}};
+    doc().dialogPresenter = &dialogs;
+    frame().runCommand(CommandId::VisualizationOption);
+    frame().runCommand(CommandId::CurvatureMean);
+    GraphWindow& graph = child().shell().graphWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&graph));
+    const QImage picture = graph.grab().toImage();
+    int bars = 0;
+    for (int y = 80; y < picture.height() - 20; ++y)
+        for (int x = 20; x < picture.width() - 10; ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (c == Qt::white) continue;
+            ++bars;
+            EXPECT_EQ(c.red(), c.green()) << x << "," << y;
+            EXPECT_EQ(c.green(), c.blue()) << x << "," << y;
+        }
+    EXPECT_GT(bars, 0);
+}
+
+TEST_F(WindowsTest, AboutNamesVersionQtRendererAndLicence)
+{
+    AboutDialog about(&frame());
+    const QStringList lines = about.lines();
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], QStringLiteral("Polyfold Version 1.0"));
+    EXPECT_EQ(lines[1], QStringLiteral("Qt ") + QString::fromLatin1(qVersion()));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("OpenGL: ")));
+    EXPECT_TRUE(lines[2].contains(QStringLiteral("OpenGL 4.5"))) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("Licence: ")));
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+    EXPECT_FALSE(frame().windowIcon().availableSizes().isEmpty());
+}
+
+// Windows start inside the screen's work area and the main window's area,
+// however many there are.
+TEST_F(WindowsTest, NewWindowsArePlacedWithinTheWorkArea)
+{
+    const QRect screen = frame().screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(frame().frameGeometry())) << frame().frameGeometry().x();
+    frame().resize(700, 500);
+    QCoreApplication::processEvents();
+    const QRect area = frame().mdiArea().viewport()->rect();
+    for (int i = 0; i < 8; ++i) {
+        CChildFrame* window = frame().newDocument();
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        EXPECT_TRUE(area.contains(window->geometry()));
+    }
 }
 
 TEST(ProgressDialogTest, StepsAdvanceAndStartAgainPastTheEnd)

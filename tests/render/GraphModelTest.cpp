@@ -134,5 +134,34 @@ TEST(GraphModel, BarsAreOnePixelColumnsColouredByTheRamp)
     EXPECT_EQ(p.bars[0].red + p.bars[0].green + p.bars[0].blue, 0);
 }
 
+// With the grey ramp the bins are grey levels (t + 2.1) / 4.2 of the score
+// t = 1.5 (edge - mean) / deviation, like the surface.
+TEST(GraphModel, GrayScaleBarsUseTheGreyRamp)
+{
+    GraphModel g;
+    g.grayScale = true;
+    g.rebin(330);
+    g.setData({2, 4, 4, 4, 5, 5, 7, 9});  // mean 5, deviation 2, bins 0.04 wide from -1
+    const GraphPicture p = g.layout(330, 200);
+    ASSERT_EQ(p.bars.size(), 300u);
+    const struct {
+        int bin;
+        int level;
+    } cases[] = {
+        {150, 127},  // the mean: grey 0.5
+        {0, 0},      // three deviations below: black
+        {299, 255},  // beyond 1.4 deviations above: white
+        {200, 218},  // edge 7: t = 1.5, (1.5 + 2.1) / 4.2 = 0.857
+        {125, 81},   // edge 4: t = -0.75, 1.35 / 4.2 = 0.321
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bin);
+        const GraphBar& bar = p.bars[static_cast<std::size_t>(c.bin)];
+        EXPECT_NEAR(bar.red, c.level, 1);
+        EXPECT_EQ(bar.green, bar.red);
+        EXPECT_EQ(bar.blue, bar.red);
+    }
+}
+
 } // namespace
 } // namespace polyfold

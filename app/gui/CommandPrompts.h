@@ -1,5 +1,6 @@
-// Status-bar prompts and tool tips of the standard commands, in the
-// "prompt\ntip" form of the classic application framework.
+// Status-bar prompts and tool tips of every menu command: the standard
+// commands in the "prompt\ntip" form of the classic application framework,
+// and one line for each of the document's own commands.
 #pragma once
 
 #include <QString>
@@ -11,7 +12,7 @@ struct CommandPrompt {
     QString toolTip;    // empty when the command has none
 };
 
-// Nothing for commands without a standard prompt.
+// Nothing for a command without a prompt.
 CommandPrompt promptOf(int commandId);
 
 } // namespace polyfold::gui
