@@ -27,6 +27,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace polyfold::gui {
 
@@ -332,7 +333,8 @@ void CMainFrame::runCommand(int id)
 
 // The command runs under the wait cursor with its name in the message pane;
 // afterwards the panes show the mesh's counts and the command's time, not
-// counting the time its dialogs were open. A mesh opened into the window is
+// counting the time its dialogs were open, and the message pane the notice
+// the command left (a cancelled run says so), else "Ready". A mesh opened into the window is
 // shown fitted in every view of the document.
 void CMainFrame::runDocumentCommand(CChildFrame& child, int id)
 {
@@ -352,7 +354,8 @@ void CMainFrame::runDocumentCommand(CChildFrame& child, int id)
     }
     const qint64 working = timer.nsecsElapsed() - (AskingCursor::totalNanoseconds() - askedBefore);
     timePane_->setText(QStringLiteral("%1: %2 s").arg(label).arg(std::max<qint64>(working, 0) * 1e-9, 0, 'f', 2));
-    statusBar()->clearMessage();
+    if (notice_.isEmpty()) statusBar()->clearMessage();
+    else statusBar()->showMessage(std::exchange(notice_, QString()));
     if (id == CommandId::FileOpen && doc.mesh.get() != before) fitViews(shell);
     updateCounts();
 }
@@ -397,6 +400,7 @@ std::shared_ptr<DocumentShell> CMainFrame::makeShell(const QString& title)
         rebuildMenus();
     };
     shell->mayClose = [this](DocumentShell& closing) { return maySave(closing); };
+    shell->presenter().statusDisplay = [this](const QString& message) { notice_ = message; };
     return shell;
 }
 

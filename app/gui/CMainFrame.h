@@ -105,6 +105,7 @@ private:
     QToolBar* toolbar_ = nullptr;
     QLabel* countsPane_ = nullptr;
     QLabel* timePane_ = nullptr;
+    QString notice_;  // the running command's notice for the status bar
     int untitledCount_ = 0;
     bool documentMenuShown_ = false;
 };

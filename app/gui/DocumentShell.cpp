@@ -10,7 +10,10 @@
 namespace polyfold::gui {
 
 DocumentShell::DocumentShell(QString title, QWidget* dialogParent, ErrorDisplay showError, LastFolder& lastFolder)
-    : presenter_(dialogParent, std::move(showError)), chooser_(dialogParent, lastFolder), title_(std::move(title))
+    : presenter_(dialogParent, std::move(showError)),
+      chooser_(dialogParent, lastFolder),
+      progress_(dialogParent),
+      title_(std::move(title))
 {
     doc_.dialogPresenter = &presenter_;
     doc_.fileChooser = &chooser_;

@@ -1,21 +1,34 @@
 #include "app/gui/ProgressDialog.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace polyfold::gui {
 
-ProgressDialog::ProgressDialog(QWidget* parent) : QDialog(parent), bar_(new QProgressBar(this))
+ProgressDialog::ProgressDialog(QWidget* parent)
+    : QDialog(parent), bar_(new QProgressBar(this)), cancel_(new QPushButton(QStringLiteral("Cancel"), this))
 {
     setWindowTitle(QStringLiteral("Progress of Computation"));
-    setModal(false);
+    setWindowModality(Qt::ApplicationModal);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(bar_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cancel_);
+    layout->addLayout(buttons);
     bar_->setRange(0, 100);
     bar_->setValue(0);
     bar_->setTextVisible(false);
-    resize(300, 60);
+    cancel_->setObjectName(QStringLiteral("Cancel"));
+    cancel_->setEnabled(false);
+    cancel_->setAutoDefault(false);
+    connect(cancel_, &QPushButton::clicked, this, &ProgressDialog::requestCancel);
+    resize(300, 90);
 }
 
 void ProgressDialog::letPaintsThrough() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
@@ -49,15 +62,46 @@ void ProgressDialog::stepIt()
 
 void ProgressDialog::show()
 {
+    cancelled_ = false;
+    cancel_->setEnabled(false);
+    if (!isVisible()) activeBefore_ = QApplication::activeWindow();
     QDialog::show();
     raise();
     letPaintsThrough();
 }
 
+// The window that had the keyboard before the run gets it back.
 void ProgressDialog::hide()
 {
     QDialog::hide();
+    if (activeBefore_ && activeBefore_->isVisible()) activeBefore_->activateWindow();
+    activeBefore_ = nullptr;
     letPaintsThrough();
+}
+
+// The other windows are blocked while this one is shown, so the input let
+// through here can only reach this window.
+bool ProgressDialog::cancelRequested()
+{
+    if (!cancel_->isEnabled()) {
+        cancel_->setEnabled(true);
+        cancel_->setFocus();
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return cancelled_;
+}
+
+void ProgressDialog::requestCancel()
+{
+    if (cancel_->isEnabled()) cancelled_ = true;
+}
+
+void ProgressDialog::reject() { requestCancel(); }
+
+void ProgressDialog::closeEvent(QCloseEvent* event)
+{
+    requestCancel();
+    event->ignore();
 }
 
 } // namespace polyfold::gui

@@ -40,4 +40,9 @@ void QtDialogPresenter::showError(const std::string& message)
     if (showError_) showError_(QString::fromStdString(message));
 }
 
+void QtDialogPresenter::showStatus(const std::string& message)
+{
+    if (statusDisplay) statusDisplay(QString::fromStdString(message));
+}
+
 } // namespace polyfold::gui

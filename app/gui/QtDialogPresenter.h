@@ -1,5 +1,5 @@
-// Shows the document's parameter records as modal dialogs and its errors as
-// message boxes.
+// Shows the document's parameter records as modal dialogs, its errors as
+// message boxes and its notices where the shell puts them.
 #pragma once
 
 #include "app/core/Interfaces.h"
@@ -22,6 +22,10 @@ public:
 
     bool showModal(const RecordTable& table, void* record) override;
     void showError(const std::string& message) override;
+    void showStatus(const std::string& message) override;
+
+    // Shows a one-line notice (the main window's status bar); none unless set.
+    std::function<void(const QString& message)> statusDisplay;
 
 private:
     QWidget* parent_;
