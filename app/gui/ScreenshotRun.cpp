@@ -5,11 +5,18 @@
 #include "app/gui/CChildFrame.h"
 #include "app/gui/CPolyfoldApp.h"
 #include "app/gui/DocumentShell.h"
+#include "app/gui/ProgressDialog.h"
+#include "app/gui/QtFileChooser.h"
 #include "app/gui/RecordDialog.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -67,17 +74,55 @@ int runScreenshots(const QString& directory, const QString& meshFile)
         {FlatShading, "flat"}, {SmoothShading, "smooth"}, {WireFrame, "wire-frame"}, {CurvatureMean, "curvature-mean"}};
     bool ok = true;
     for (const auto& [id, name] : modes) {
-        doc.runCommand(id);
+        frame.runCommand(id);
         ok = savePicture(frame, target, QString::fromLatin1(name)) && ok;
     }
     GraphWindow& graph = child->shell().graphWindow();
     if (graph.isVisible()) ok = savePicture(graph, target, QStringLiteral("graph")) && ok;
     else ok = false;
 
+    // The same map and histogram in grey; then flat shading, checked in the
+    // Visualization menu.
+    doc.visualizationDialog.grayScale = 1;
+    frame.runCommand(CurvatureMean);
+    ok = savePicture(graph, target, QStringLiteral("graph-gray")) && ok;
+    ok = savePicture(frame, target, QStringLiteral("curvature-mean-gray")) && ok;
+    doc.visualizationDialog.grayScale = 0;
+    frame.runCommand(FlatShading);
+    for (QAction* top : frame.menuBar()->actions())
+        if (top->menu() && top->text() == QStringLiteral("Visualization")) {
+            QMenu& menu = *top->menu();
+            menu.popup(frame.menuBar()->mapToGlobal(frame.menuBar()->actionGeometry(top).bottomLeft()));
+            ok = savePicture(menu, target, QStringLiteral("menu-visualization")) && ok;
+            menu.close();
+        }
+
     RecordDialog dialog(tableOf<SmoothingDialog>(), &doc.smoothingDialog, &frame);
     dialog.show();
     ok = savePicture(dialog, target, QStringLiteral("dialog-smoothing")) && ok;
     dialog.close();
+
+    // The progress window of a batched run part-way, Cancel offered.
+    ProgressDialog& progress = child->shell().progressDialog();
+    progress.setRange(0, 200);
+    progress.show();
+    progress.setPosition(70);
+    progress.cancelRequested();
+    ok = savePicture(progress, target, QStringLiteral("progress")) && ok;
+    progress.hide();
+
+    QMessageBox question(QMessageBox::Warning, QStringLiteral("Polyfold"),
+                         QStringLiteral("Save changes to %1?").arg(child->shell().title()),
+                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, &frame);
+    question.show();
+    ok = savePicture(question, target, QStringLiteral("save-prompt")) && ok;
+    question.close();
+
+    QFileDialog open(&frame, QStringLiteral("Open"), QFileInfo(meshFile).absolutePath());
+    open.setNameFilters(openFilters("All files(*.*)|*.*||"));
+    open.show();
+    ok = savePicture(open, target, QStringLiteral("dialog-open")) && ok;
+    open.close();
 
     AboutDialog about(&frame);
     about.show();
