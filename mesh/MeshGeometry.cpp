@@ -30,11 +30,16 @@ void TriangleMesh::normalize()
     std::copy(mn, mn + 3, boxMin);
 }
 
+Vec3f TriangleMesh::toFileCoordinates(Vec3f p) const
+{
+    Vec3f q;
+    for (int k = 0; k < 3; ++k) q[k] = static_cast<float>((boxMax[k] + boxMin[k]) * 0.5 + p[k] * fileScale);
+    return q;
+}
+
 void TriangleMesh::restoreFileCoordinates()
 {
-    for (Vec3f& p : vertices)
-        for (int k = 0; k < 3; ++k)
-            p[k] = static_cast<float>((boxMax[k] + boxMin[k]) * 0.5 + p[k] * fileScale);
+    for (Vec3f& p : vertices) p = toFileCoordinates(p);
 }
 
 void TriangleMesh::computeFaceNormals()
@@ -43,9 +48,7 @@ void TriangleMesh::computeFaceNormals()
     for (int f = 0; f < faceCount; ++f) {
         const Face& t = faces[f];
         if (t[0] < 0) continue;
-        const Vec3f a = vertices[t[0]], b = vertices[t[1]], c = vertices[t[2]];
-        const Vec3d n = cross(differenceAsDouble(b, a), differenceAsDouble(c, a));
-        faceNormals[f] = static_cast<Vec3f>(normalized(n));
+        faceNormals[f] = unitTriangleNormal(vertices[t[0]], vertices[t[1]], vertices[t[2]]);
     }
 }
 

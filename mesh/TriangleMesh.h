@@ -121,6 +121,8 @@ public:
     // ---- geometry --------------------------------------------------------
     void normalize();
     void restoreFileCoordinates();
+    // One working-coordinate point mapped as restoreFileCoordinates maps it.
+    Vec3f toFileCoordinates(Vec3f p) const;
     void computeFaceNormals();
     void computeVertexNormals();
     void computeFaceCentroids();

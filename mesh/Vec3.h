@@ -54,6 +54,13 @@ template <typename T> inline Vec3<T> normalized(Vec3<T> a)
 // used by the geometry: float storage, double sums of float differences).
 inline Vec3d differenceAsDouble(Vec3f a, Vec3f b) { return static_cast<Vec3d>(a - b); }
 
+// Unit normal of the triangle (a, b, c), (b - a) x (c - a) formed in double
+// from float differences; the zero vector when the triangle has no area.
+inline Vec3f unitTriangleNormal(Vec3f a, Vec3f b, Vec3f c)
+{
+    return static_cast<Vec3f>(normalized(cross(differenceAsDouble(b, a), differenceAsDouble(c, a))));
+}
+
 inline bool isFinite(Vec3d a) { return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z); }
 inline bool isFinite(Vec3f a) { return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z); }
 

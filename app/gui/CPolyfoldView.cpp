@@ -161,7 +161,7 @@ void CPolyfoldView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) return QOpenGLWidget::mouseDoubleClickEvent(event);
     const QPoint position = event->position().toPoint();
-    pickHook(computePickRay(camera_, width(), height(), position.x(), position.y()));
+    pickHook(computePickRay(camera_, {width(), height(), position.x(), position.y()}));
 }
 
 void CPolyfoldView::pickHook(const PickRay& ray) { lastPickRay_ = ray; }

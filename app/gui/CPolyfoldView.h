@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/core/Interfaces.h"
-#include "app/gui/PickRay.h"
+#include "render/PickRay.h"
 
 #include <QOpenGLWidget>
 #include <QPoint>

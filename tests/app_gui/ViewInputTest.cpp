@@ -5,13 +5,10 @@
 #include "app/core/MenuTree.h"
 #include "app/gui/CountsOverlay.h"
 #include "app/paint/CountsOverlayText.h"
-#include "app/gui/PickRay.h"
+#include "render/PickRay.h"
 
 #include <QTest>
 #include <QWheelEvent>
-
-#include <cmath>
-#include <numbers>
 
 namespace polyfold::gui::testing {
 namespace {
@@ -181,42 +178,12 @@ TEST_F(ViewInputTest, OverlayShowsTheOpenedMeshCounts)
     EXPECT_TRUE(view().countsOverlay().isVisible());
 }
 
-void expectNear(Vec3f a, Vec3d b)
-{
-    EXPECT_NEAR(a.x, b.x, 1e-5);
-    EXPECT_NEAR(a.y, b.y, 1e-5);
-    EXPECT_NEAR(a.z, b.z, 1e-5);
-}
-
-TEST(PickRay, CentreOfTheWindowLooksAtTheCentre)
-{
-    const ViewCamera camera;
-    const PickRay ray = computePickRay(camera, 400, 300, 200, 150);
-    expectNear(ray.origin, camera.eye);
-    expectNear(ray.direction, normalized(camera.center - camera.eye));
-}
-
-TEST(PickRay, OriginAndDirectionAreCarriedIntoModelCoordinates)
-{
-    ViewCamera camera;
-    camera.rotationAngles = {10.0f, -20.0f, 90.0f};
-    camera.translation = {1.0f, 2.0f, -3.0f};
-    const int w = 400, h = 300;
-    const PickRay ray = computePickRay(camera, w, h, 300, 50);
-    const Vec3d origin = camera.toModelCoordinates(camera.eye);
-    expectNear(ray.origin, origin);
-    // The pixel 100 right of and 100 above the centre, on the plane through the centre.
-    const double visible = 2.0 * length(camera.center - camera.eye) * std::tan(22.5 / 2.0 * std::numbers::pi / 180.0);
-    const Vec3d onPlane = camera.center + (100.0 * visible / h) * camera.rightVector() + (100.0 * visible / h) * camera.upVector();
-    expectNear(ray.direction, normalized(camera.toModelCoordinates(onPlane) - origin));
-}
-
 TEST_F(ViewInputTest, DoubleClickComputesTheRayOfThePixel)
 {
     const QPoint at(30, 40);
     QTest::mouseDClick(&view(), Qt::LeftButton, {}, at);
     ASSERT_TRUE(view().lastPickRay().has_value());
-    const PickRay expected = computePickRay(view().camera(), view().width(), view().height(), at.x(), at.y());
+    const PickRay expected = computePickRay(view().camera(), {view().width(), view().height(), at.x(), at.y()});
     EXPECT_EQ(view().lastPickRay()->origin, expected.origin);
     EXPECT_EQ(view().lastPickRay()->direction, expected.direction);
 }

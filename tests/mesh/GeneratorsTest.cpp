@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
 
 #include <functional>
@@ -61,8 +62,24 @@ INSTANTIATE_TEST_SUITE_P(
                       2 * std::numbers::pi * std::numbers::pi * 3.0, 1.0},
         GeneratedCase{"block", [] { return polyfold::testing::makeBlock(2.0, 3); }, 108, true, 8.0, 1e-5},
         GeneratedCase{"cylinder", [] { return polyfold::testing::makeCylinder(1.0, 2.0, 16, 4); }, 128, false, 0, 0},
-        GeneratedCase{"grid", [] { return polyfold::testing::makeGrid(4, 3, 0.5); }, 24, false, 0, 0}),
+        GeneratedCase{"grid", [] { return polyfold::testing::makeGrid(4, 3, 0.5); }, 24, false, 0, 0},
+        GeneratedCase{"foldedGrid", [] { return polyfold::testing::makeFoldedGrid(4, 3, 0.5, 90.0); }, 24, false, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GeneratorsOpen, FoldedGridTurnsItsFarHalfAboutTheFoldLine)
+{
+    const double fold = 60.0 * std::numbers::pi / 180.0;
+    TriangleMesh g = polyfold::testing::makeFoldedGrid(4, 2, 0.5, 60.0);
+    // Column 4 lies one unit beyond the fold line x = 1.
+    EXPECT_NEAR(g.vertices[4].x, 1.0 + std::cos(fold), 1e-6);
+    EXPECT_NEAR(g.vertices[4].z, std::sin(fold), 1e-6);
+    for (int f = 0; f < g.faceCount; ++f) {
+        const bool beyond = g.faceCentroid(f).x > 1.0;
+        const Vec3f n = g.faceNormals[f];
+        EXPECT_NEAR(n.x, beyond ? -std::sin(fold) : 0.0, 1e-6) << f;
+        EXPECT_NEAR(n.z, beyond ? std::cos(fold) : 1.0, 1e-6) << f;
+    }
+}
 
 TEST(GeneratorsOpen, GridNormalsPointUpAndCylinderNormalsOutward)
 {

@@ -168,6 +168,22 @@ TriangleMesh makeGrid(int nx, int ny, double step)
     return meshFrom(std::move(v), std::move(f));
 }
 
+TriangleMesh makeFoldedGrid(int nx, int ny, double step, double foldDegrees)
+{
+    const double fold = foldDegrees * std::numbers::pi / 180.0;
+    const int foldColumn = nx / 2;
+    std::vector<Vec3f> v;
+    for (int i = 0; i <= ny; ++i)
+        for (int j = 0; j <= nx; ++j) {
+            const double beyond = std::max(j - foldColumn, 0) * step;
+            v.push_back(point(foldColumn * step + std::min(j - foldColumn, 0) * step + beyond * std::cos(fold),
+                              i * step, beyond * std::sin(fold)));
+        }
+    std::vector<Face> f;
+    addLatticeFaces(f, ny, nx, [nx](int i, int j) { return i * (nx + 1) + j; });
+    return meshFrom(std::move(v), std::move(f));
+}
+
 TriangleMesh makeBlock(double side, int n)
 {
     std::vector<Vec3f> v;

@@ -26,6 +26,9 @@ TriangleMesh makeTorus(double majorRadius, double minorRadius, int nu, int nv);
 TriangleMesh makeCylinder(double radius, double height, int around, int along);
 // Flat grid in the plane z = 0, (nx + 1) x (ny + 1) vertices, spacing `step`.
 TriangleMesh makeGrid(int nx, int ny, double step);
+// makeGrid folded along the vertex column x = (nx / 2) step: the columns
+// beyond it turned up about that line by `foldDegrees` (0 leaves it flat).
+TriangleMesh makeFoldedGrid(int nx, int ny, double step, double foldDegrees);
 // Closed axis-aligned box of side `side`, each face split into n x n squares.
 TriangleMesh makeBlock(double side, int n);
 // makeBlock with addDeterministicNoise: flat sides and sharp creases under noise.

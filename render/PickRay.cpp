@@ -1,18 +1,18 @@
-#include "app/gui/PickRay.h"
+#include "render/PickRay.h"
 
 #include <cmath>
 #include <numbers>
 
-namespace polyfold::gui {
+namespace polyfold {
 
-PickRay computePickRay(const ViewCamera& camera, int width, int height, int x, int y)
+PickRay computePickRay(const ViewCamera& camera, const ViewPixel& pixel)
 {
     const Vec3d d = camera.center - camera.eye;
     const double visibleHeight =
         2.0 * length(d) * std::tan(camera.fieldOfView / 2.0 * std::numbers::pi / 180.0);
-    const double h = height > 0 ? height : 1;
-    const double right = (x - width / 2) * visibleHeight / h;
-    const double up = (height / 2 - y) * visibleHeight / h;
+    const double h = pixel.height > 0 ? pixel.height : 1;
+    const double right = (pixel.x - pixel.width / 2) * visibleHeight / h;
+    const double up = (pixel.height / 2 - pixel.y) * visibleHeight / h;
     const Vec3d onPlane = camera.center + right * camera.rightVector() + up * camera.upVector();
 
     const Vec3d origin = camera.toModelCoordinates(camera.eye);
@@ -20,4 +20,4 @@ PickRay computePickRay(const ViewCamera& camera, int width, int height, int x, i
     return {static_cast<Vec3f>(origin), static_cast<Vec3f>(direction)};
 }
 
-} // namespace polyfold::gui
+} // namespace polyfold

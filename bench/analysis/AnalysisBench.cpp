@@ -1,0 +1,93 @@
+// Error measurement against the ideal (vertex and face errors, elements per
+// second) and the pick region (faces per second) on a 1M-face torus and, when
+// the shared data are there, the 870k-face dragon; both meshes are noised
+// after the ideal is taken, as in a smoothing experiment.
+#include "analysis/ErrorMeter.h"
+#include "analysis/PickRegion.h"
+#include "tests/support/MeshFiles.h"
+#include "tests/support/MeshGenerators.h"
+#include "tests/support/TestData.h"
+
+#include <benchmark/benchmark.h>
+
+#include <utility>
+#include <string>
+
+namespace polyfold {
+namespace {
+
+// The mesh as opened (the ideal) and its noised copy, measured against it.
+struct Experiment {
+    TriangleMesh ideal;
+    TriangleMesh noised;
+    ErrorMeter meter;
+
+    explicit Experiment(TriangleMesh opened) : ideal(std::move(opened)), noised(ideal)
+    {
+        meter.setIdealMesh(&ideal);
+        testing::addDeterministicNoise(noised, 0.02, 11);
+        meter.setMesh(&noised);
+    }
+};
+
+Experiment& torus()
+{
+    static Experiment e(testing::makeTorus(2.0, 0.7, 1000, 500));
+    return e;
+}
+
+Experiment& dragon()
+{
+    static Experiment e(testing::readMeshWithNormals(testing::sharedMesh("dragon-870k.ply")));
+    return e;
+}
+
+void vertexErrors(benchmark::State& state, Experiment& e)
+{
+    for (auto _ : state) benchmark::DoNotOptimize(e.meter.measureVertexErrors());
+    state.SetItemsProcessed(state.iterations() * e.noised.vertexCount);
+}
+
+void faceErrors(benchmark::State& state, Experiment& e)
+{
+    for (auto _ : state) benchmark::DoNotOptimize(e.meter.measureFaceErrors());
+    state.SetItemsProcessed(state.iterations() * e.noised.faceCount);
+}
+
+// From the face in the middle of the face order, with the document's r.
+void pickRegion(benchmark::State& state, Experiment& e)
+{
+    e.noised.computeFaceNormals();
+    const int seed = e.noised.faceCount / 2;
+    for (auto _ : state) {
+        growPickRegion(e.noised, seed, 0.5);
+        benchmark::DoNotOptimize(e.noised.regionLabels.data());
+    }
+    state.SetItemsProcessed(state.iterations() * e.noised.faceCount);
+}
+
+void registerMesh(const std::string& name, Experiment& (*experiment)())
+{
+    auto add = [&](const std::string& what, void (*run)(benchmark::State&, Experiment&)) {
+        benchmark::RegisterBenchmark((name + "/" + what).c_str(),
+                                     [experiment, run](benchmark::State& s) { run(s, experiment()); })
+            ->Unit(benchmark::kMillisecond);
+    };
+    add("vertexErrors", vertexErrors);
+    add("faceErrors", faceErrors);
+    add("pickRegion", pickRegion);
+}
+
+} // namespace
+} // namespace polyfold
+
+int main(int argc, char** argv)
+{
+    using namespace polyfold;
+    registerMesh("Analysis/torus1M", torus);
+    if (!testing::sharedMesh("dragon-870k.ply").empty()) registerMesh("Analysis/dragon870k", dragon);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
