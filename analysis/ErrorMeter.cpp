@@ -129,13 +129,18 @@ void ErrorMeter::setIdealMesh(TriangleMesh* current)
     mesh = current;
     idealVertices.clear();
     idealFaceCount = 0;
-    vertexErrors.clear();
-    faceErrors.clear();
+    releaseErrors();
     if (mesh == nullptr) return;
     idealVertices = fileCoordinatePositions(*mesh);
     idealFaceCount = mesh->faceCount;
     vertexErrors.assign(mesh->vertexCount, 0.0f);
     faceErrors.assign(mesh->faceCount, 0.0f);
+}
+
+void ErrorMeter::releaseErrors()
+{
+    vertexErrors = {};
+    faceErrors = {};
 }
 
 bool ErrorMeter::matchesIdeal() const
@@ -148,8 +153,7 @@ bool ErrorMeter::matchesIdeal() const
 bool ErrorMeter::beginMeasurement(std::vector<Vec3f>& positions)
 {
     if (!matchesIdeal()) {
-        vertexErrors.clear();
-        faceErrors.clear();
+        releaseErrors();
         return false;
     }
     ensureConnectivity(*mesh);

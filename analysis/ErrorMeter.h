@@ -27,6 +27,9 @@ public:
     // coordinates, as the ideal; the error arrays are sized for it, all 0.
     void setIdealMesh(TriangleMesh* current);
 
+    // Forgets the last measured errors (the geometry they describe changed).
+    void releaseErrors();
+
     // True when there is a mesh with the ideal's vertex and face counts, so
     // that its faces index the ideal positions.
     bool matchesIdeal() const;

@@ -62,10 +62,12 @@ public:
 
 // The first view of a document without a window: its camera and settings,
 // and a redraw that runs the scene's data steps (the picture itself is made
-// only by the render command).
+// only by the render command). Its size is that of the last render.
 class OffscreenView : public ViewPort {
 public:
     ViewCamera cameraState;
+    int width = 800;
+    int height = 600;
     float lineWidth = 1.0f;
     float pointSize = 3.0f;
     int shownVertexCount = 0;

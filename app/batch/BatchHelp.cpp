@@ -66,6 +66,8 @@ std::string batchHelp()
            "  set \"MENU PATH\" Label=value... set a command's parameters without running it\n"
            "  render PATH.png [WxH]          draw the current display mode (default 800x600)\n"
            "  histogram PATH.png|PATH.csv    the histogram window's picture (300x200) or its bins\n"
+           "  pick X Y                       double-click pixel (X, Y) of the last render's size\n"
+           "                                 (800x600 before any): picks a face and its region\n"
            "  \"MENU PATH\" [Label=value...]   run a menu command, setting its parameters first\n\n"
            "Export attributes:";
     for (const std::string& a : exportableAttributes()) out << ' ' << a;

@@ -63,6 +63,8 @@ void BatchSession::render(const std::vector<std::string>& words)
     if (words.size() != 2 && words.size() != 3) throw BatchError("usage: render PATH.png [WxH]");
     if (!endsWith(words[1], ".png")) throw BatchError("render writes PNG files: \"" + words[1] + "\"");
     const auto [width, height] = words.size() == 3 ? parseSize(words[2]) : std::pair{800, 600};
+    view.width = width;
+    view.height = height;
     ensureGuiApplication();
     try {
         HeadlessContext context(width, height);

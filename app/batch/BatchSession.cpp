@@ -3,7 +3,9 @@
 #include "app/batch/MeshReport.h"
 #include "app/core/MenuTree.h"
 #include "io/FileAccess.h"
+#include "render/PickRay.h"
 
+#include <charconv>
 #include <ostream>
 
 namespace polyfold {
@@ -13,6 +15,14 @@ namespace {
 void requireArguments(const std::vector<std::string>& words, std::size_t count, const char* usage)
 {
     if (words.size() != count) throw BatchError(std::string("usage: ") + usage);
+}
+
+// A whole number in 0 .. limit - 1, or -1.
+int pixelCoordinate(const std::string& text, int limit)
+{
+    int value = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc{} && end == text.data() + text.size() && value >= 0 && value < limit ? value : -1;
 }
 
 } // namespace
@@ -57,6 +67,7 @@ void BatchSession::execute(const std::vector<std::string>& words)
     if (command == "set") return set(words);
     if (command == "render") return render(words);
     if (command == "histogram") return histogramCommand(words);
+    if (command == "pick") return pick(words);
     menuCommand(words);
 }
 
@@ -103,6 +114,22 @@ void BatchSession::exportCommand(const std::vector<std::string>& words)
     } catch (const std::exception& e) {
         throw BatchError(e.what());
     }
+}
+
+// A double-click at pixel (X, Y) of the view as last rendered.
+void BatchSession::pick(const std::vector<std::string>& words)
+{
+    requireArguments(words, 3, "pick X Y");
+    if (!doc.mesh) throw BatchError("no mesh to pick on: open one first");
+    const ViewPixel pixel{view.width, view.height, pixelCoordinate(words[1], view.width),
+                          pixelCoordinate(words[2], view.height)};
+    if (pixel.x < 0 || pixel.y < 0)
+        throw BatchError("pick: expected a pixel inside the " + std::to_string(view.width) + "x" +
+                         std::to_string(view.height) + " view (X 0 to " + std::to_string(view.width - 1) +
+                         ", Y 0 to " + std::to_string(view.height - 1) + "), found " + words[1] + " " + words[2]);
+    const PickRay ray = computePickRay(view.cameraState, pixel);
+    if (doc.pick(ray.origin, ray.direction) < 0)
+        dialogs.showStatus("pick: no face under pixel (" + words[1] + ", " + words[2] + "); nothing changed");
 }
 
 void BatchSession::set(const std::vector<std::string>& words)

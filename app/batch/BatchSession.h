@@ -41,6 +41,7 @@ private:
     void set(const std::vector<std::string>& words);
     void render(const std::vector<std::string>& words);
     void histogramCommand(const std::vector<std::string>& words);
+    void pick(const std::vector<std::string>& words);
     void menuCommand(const std::vector<std::string>& words);
     // Runs a document command and turns an error it reported into a BatchError.
     void run(int commandId);

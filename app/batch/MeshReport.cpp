@@ -105,6 +105,35 @@ const std::map<std::string, std::pair<Exporter, std::function<bool(const Triangl
               });
           },
           [](const TriangleMesh& m) { return !m.edgeCurvature.empty(); }}},
+        {"regionLabels",
+         {[](const TriangleMesh& m) { return rows(m.regionLabels, [](std::string& o, int label) { appendInt(o, label); }); },
+          [](const TriangleMesh& m) { return !m.regionLabels.empty(); }}},
+    };
+    return table;
+}
+
+// Attributes kept by the document beside its mesh: the last measured errors,
+// present when they were measured for the current mesh.
+using DocumentExporter = std::function<std::string(const CPolyfoldDoc&)>;
+
+std::string floatRows(const std::vector<float>& values)
+{
+    return rows(values, [](std::string& o, float v) { appendValue(o, v); });
+}
+
+const std::map<std::string, std::pair<DocumentExporter, std::function<bool(const CPolyfoldDoc&)>>>& documentExporters()
+{
+    static const std::map<std::string, std::pair<DocumentExporter, std::function<bool(const CPolyfoldDoc&)>>> table = {
+        {"vertexErrors",
+         {[](const CPolyfoldDoc& d) { return floatRows(d.errorMeter.vertexErrors); },
+          [](const CPolyfoldDoc& d) {
+              return d.errorMeter.vertexErrors.size() == static_cast<std::size_t>(d.mesh->vertexCount);
+          }}},
+        {"faceErrors",
+         {[](const CPolyfoldDoc& d) { return floatRows(d.errorMeter.faceErrors); },
+          [](const CPolyfoldDoc& d) {
+              return d.errorMeter.faceErrors.size() == static_cast<std::size_t>(d.mesh->faceCount);
+          }}},
     };
     return table;
 }
@@ -189,6 +218,7 @@ const std::vector<std::string>& exportableAttributes()
         std::vector<std::string> n;
         for (const auto& [name, entry] : exporters()) n.push_back(name);
         for (const auto& [name, graph] : lineGraphs()) n.push_back(name);
+        for (const auto& [name, entry] : documentExporters()) n.push_back(name);
         std::sort(n.begin(), n.end());
         return n;
     }();
@@ -204,20 +234,22 @@ const std::vector<PairList>* lineGraphOf(const CPolyfoldDoc& doc, const std::str
 std::string exportAttribute(const CPolyfoldDoc& doc, const std::string& attribute)
 {
     const TriangleMesh& mesh = *doc.mesh;
+    const std::string absent = "the mesh has no " + attribute + " (run the command that computes it first)";
     if (const std::vector<PairList>* lists = lineGraphOf(doc, attribute)) {
-        if (lists->size() != static_cast<std::size_t>(mesh.vertexCount))
-            throw std::runtime_error("the mesh has no " + attribute + " (run the command that computes it first)");
+        if (lists->size() != static_cast<std::size_t>(mesh.vertexCount)) throw std::runtime_error(absent);
         return edgeRows(*lists);
     }
-    const auto it = exporters().find(attribute);
-    if (it == exporters().end()) {
-        std::string list;
-        for (const std::string& n : exportableAttributes()) list += (list.empty() ? "" : ", ") + n;
-        throw std::runtime_error("unknown attribute \"" + attribute + "\"; known: " + list);
+    if (const auto it = exporters().find(attribute); it != exporters().end()) {
+        if (!it->second.second(mesh)) throw std::runtime_error(absent);
+        return it->second.first(mesh);
     }
-    if (!it->second.second(mesh))
-        throw std::runtime_error("the mesh has no " + attribute + " (run the command that computes it first)");
-    return it->second.first(mesh);
+    if (const auto it = documentExporters().find(attribute); it != documentExporters().end()) {
+        if (!it->second.second(doc)) throw std::runtime_error(absent);
+        return it->second.first(doc);
+    }
+    std::string list;
+    for (const std::string& n : exportableAttributes()) list += (list.empty() ? "" : ", ") + n;
+    throw std::runtime_error("unknown attribute \"" + attribute + "\"; known: " + list);
 }
 
 } // namespace polyfold

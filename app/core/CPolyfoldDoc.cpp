@@ -82,6 +82,7 @@ void CPolyfoldDoc::geometryEdited()
 {
     if (mesh) mesh->releaseGeometryDerivedData();
     decimator->creaseGraph.clear();
+    errorMeter.releaseErrors();
     modified_ = true;
 }
 
@@ -107,6 +108,7 @@ void CPolyfoldDoc::attachMesh()
     smoother->setMesh(mesh.get());
     subdivider->setMesh(mesh.get());
     decimator->setMesh(mesh.get());
+    errorMeter.setMesh(mesh.get());
 }
 
 void CPolyfoldDoc::makeUndoCopy()
@@ -151,6 +153,7 @@ void CPolyfoldDoc::adoptMesh(std::unique_ptr<TriangleMesh> fresh)
     decimator = std::make_unique<Decimator>();
     mesh = std::move(fresh);
     attachMesh();
+    errorMeter.setIdealMesh(mesh.get());
     computeFaceAndVertexNormals(*mesh);
     modified_ = false;
     DisplayMode = DisplayMode::FlatShading;

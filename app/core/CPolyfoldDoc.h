@@ -4,6 +4,7 @@
 // interfaces in Interfaces.h.
 #pragma once
 
+#include "analysis/ErrorMeter.h"
 #include "app/core/BatchedRun.h"
 #include "app/core/DisplayMode.h"
 #include "app/core/Interfaces.h"
@@ -51,6 +52,7 @@ public:
     std::unique_ptr<Smoother> smoother;
     std::unique_ptr<Decimator> decimator;
     std::unique_ptr<Subdivider> subdivider;
+    ErrorMeter errorMeter;  // its ideal is the mesh as last opened
 
     SmoothingDialog smoothingDialog;
     RidgeDialog ridgeDialog;
@@ -102,6 +104,11 @@ public:
     // count iterations. Throws RunCancelled when the progress window asks to
     // stop, and passes on the step's errors, hiding the progress window.
     void runBatched(const BatchedRunOptions& options, const std::function<void(int)>& step);
+
+    // A double-click's ray in model coordinates: the face it hits becomes the
+    // picked face with its region around it (display mode 30). Returns the
+    // face, or -1 when there is no mesh or the ray misses, changing nothing.
+    int pick(Vec3f origin, Vec3f direction);
 
     void refreshView();
     void showStatus(const std::string& message);
@@ -184,6 +191,8 @@ private:
     void onVisualizationOption();
     void onViewDirection();
     void onFaceAngle();
+    void onShowVertexError();
+    void onShowFaceError();
 
     BoundRecord smoothingRecord() { return bind(smoothingDialog); }
     BoundRecord adaptiveSmoothingRecord() { return bind(adaptiveSmoothingDialog); }

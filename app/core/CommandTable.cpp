@@ -44,6 +44,8 @@ const std::map<int, CPolyfoldDoc::Command>& CPolyfoldDoc::commandTable()
         {LightingBlue, {&D::onLightingBlue}},
         {VisualizationOption, {&D::onVisualizationOption, &D::visualizationRecord}},
         {ViewDirection, {&D::onViewDirection, &D::viewAngleRecord}},
+        {ShowVertexError, {&D::onShowVertexError}},
+        {ShowFaceError, {&D::onShowFaceError}},
     };
     return table;
 }

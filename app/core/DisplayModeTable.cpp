@@ -53,6 +53,16 @@ bool curvatureMap(const SceneInputs& in)
 
 std::vector<double> edgeCurvatureHistogram(const CPolyfoldDoc& doc) { return edgeCurvatureValues(*doc.mesh); }
 
+std::vector<double> vertexErrorHistogram(const CPolyfoldDoc& doc)
+{
+    return {doc.errorMeter.vertexErrors.begin(), doc.errorMeter.vertexErrors.end()};
+}
+
+std::vector<double> faceErrorHistogram(const CPolyfoldDoc& doc)
+{
+    return {doc.errorMeter.faceErrors.begin(), doc.errorMeter.faceErrors.end()};
+}
+
 using M = DisplayMode;
 using S = RecomputeStep;
 constexpr unsigned none = 0;
@@ -96,8 +106,12 @@ const DisplayModeRow rows[] = {
     {M::MinStrokes, none, nullptr,
      [](const SceneInputs& in) { return drawStrokes(in.mesh, in.camera, StrokeFamily::Minimum); }},
     {M::Points, none, nullptr, [](const SceneInputs& in) { return drawPoints(in.mesh); }},
-    {M::VertexError, none, nullptr, [](const SceneInputs&) { return false; }},
-    {M::FaceError, none, nullptr, [](const SceneInputs&) { return false; }},
+    {M::VertexError, static_cast<unsigned>(S::VertexErrors), vertexErrorHistogram,
+     [](const SceneInputs& in) { return drawVertexColorMap(in.mesh, in.doc.errorMeter.vertexErrors, {in.grayScale}); },
+     followsGrayScale},
+    {M::FaceError, static_cast<unsigned>(S::FaceErrors), faceErrorHistogram,
+     [](const SceneInputs& in) { return drawFaceColorMap(in.mesh, in.doc.errorMeter.faceErrors, {in.grayScale}); },
+     followsGrayScale},
     {M::PickRegion, none, nullptr, [](const SceneInputs& in) { return drawPickRegion(in.mesh); }},
 };
 

@@ -20,6 +20,8 @@ enum class RecomputeStep : unsigned {
     Curvature = 1u << 2,
     EdgeCurvature = 1u << 3,
     Creases = 1u << 4,  // with the AngleDialog's rule and values
+    VertexErrors = 1u << 5,  // the error meter's vertex errors
+    FaceErrors = 1u << 6,    // the error meter's face errors (and face normals)
 };
 
 constexpr unsigned operator|(RecomputeStep a, RecomputeStep b)

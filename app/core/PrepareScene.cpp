@@ -7,6 +7,13 @@
 
 namespace polyfold {
 
+namespace {
+
+const char* const kErrorsNotMeasured =
+    "Errors not measured: the vertex or face count differs from the mesh as opened";
+
+} // namespace
+
 void CPolyfoldDoc::prepareScene()
 {
     if (!mesh) {
@@ -21,6 +28,10 @@ void CPolyfoldDoc::prepareScene()
         if (hasStep(row->steps, RecomputeStep::Curvature)) computeCurvature(*mesh);
         if (hasStep(row->steps, RecomputeStep::EdgeCurvature)) computeEdgeCurvature(*mesh);
         if (hasStep(row->steps, RecomputeStep::Creases)) detectCreases();
+        if (hasStep(row->steps, RecomputeStep::VertexErrors) && !errorMeter.measureVertexErrors())
+            showStatus(kErrorsNotMeasured);
+        if (hasStep(row->steps, RecomputeStep::FaceErrors) && !errorMeter.measureFaceErrors())
+            showStatus(kErrorsNotMeasured);
         if (row->histogram) showModeHistogram(DisplayMode);
     }
     recomputeFlag = 0;

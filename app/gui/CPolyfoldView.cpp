@@ -157,14 +157,15 @@ void CPolyfoldView::mouseMoveEvent(QMouseEvent* event)
     QOpenGLWidget::mouseMoveEvent(event);
 }
 
+// A left double-click hands the ray through the pixel to the document's pick
+// and keeps it.
 void CPolyfoldView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) return QOpenGLWidget::mouseDoubleClickEvent(event);
     const QPoint position = event->position().toPoint();
-    pickHook(computePickRay(camera_, {width(), height(), position.x(), position.y()}));
+    lastPickRay_ = computePickRay(camera_, {width(), height(), position.x(), position.y()});
+    shell_.document().pick(lastPickRay_->origin, lastPickRay_->direction);
 }
-
-void CPolyfoldView::pickHook(const PickRay& ray) { lastPickRay_ = ray; }
 
 void CPolyfoldView::wheelEvent(QWheelEvent* event)
 {

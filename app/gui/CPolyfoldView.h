@@ -62,9 +62,6 @@ protected:
 private:
     // The projection for the current client size; needs the context current.
     void applyProjection();
-    // Hands a double-click's ray on. The document has no pick operation
-    // yet, so for now the ray is only kept.
-    void pickHook(const PickRay& ray);
 
     DocumentShell& shell_;
     CountsOverlay* overlay_;

@@ -97,6 +97,10 @@ TEST_P(EveryEdit, ReleasesWhatTheOldGeometryHadAndMarksTheDocumentModified)
     m.ridgeLines.resize(m.vertexCount);
     m.strokeMask.assign(m.faceCount, 1);
     m.regionLabels.assign(m.faceCount, 0);
+    run(CommandId::ShowVertexError);
+    run(CommandId::ShowFaceError);
+    ASSERT_EQ(fx.doc.errorMeter.vertexErrors.size(), static_cast<std::size_t>(m.vertexCount));
+    ASSERT_EQ(fx.doc.errorMeter.faceErrors.size(), static_cast<std::size_t>(m.faceCount));
     run(CommandId::Points);  // a mode that recomputes nothing
     ASSERT_FALSE(fx.doc.isModified());
 
@@ -109,6 +113,8 @@ TEST_P(EveryEdit, ReleasesWhatTheOldGeometryHadAndMarksTheDocumentModified)
     EXPECT_TRUE(edited.ridgeLines.empty());
     EXPECT_TRUE(edited.strokeMask.empty());
     EXPECT_TRUE(edited.regionLabels.empty());
+    EXPECT_TRUE(fx.doc.errorMeter.vertexErrors.empty());
+    EXPECT_TRUE(fx.doc.errorMeter.faceErrors.empty());
     EXPECT_TRUE(fx.doc.isModified());
 }
 

@@ -383,8 +383,7 @@ TEST_F(Document, VisualizationOptionSetsLineWidthAndPointSize)
 
 TEST_F(Document, CommandsWithoutOperationAreNotInTheTable)
 {
-    for (int id : {CommandId::LocalMax, CommandId::StrokeMax,
-                   CommandId::Silhouette, CommandId::ShowVertexError})
+    for (int id : {CommandId::LocalMax, CommandId::StrokeMax, CommandId::Silhouette})
         EXPECT_FALSE(fx.doc.runCommand(id)) << id;
     EXPECT_FALSE(fx.doc.runCommand(CommandId::EditUndoFramework));
 }

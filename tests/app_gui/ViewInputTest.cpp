@@ -7,6 +7,8 @@
 #include "app/paint/CountsOverlayText.h"
 #include "render/PickRay.h"
 
+#include <QFile>
+#include <QStatusBar>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -186,6 +188,38 @@ TEST_F(ViewInputTest, DoubleClickComputesTheRayOfThePixel)
     const PickRay expected = computePickRay(view().camera(), {view().width(), view().height(), at.x(), at.y()});
     EXPECT_EQ(view().lastPickRay()->origin, expected.origin);
     EXPECT_EQ(view().lastPickRay()->direction, expected.direction);
+}
+
+// An octahedron around the origin, which the line of sight through the
+// window centre meets.
+QString writeOctahedron(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Text));
+    file.write("6\n8\n1 0 0\n-1 0 0\n0 1 0\n0 -1 0\n0 0 1\n0 0 -1\n"
+               "3 0 2 4\n3 2 1 4\n3 1 3 4\n3 3 0 4\n3 2 0 5\n3 1 2 5\n3 3 1 5\n3 0 3 5\n");
+    return path;
+}
+
+TEST_F(ViewInputTest, DoubleClickOnTheMeshPicksAFaceAndShowsItsRegion)
+{
+    doc().openFile(writeOctahedron(scratch.filePath(QStringLiteral("octahedron.ply2"))).toStdString());
+    QTest::mouseDClick(&view(), Qt::LeftButton, {}, QPoint(2, 2));  // beside the mesh
+    EXPECT_EQ(doc().DisplayMode, DisplayMode::FlatShading);
+    EXPECT_FALSE(doc().mesh->pickRecord.has_value());
+    QTest::mouseDClick(&view(), Qt::LeftButton, {}, QPoint(view().width() / 2, view().height() / 2));
+    EXPECT_EQ(doc().DisplayMode, DisplayMode::PickRegion);
+    ASSERT_TRUE(doc().mesh->pickRecord.has_value());
+    EXPECT_EQ(doc().mesh->regionLabels.size(), 8u);
+}
+
+TEST_F(ViewInputTest, ErrorsThatCannotBeMeasuredAreExplainedInTheStatusBar)
+{
+    doc().openFile(writeTetrahedron(QStringLiteral("tetra.ply2")).toStdString());
+    doc().subdivider->subdivideLinear();  // as "Subdivision" does, without its dialog
+    menuAction(QStringLiteral("EXPERIMET/Show Vertex Error"))->trigger();
+    EXPECT_TRUE(frame().statusBar()->currentMessage().contains(QStringLiteral("vertex or face count")))
+        << frame().statusBar()->currentMessage().toStdString();
 }
 
 } // namespace

@@ -85,7 +85,12 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"lower_case_scheme", "open sphere.ply2\n\"Edit/Subdivision\" method=loop\nsave after.ply2\n", 2,
                   "\"method\" takes one of: \"Loop\", \"Modified butterfly\", \"Linear\", \"Normal averaging(angle)\""},
         ErrorCase{"blank_method", "open sphere.ply2\n\"Edit/Smoothing/Shape\" Method=\nsave after.ply2\n", 2,
-                  "takes one of"}),
+                  "takes one of"},
+        ErrorCase{"pick_without_mesh", "pick 1 1\nsave after.ply2\n", 1, "no mesh to pick on"},
+        ErrorCase{"pick_outside_the_view", "open sphere.ply2\nrender a.png 64x48\npick 64 10\nsave after.ply2\n", 3,
+                  "inside the 64x48 view"},
+        ErrorCase{"pick_not_a_pixel", "open sphere.ply2\npick 10 -1\nsave after.ply2\n", 2, "inside the 800x600 view"},
+        ErrorCase{"pick_one_coordinate", "open sphere.ply2\npick 10\nsave after.ply2\n", 2, "usage: pick X Y"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Batch, RefusedMethodLeavesNoUndoCopy)
@@ -200,7 +205,9 @@ TEST_F(Batch, HelpListsEveryRecordWithItsLabels)
                              "DecimationDialog", "ViewAngleDialog", "SubdivisionDialog", "SeedDialog",
                              "Iteration: integer, default \"10\", 1 to 10000", "Histgram 1", "Direction/Treshold",
                              "Constant Angle (0-180)", "\"Edit/Smoothing/Shape\"", "\"Edit/Smoothing/Shape(Adaptive)\"",
-                             "\"Edit/Smoothing/Curvature Tensor\"", "Meet at vertex effect[0:1]"})
+                             "\"Edit/Smoothing/Curvature Tensor\"", "Meet at vertex effect[0:1]", "pick X Y",
+                             "vertexErrors", "faceErrors", "regionLabels", "\"EXPERIMET/Show Vertex Error\"",
+                             "\"EXPERIMET/Show Face Error\""})
         EXPECT_NE(r.out.find(text), std::string::npos) << text;
 }
 
@@ -311,6 +318,81 @@ TEST_F(Batch, ModeWithoutItsDataDrawsFlatShading)
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(readText(dir.file("marks.png")), readText(dir.file("flat.png")));
     EXPECT_NE(readText(dir.file("wire.png")), readText(dir.file("flat.png")));
+}
+
+} // namespace
+
+namespace {
+
+// Rows "index,value" of an exported attribute, the values as text.
+std::vector<std::string> exportedValues(const std::string& csv)
+{
+    std::vector<std::string> values;
+    std::size_t start = 0;
+    while (start < csv.size()) {
+        const std::size_t end = csv.find('\n', start);
+        const std::string row = csv.substr(start, end - start);
+        values.push_back(row.substr(row.find(',') + 1));
+        start = end == std::string::npos ? csv.size() : end + 1;
+    }
+    return values;
+}
+
+TEST_F(Batch, ErrorsRightAfterOpeningAreZeroAndExported)
+{
+    const BatchResult r = runBatch(dir,
+                                   "open sphere.ply2\n"
+                                   "\"EXPERIMET/Show Vertex Error\"\n"
+                                   "export vertexErrors vertex.csv\n"
+                                   "\"EXPERIMET/Show Face Error\"\n"
+                                   "export faceErrors face.csv\n"
+                                   "histogram face-hist.csv\n"
+                                   "info\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(exportedValues(readText(dir.file("vertex.csv"))), std::vector<std::string>(162, "0"));
+    EXPECT_EQ(exportedValues(readText(dir.file("face.csv"))), std::vector<std::string>(320, "0"));
+    EXPECT_NE(r.out.find("\"displayMode\":29"), std::string::npos) << r.out;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+}
+
+// After Subdivision the ideal no longer fits: a warning, flat shading, and
+// nothing to export.
+TEST_F(Batch, ErrorModesOfAResizedMeshWarnAndDrawFlatShading)
+{
+    const BatchResult r = runBatch(dir,
+                                   "open sphere.ply2\n"
+                                   "\"Edit/Subdivision\"\n"
+                                   "\"EXPERIMET/Show Vertex Error\"\n"
+                                   "render vertex.png 96x72\n"
+                                   "\"Visualization/Flat Shading\"\n"
+                                   "render flat.png 96x72\n"
+                                   "export vertexErrors vertex.csv\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("warning: Errors not measured"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("script.txt:7: the mesh has no vertexErrors"), std::string::npos) << r.err;
+    EXPECT_EQ(readText(dir.file("vertex.png")), readText(dir.file("flat.png")));
+}
+
+TEST_F(Batch, PickAtAPixelOfTheLastRenderShowsTheRegion)
+{
+    const BatchResult r = runBatch(dir,
+                                   "open sphere.ply2\n"
+                                   "render before.png 320x240\n"
+                                   "pick 160 120\n"
+                                   "info\n"
+                                   "export regionLabels labels.csv\n"
+                                   "pick 2 2\n"
+                                   "info\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::size_t firstEnd = r.out.find('\n');
+    const std::string afterHit = r.out.substr(0, firstEnd + 1);
+    EXPECT_NE(afterHit.find("\"displayMode\":30"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.substr(firstEnd + 1), afterHit);  // the miss changed nothing
+    const std::vector<std::string> labels = exportedValues(readText(dir.file("labels.csv")));
+    ASSERT_EQ(labels.size(), 320u);
+    EXPECT_EQ(std::count(labels.begin(), labels.end(), "0"), 1);
+    EXPECT_GT(std::count(labels.begin(), labels.end(), "1"), 0);
+    EXPECT_NE(r.err.find("warning: pick: no face under pixel (2, 2)"), std::string::npos) << r.err;
 }
 
 } // namespace
