@@ -188,6 +188,10 @@ public:
         if (name == "ridgeDirection") return vectors(m.ridgeDirection);
         if (name == "ravineDirection") return vectors(m.ravineDirection);
         if (name == "edgeCurvature") return copyOf(m.edgeCurvature.data()->data(), m.edgeCurvature.size(), 3);
+        if (name == "regionLabels") return copyOf(m.regionLabels.data(), m.regionLabels.size(), 1);
+        const ErrorMeter& meter = session_.doc.errorMeter;
+        if (name == "vertexErrors") return copyOf(meter.vertexErrors.data(), meter.vertexErrors.size(), 1);
+        if (name == "faceErrors") return copyOf(meter.faceErrors.data(), meter.faceErrors.size(), 1);
         return fromCsv(rows);
     }
 

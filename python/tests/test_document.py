@@ -191,3 +191,21 @@ def test_face_angle_creases_of_a_cube_are_its_twelve_edges():
     np.testing.assert_array_equal(doc.attribute("ridgeLines"), creases)
     assert doc.attribute("ravineLines").shape == (0, 2)
     assert doc.info()["displayMode"] == 12
+
+
+def test_errors_after_noise_and_the_region_of_a_pick(sphere_doc):
+    doc = sphere_doc
+    doc.run("EXPERIMET/Show Vertex Error")
+    errors = doc.attribute("vertexErrors")
+    assert errors.dtype == np.float32 and errors.shape == (162,)
+    assert np.all(errors == 0)
+    doc.run("Edit/Smoothing/Noise")
+    doc.run("EXPERIMET/Show Face Error")
+    assert doc.attribute("faceErrors").shape == (320,)
+    assert doc.attribute("faceErrors").max() > 0
+    doc.pick(400, 300)
+    labels = doc.attribute("regionLabels")
+    assert labels.dtype == np.int32 and labels.shape == (320,)
+    assert np.count_nonzero(labels == 0) == 1
+    assert doc.info()["displayMode"] == 30
+
