@@ -38,7 +38,7 @@ int pickFace(TriangleMesh& mesh, Vec3f origin, Vec3f direction)
         const Vec3d corner[3] = {static_cast<Vec3d>(mesh.vertices[t[0]]), static_cast<Vec3d>(mesh.vertices[t[1]]),
                                  static_cast<Vec3d>(mesh.vertices[t[2]])};
         const double along = dot(n, corner[0] - o) / facing;
-        if (along < best && insideFace(o + along * d, n, corner)) {
+        if (along >= 0.0 && along < best && insideFace(o + along * d, n, corner)) {
             best = along;
             hit = f;
         }

@@ -98,6 +98,14 @@ TEST(PickFace, TheNearestOfStackedFacesIsHitFromEitherSide)
     EXPECT_EQ(pickFace(stack, {0.2f, 0.2f, -5.0f}, {0.0f, 0.0f, 1.0f}), 0);
 }
 
+TEST(PickFace, AFaceBehindTheEyeIsNeverPicked)
+{
+    TriangleMesh stack = meshFrom({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}},
+                                  {{0, 1, 2}, {3, 4, 5}});
+    EXPECT_EQ(pickFace(stack, {0.2f, 0.2f, 0.5f}, kDown), 0);  // the eye between the two faces
+    EXPECT_EQ(pickFace(stack, {0.2f, 0.2f, -0.5f}, kDown), -1);
+}
+
 TEST(PickFace, AMissChangesNothing)
 {
     TriangleMesh triangle = testing::makeSingleTriangle();

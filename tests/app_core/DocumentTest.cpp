@@ -355,8 +355,12 @@ TEST_F(Document, CheckMarkTablesMatchWhatTheCommandsSet)
         fx.doc.DisplayMode = static_cast<DisplayMode>(99);
         fx.view.lighting = static_cast<LightingMode>(9);
         fx.doc.runCommand(id);
-        if (const auto mode = displayModeOfCommand(id)) EXPECT_EQ(fx.doc.DisplayMode, *mode);
-        if (const auto lighting = lightingModeOfCommand(id)) EXPECT_EQ(fx.view.lighting, *lighting);
+        if (const auto mode = displayModeOfCommand(id)) {
+            EXPECT_EQ(fx.doc.DisplayMode, *mode);
+        }
+        if (const auto lighting = lightingModeOfCommand(id)) {
+            EXPECT_EQ(fx.view.lighting, *lighting);
+        }
     }
 }
 
