@@ -260,6 +260,54 @@ TriangleMesh makeFoldedStrips(const FoldedStrips& shape)
     return meshFrom(std::move(v), std::move(f));
 }
 
+TriangleMesh makeSurfaceOfRevolution(const std::vector<ProfilePoint>& profile, int slices)
+{
+    const int n = static_cast<int>(profile.size());
+    const bool firstPole = n > 0 && profile.front().radius == 0.0;
+    const bool lastPole = n > 1 && profile.back().radius == 0.0;
+    const int rings = n - firstPole - lastPole;
+    std::vector<Vec3f> v;
+    if (firstPole) v.push_back(point(0.0, 0.0, profile.front().height));
+    for (int k = 0; k < rings; ++k) {
+        const ProfilePoint& q = profile[k + firstPole];
+        for (int j = 0; j < slices; ++j) {
+            const double phi = 2.0 * std::numbers::pi * j / slices;
+            v.push_back(point(q.radius * std::cos(phi), q.radius * std::sin(phi), q.height));
+        }
+    }
+    const int ringStart = firstPole ? 1 : 0;
+    auto ringVertex = [&](int k, int j) { return ringStart + k * slices + (j % slices); };
+    std::vector<Face> f;
+    if (firstPole && rings > 0)
+        for (int j = 0; j < slices; ++j) f.push_back({0, ringVertex(0, j), ringVertex(0, j + 1)});
+    // Between rings k and k + 1 each cell (k, j), (k, j + 1), (k + 1, j + 1),
+    // (k + 1, j) is split along its diagonal from (k, j) to (k + 1, j + 1).
+    for (int k = 0; k + 1 < rings; ++k)
+        for (int j = 0; j < slices; ++j) {
+            const int a = ringVertex(k, j), b = ringVertex(k, j + 1), c = ringVertex(k + 1, j + 1),
+                      d = ringVertex(k + 1, j);
+            f.push_back({a, d, c});
+            f.push_back({a, c, b});
+        }
+    if (lastPole && rings > 0) {
+        const int pole = static_cast<int>(v.size());
+        v.push_back(point(0.0, 0.0, profile.back().height));
+        for (int j = 0; j < slices; ++j)
+            f.push_back({pole, ringVertex(rings - 1, j + 1), ringVertex(rings - 1, j)});
+    }
+    return meshFrom(std::move(v), std::move(f));
+}
+
+TriangleMesh makeRoundedCrest(double amplitude, int slices)
+{
+    std::vector<ProfilePoint> profile;
+    for (int i = 0; i <= 60; ++i) {
+        const double rho = i / 10.0;
+        profile.push_back({rho, amplitude * std::exp(-(rho - 3.0) * (rho - 3.0) / 0.49)});
+    }
+    return makeSurfaceOfRevolution(profile, slices);
+}
+
 void addDeterministicNoise(TriangleMesh& mesh, double amplitude, unsigned seed)
 {
     std::mt19937 generator(seed);

@@ -53,6 +53,29 @@ struct FoldedStrips {
 };
 TriangleMesh makeFoldedStrips(const FoldedStrips& shape);
 
+// One point of a profile curve in the (radius, height) half-plane.
+struct ProfilePoint {
+    double radius = 0.0;
+    double height = 0.0;
+};
+
+// The profile turned about the z axis in `slices` equal steps. A profile
+// point of radius 0 at either end becomes a single pole vertex, every other
+// point a ring of `slices` vertices. Vertex numbering: the first pole (if any)
+// is 0, then ring k (k = 0, 1, ... over the non-pole points) holds vertex
+// first + k * slices + j at angle 2 pi j / slices, then the last pole. Where
+// the profile runs outwards (radius growing) the faces are counter-clockwise
+// seen from above, so a flat disk faces +z.
+TriangleMesh makeSurfaceOfRevolution(const std::vector<ProfilePoint>& profile, int slices);
+
+// A disk of radius 6 (profile step 0.1) with the height
+// amplitude exp(-(rho - 3)^2 / 0.49): for amplitude > 0 a rounded circular
+// crest on rho = 3, where the radial curvature 2 amplitude / 0.49 peaks and
+// the curvature along the circle is 0; for amplitude < 0 a trough. The circle
+// is ring 29: vertices 1 + 29 slices + j.
+TriangleMesh makeRoundedCrest(double amplitude, int slices);
+constexpr int kRoundedCrestRing = 29;
+
 // Moves every vertex along its normal by a deterministic pseudo-random amount
 // in [-amplitude, amplitude]; recomputes normals.
 void addDeterministicNoise(TriangleMesh& mesh, double amplitude, unsigned seed);
