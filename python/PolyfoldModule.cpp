@@ -192,6 +192,8 @@ public:
         const ErrorMeter& meter = session_.doc.errorMeter;
         if (name == "vertexErrors") return copyOf(meter.vertexErrors.data(), meter.vertexErrors.size(), 1);
         if (name == "faceErrors") return copyOf(meter.faceErrors.data(), meter.faceErrors.size(), 1);
+        if (name == "ridgeMark") return copyOf(m.ridgeMark.data(), m.ridgeMark.size(), 1);
+        if (name == "ravineMark") return copyOf(m.ravineMark.data(), m.ravineMark.size(), 1);
         return fromCsv(rows);
     }
 

@@ -98,6 +98,10 @@ const std::map<std::string, std::pair<Exporter, std::function<bool(const Triangl
                             [](const TriangleMesh& m) { return !m.ridgeDirection.empty(); }}},
         {"ravineDirection", {[](const TriangleMesh& m) { return vectorRows(m.ravineDirection); },
                              [](const TriangleMesh& m) { return !m.ravineDirection.empty(); }}},
+        {"ridgeMark", {[](const TriangleMesh& m) { return rows(m.ridgeMark, appendInt); },
+                       [](const TriangleMesh& m) { return !m.ridgeMark.empty(); }}},
+        {"ravineMark", {[](const TriangleMesh& m) { return rows(m.ravineMark, appendInt); },
+                        [](const TriangleMesh& m) { return !m.ravineMark.empty(); }}},
         {"edgeCurvature",
          {[](const TriangleMesh& m) {
               return rows(m.edgeCurvature, [](std::string& o, const std::array<double, 3>& e) {

@@ -106,6 +106,7 @@ void CPolyfoldDoc::refreshView()
 void CPolyfoldDoc::attachMesh()
 {
     smoother->setMesh(mesh.get());
+    ridgeDetector.setMesh(mesh.get());
     subdivider->setMesh(mesh.get());
     decimator->setMesh(mesh.get());
     errorMeter.setMesh(mesh.get());

@@ -9,6 +9,7 @@
 #include "app/core/DisplayMode.h"
 #include "app/core/Interfaces.h"
 #include "app/core/ParameterRecords.h"
+#include "features/RidgeDetector.h"
 #include "io/MeshFileIO.h"
 #include "mesh/TriangleMesh.h"
 #include "simplify/Decimator.h"
@@ -53,6 +54,7 @@ public:
     std::unique_ptr<Decimator> decimator;
     std::unique_ptr<Subdivider> subdivider;
     ErrorMeter errorMeter;  // its ideal is the mesh as last opened
+    RidgeDetector ridgeDetector;
 
     SmoothingDialog smoothingDialog;
     RidgeDialog ridgeDialog;
@@ -157,6 +159,8 @@ private:
     void setViewLighting(LightingMode mode);
     // Crease detection with the angleDialog's rule and values.
     void detectCreases();
+    // "Local Max"'s ridge-edge smoothing: the line graphs faired in place.
+    void fairRidgeLines(int iterations);
 
     void onFileOpen();
     void onFileSave();
@@ -193,6 +197,7 @@ private:
     void onFaceAngle();
     void onShowVertexError();
     void onShowFaceError();
+    void onLocalMax();
 
     BoundRecord smoothingRecord() { return bind(smoothingDialog); }
     BoundRecord adaptiveSmoothingRecord() { return bind(adaptiveSmoothingDialog); }
@@ -203,6 +208,7 @@ private:
     BoundRecord visualizationRecord() { return bind(visualizationDialog); }
     BoundRecord viewAngleRecord() { return bind(viewAngleDialog); }
     BoundRecord angleRecord() { return bind(angleDialog); }
+    BoundRecord ridgeRecord() { return bind(ridgeDialog); }
 
     bool editInProgress_ = false;  // an undo copy of this command's start exists
     bool modified_ = false;

@@ -21,6 +21,7 @@ const std::map<int, CPolyfoldDoc::Command>& CPolyfoldDoc::commandTable()
         {Subdivision, {&D::onSubdivision, &D::subdivisionRecord}},
         {Simplification, {&D::onSimplification, &D::decimationRecord}},
         {Enhancement, {&D::onEnhancement}},
+        {LocalMax, {&D::onLocalMax, &D::ridgeRecord}},
         {FaceAngle, {&D::onFaceAngle, &D::angleRecord}},
         {FlatShading, {&D::onFlatShading}},
         {SmoothShading, {&D::onSmoothShading}},

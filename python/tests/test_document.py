@@ -209,3 +209,16 @@ def test_errors_after_noise_and_the_region_of_a_pick(sphere_doc):
     assert np.count_nonzero(labels == 0) == 1
     assert doc.info()["displayMode"] == 30
 
+def test_local_max_marks_are_integer_flags_on_every_line_vertex():
+    # A spheroid flattened to half its height, whose equator is a ridge.
+    vertices, faces = icosphere(1.0, 4)
+    vertices[:, 2] *= 0.5
+    doc = polyfold.Document.from_arrays(vertices, faces)
+    doc.run("Edit/Edge Detection/Local Max", **{"(5) Visualization": "Edge", "(2) Curvature Tensor": 0})
+    assert doc.info()["displayMode"] == 12
+    marks = doc.attribute("ridgeMark")
+    assert marks.dtype == np.int32 and marks.shape == (len(vertices),)
+    assert set(np.unique(marks)) <= {0, 1}
+    lines = doc.attribute("ridgeLines")
+    assert len(lines) > 0
+    assert np.all(marks[lines.ravel()] == 1)

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <utility>
 #include <string>
 #include <vector>
@@ -171,6 +172,26 @@ struct DocumentFixture {
         doc.host = &host;
         view.doc = &doc;
     }
+};
+
+// A document holding `mesh` whose command `id` runs with `edits` applied to
+// the dialog titled `title`.
+struct CommandRun {
+    CommandRun(TriangleMesh mesh, std::string title, int id) : command(id)
+    {
+        fx.doc.adoptMesh(std::make_unique<TriangleMesh>(std::move(mesh)));
+        fx.view.redraws = 0;
+        fx.dialogs.editTitle = std::move(title);
+    }
+    void run(FieldAssignments edits)
+    {
+        fx.dialogs.edits = std::move(edits);
+        fx.doc.runCommand(command);
+    }
+    const TriangleMesh& mesh() const { return *fx.doc.mesh; }
+
+    DocumentFixture fx;
+    int command;
 };
 
 } // namespace polyfold::testing

@@ -387,7 +387,7 @@ TEST_F(Document, VisualizationOptionSetsLineWidthAndPointSize)
 
 TEST_F(Document, CommandsWithoutOperationAreNotInTheTable)
 {
-    for (int id : {CommandId::LocalMax, CommandId::StrokeMax, CommandId::Silhouette})
+    for (int id : {CommandId::StrokeMax, CommandId::Silhouette})
         EXPECT_FALSE(fx.doc.runCommand(id)) << id;
     EXPECT_FALSE(fx.doc.runCommand(CommandId::EditUndoFramework));
 }

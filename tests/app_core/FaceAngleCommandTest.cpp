@@ -17,21 +17,8 @@ namespace {
 
 EdgeList boxEdges(const TriangleMesh& mesh) { return boxEdgesOf(mesh, 1.0f); }
 
-struct FaceAngleRun {
-    explicit FaceAngleRun(TriangleMesh mesh)
-    {
-        fx.doc.adoptMesh(std::make_unique<TriangleMesh>(std::move(mesh)));
-        fx.view.redraws = 0;
-        fx.dialogs.editTitle = "Angle";
-    }
-    void run(FieldAssignments edits)
-    {
-        fx.dialogs.edits = std::move(edits);
-        fx.doc.runCommand(CommandId::FaceAngle);
-    }
-    const TriangleMesh& mesh() const { return *fx.doc.mesh; }
-
-    DocumentFixture fx;
+struct FaceAngleRun : CommandRun {
+    explicit FaceAngleRun(TriangleMesh mesh) : CommandRun(std::move(mesh), "Angle", CommandId::FaceAngle) {}
 };
 
 TEST(FaceAngleCommand, AngleRuleFillsTheLinesAndTheCreaseGraphAndShowsMode12)

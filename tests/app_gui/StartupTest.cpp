@@ -57,6 +57,7 @@ TEST_F(StartupTest, DocumentMenuTextsAndEnabledStates)
         {"Edit/Undo (1 history only)", "Undo (1 history only)", true},
         {"Edit/Smoothing/Shape", "Shape", true},
         {"Edit/Enhancement (not yet)", "Enhancement (not yet)", true},
+        {"Edit/Edge Detection/Local Max", "Local Max", true},
         {"Edit/Edge Flip", "Edge Flip", false},
         {"Visualization/Edge (not yet)", "Edge (not yet)", true},
         {"Visualization/Diffrences of Normals", "Diffrences of Normals", false},
@@ -79,7 +80,7 @@ TEST_F(StartupTest, DocumentMenuTextsAndEnabledStates)
 }
 
 // Every document command is enabled exactly when the document has its
-// operation ("Local Max" has none yet).
+// operation.
 TEST_F(StartupTest, DocumentCommandEntriesFollowTheCommandTable)
 {
     for (const char* path : {"Edit/Edge Detection/Local Max", "Edit/Smoothing/Noise", "Visualization/Curvature/Curvature/mean",

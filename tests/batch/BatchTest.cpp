@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 using namespace polyfold;
 using namespace polyfold::testing;
 
@@ -74,8 +76,6 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"missing_file", "open nowhere.ply2\nsave after.ply2\n", 1, "nowhere.ply2"},
         ErrorCase{"garbled_file", "open sphere.ply2\nopen script.txt\nsave after.ply2\n", 2, "script.txt"},
         ErrorCase{"unknown_extension", "open sphere.ply2\nsave after.PLY2\nsave after.ply2\n", 2, "ply2"},
-        ErrorCase{"no_operation", "open sphere.ply2\n\"Edit/Edge Detection/Local Max\"\nsave after.ply2\n", 2,
-                  "no operation"},
         ErrorCase{"unterminated_quote", "open sphere.ply2\n\"Edit/Subdivision\nsave after.ply2\n", 2,
                   "unterminated"},
         ErrorCase{"save_without_mesh", "save after.ply2\n", 1, "no mesh"},
@@ -196,6 +196,50 @@ TEST_F(Batch, FaceAngleExportsItsLineGraphsAsSortedEdgeRows)
     EXPECT_FALSE(std::filesystem::exists(dir.file("stale.csv")));
 }
 
+// The crest circle of makeRoundedCrest through "Local Max" with "Edge": the
+// marks are the circle's vertices, the ridge lines its edges but one (u < w
+// per row), and a plyR file gives the same marks back.
+TEST_F(Batch, LocalMaxExportsMarksAndLinesAndSavesThemInPlyR)
+{
+    constexpr int slices = 120;
+    dir.writeMesh("crest.ply2", makeRoundedCrest(0.5, slices));
+    const BatchResult r = runBatch(dir,
+                                   "open crest.ply2\n"
+                                   "\"Edit/Edge Detection/Local Max\" \"(5) Visualization=Edge\" "
+                                   "\"(2) Curvature Tensor=0\"\n"
+                                   "info\n"
+                                   "export ridgeMark marks.csv\n"
+                                   "export ravineMark ravines.csv\n"
+                                   "export ridgeLines ridges.csv\n"
+                                   "save crest.plyR\n"
+                                   "open crest.plyR\n"
+                                   "export ridgeMark reread.csv\n"
+                                   "export ravineMark reread-ravines.csv\n"
+                                   "\"Edit/Edge Detection/Local Max\" \"(5) Visualization=Vertex\" \"Ridge direction=1\"\n"
+                                   "info\n"
+                                   "export ridgeDirection directions.csv\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("\"displayMode\":12"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"displayMode\":7"), std::string::npos) << r.out;
+
+    const int first = 1 + kRoundedCrestRing * slices;
+    std::string marks, lines;
+    for (int v = 0; v < 1 + 60 * slices; ++v)
+        marks += std::to_string(v) + (v >= first && v < first + slices ? ",1\n" : ",0\n");
+    EXPECT_EQ(readText(dir.file("marks.csv")), marks);
+    EXPECT_EQ(readText(dir.file("reread.csv")), marks);
+    EXPECT_EQ(readText(dir.file("reread-ravines.csv")), readText(dir.file("ravines.csv")));
+    const std::string ridges = readText(dir.file("ridges.csv"));
+    EXPECT_EQ(std::count(ridges.begin(), ridges.end(), '\n'), slices - 1);
+    std::istringstream rows(ridges);
+    for (int u, w; rows >> u && rows.ignore(1) && rows >> w;) {
+        EXPECT_LT(u, w);
+        EXPECT_TRUE(u >= first && w < first + slices && (w - u == 1 || w - u == slices - 1)) << u << "," << w;
+    }
+    const std::string directions = readText(dir.file("directions.csv"));
+    EXPECT_EQ(std::count(directions.begin(), directions.end(), '\n'), 1 + 60 * slices);
+}
+
 TEST_F(Batch, HelpListsEveryRecordWithItsLabels)
 {
     const BatchResult r = runBatch(dir, "", "--help");
@@ -207,7 +251,8 @@ TEST_F(Batch, HelpListsEveryRecordWithItsLabels)
                              "Constant Angle (0-180)", "\"Edit/Smoothing/Shape\"", "\"Edit/Smoothing/Shape(Adaptive)\"",
                              "\"Edit/Smoothing/Curvature Tensor\"", "Meet at vertex effect[0:1]", "pick X Y",
                              "vertexErrors", "faceErrors", "regionLabels", "\"EXPERIMET/Show Vertex Error\"",
-                             "\"EXPERIMET/Show Face Error\""})
+                             "\"EXPERIMET/Show Face Error\"",
+                             "\"Edit/Edge Detection/Local Max\""})
         EXPECT_NE(r.out.find(text), std::string::npos) << text;
 }
 

@@ -1,0 +1,87 @@
+// "Local Max": ridge and ravine vertices from extrema of the principal
+// curvatures, thinned, optionally joined into lines, found on the mesh as it
+// is or on a smoothed copy of its positions.
+#include "app/core/CPolyfoldDoc.h"
+#include "app/core/MenuTree.h"
+#include "curvature/Curvature.h"
+#include "curvature/RidgeDirections.h"
+#include "mesh/FaceAndVertexNormals.h"
+
+namespace polyfold {
+
+namespace {
+
+ThresholdOptions thresholdOptionsOf(const RidgeDialog& d)
+{
+    ThresholdOptions options;
+    options.rule = d.thresholding == 0 ? ThresholdRule::None
+                   : d.thresholding == 1 ? ThresholdRule::Histogram
+                                         : ThresholdRule::Constant;
+    options.fractions = {d.histogramHigh, d.histogramLow};
+    options.constant = d.constant;
+    return options;
+}
+
+} // namespace
+
+// With pre-smoothing the marks, curvatures and lines describe the smoothed
+// surface, and are then shown on the positions from before the smoothing.
+void CPolyfoldDoc::onLocalMax()
+{
+    if (!mesh || !showDialog(ridgeDialog)) return;
+    const RidgeDialog& d = ridgeDialog;
+    std::vector<Vec3f> keptPositions;
+    if (d.preSmoothing != 0) {
+        keptPositions = mesh->vertices;
+        runNested(d.preSmoothing == 1 ? CommandId::Shape : CommandId::ShapeAdaptive);
+    }
+    mesh->computeVertexNormals();
+    computeCurvature(*mesh);
+    if (d.curvatureTensor) runNested(CommandId::CurvatureTensorSmoothing);
+
+    ridgeDetector.detectExtrema();
+    const WeakThresholds weak = ridgeDetector.threshold(thresholdOptionsOf(d));
+    if (d.absoluteValueComparison) ridgeDetector.keepDominant();
+    ridgeDetector.fillGaps();
+
+    const bool edges = d.visualization == 1;
+    if (d.visualization == 0) {
+        if (d.ridgeDirection) computeRidgeDirections(*mesh);
+        DisplayMode = d.ridgeDirection ? DisplayMode::RidgeGlyphs : DisplayMode::RidgePoints;
+    } else if (edges) {
+        ridgeDetector.buildLines();
+        if (d.connecting) ridgeDetector.connectLines({d.connectThreshold, weak});
+        DisplayMode = DisplayMode::LineGraphs;
+    } else {
+        return;  // "Face" is not offered
+    }
+
+    if (!keptPositions.empty() && keptPositions.size() == mesh->vertices.size()) {
+        mesh->vertices = std::move(keptPositions);
+        computeFaceAndVertexNormals(*mesh);
+    }
+    if (edges && d.ridgeEdgeSmoothing) fairRidgeLines(d.edgeSmoothingIteration);
+    // Everything the chosen mode shows was made just now; a pending rebuild
+    // (mode 12 would detect creases) must not replace it.
+    recomputeFlag = 0;
+    refreshView();
+}
+
+// The lines slide along the surface: the vertices move, so the command can
+// be undone and the curvature is stale, but the marks and lines are the
+// result being shown and stay.
+void CPolyfoldDoc::fairRidgeLines(int iterations)
+{
+    if (!editInProgress_) makeUndoCopy();
+    smoother->smoothRidgeLines(iterations, 0.1f);
+    std::vector<int> ridgeMark = std::move(mesh->ridgeMark), ravineMark = std::move(mesh->ravineMark);
+    std::vector<PairList> ridgeLines = std::move(mesh->ridgeLines), ravineLines = std::move(mesh->ravineLines);
+    geometryEdited();
+    mesh->ridgeMark = std::move(ridgeMark);
+    mesh->ravineMark = std::move(ravineMark);
+    mesh->ridgeLines = std::move(ridgeLines);
+    mesh->ravineLines = std::move(ravineLines);
+    computeFaceAndVertexNormals(*mesh);
+}
+
+} // namespace polyfold
