@@ -2,6 +2,7 @@
 
 #include "features/CurvatureExtrema.h"
 #include "features/GapFilling.h"
+#include "features/HistogramCreases.h"
 #include "features/LineBuilding.h"
 #include "features/MarkDominance.h"
 
@@ -35,6 +36,11 @@ void RidgeDetector::keepDominant()
 void RidgeDetector::fillGaps()
 {
     if (mesh) fillMarkGaps(*mesh);
+}
+
+void RidgeDetector::detectCreasesByHistogram(float hi, float low)
+{
+    if (mesh) polyfold::detectCreasesByHistogram(*mesh, hi, low);
 }
 
 void RidgeDetector::buildLines()

@@ -27,6 +27,8 @@ public:
     void fillGaps();
     void buildLines();
     void connectLines(const ConnectOptions& options);
+    // Creases from the sharpest "hi" and "low" fractions of the edge angles.
+    void detectCreasesByHistogram(float hi, float low);
 
     TriangleMesh* mesh = nullptr;  // not owned
 };

@@ -2,7 +2,6 @@
 // on the mesh as it is or on an adaptively smoothed copy of its positions.
 #include "app/core/CPolyfoldDoc.h"
 #include "app/core/MenuTree.h"
-#include "features/HistogramCreases.h"
 #include "mesh/FaceAndVertexNormals.h"
 
 #include <cmath>
@@ -16,7 +15,7 @@ void CPolyfoldDoc::detectCreases()
         const double degreesToRadians = 0.017453292519943278;
         decimator->detectCreasesByAngle(static_cast<float>(-std::cos(angleDialog.constantAngle * degreesToRadians)));
     } else {
-        detectCreasesByHistogram(*mesh, angleDialog.hi * 0.01f, angleDialog.low * 0.01f);
+        ridgeDetector.detectCreasesByHistogram(angleDialog.hi * 0.01f, angleDialog.low * 0.01f);
     }
 }
 
