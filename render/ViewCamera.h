@@ -4,22 +4,12 @@
 // translation + R1 R2 R3 p in world coordinates.
 #pragma once
 
-#include "mesh/Vec3.h"
+#include "mesh/Matrix3.h"
 
 #include <array>
 #include <cmath>
 
 namespace polyfold {
-
-// Row-major 3x3 matrix.
-using Matrix3 = std::array<double, 9>;
-
-// A B.
-Matrix3 matrixProduct(const Matrix3& a, const Matrix3& b);
-Vec3d matrixTimesVector(const Matrix3& m, Vec3d v);
-// Right-handed rotation by `angleRadians` about axis / |axis| (the rotation
-// glRotate applies for the same angle in degrees). The axis must not be zero.
-Matrix3 rotationMatrix(Vec3d axis, double angleRadians);
 
 struct ViewCamera {
     Vec3d eye{26.0, -48.0, 40.0};
