@@ -4,6 +4,17 @@
 
 namespace polyfold {
 
+namespace {
+
+// Frees an array's storage, not only its elements.
+template <typename Array>
+void release(Array& array)
+{
+    Array().swap(array);
+}
+
+} // namespace
+
 std::span<Vec3f> TriangleMesh::setVertexCount(int n)
 {
     vertices.assign(n, Vec3f{});
@@ -74,24 +85,24 @@ void TriangleMesh::compactFrom(const TriangleMesh& source)
 
 void TriangleMesh::releaseGeometryDerivedData()
 {
-    faceCentroids = {};
-    maxCurvature = {};
-    minCurvature = {};
-    maxDirection = {};
-    minDirection = {};
-    ridgeDirection = {};
-    ravineDirection = {};
-    edgeCurvature = {};
-    ridgeMark = {};
-    ravineMark = {};
-    ridgeLines = {};
-    ravineLines = {};
+    release(faceCentroids);
+    release(maxCurvature);
+    release(minCurvature);
+    release(maxDirection);
+    release(minDirection);
+    release(ridgeDirection);
+    release(ravineDirection);
+    release(edgeCurvature);
+    release(ridgeMark);
+    release(ravineMark);
+    release(ridgeLines);
+    release(ravineLines);
     strokeCount = 0;
-    strokeSeeds = {};
-    maxStrokes = {};
-    minStrokes = {};
-    strokeMask = {};
-    regionLabels = {};
+    release(strokeSeeds);
+    release(maxStrokes);
+    release(minStrokes);
+    release(strokeMask);
+    release(regionLabels);
     pickRecord.reset();
 }
 

@@ -68,6 +68,26 @@ std::string intTripleRows(const std::vector<std::array<int, 3>>& items)
     });
 }
 
+// One row "stroke,family,sample,face,b1,b2" per stroke sample, the maximal
+// family of a stroke before its minimal one.
+std::string strokeRows(const TriangleMesh& m)
+{
+    std::string out;
+    for (std::size_t s = 0; s < m.maxStrokes.size() && s < m.minStrokes.size(); ++s) {
+        for (const auto& [family, samples] : {std::pair{"max", &m.maxStrokes[s]}, std::pair{"min", &m.minStrokes[s]}}) {
+            for (std::size_t j = 0; j < samples->size(); ++j) {
+                const StrokeSample& sample = (*samples)[j];
+                out += std::to_string(s) + ',' + family + ',' + std::to_string(j);
+                appendInt(out, sample.face);
+                appendValue(out, sample.b1);
+                appendValue(out, sample.b2);
+                out += '\n';
+            }
+        }
+    }
+    return out;
+}
+
 using Exporter = std::function<std::string(const TriangleMesh&)>;
 
 const std::map<std::string, std::pair<Exporter, std::function<bool(const TriangleMesh&)>>>& exporters()
@@ -112,6 +132,9 @@ const std::map<std::string, std::pair<Exporter, std::function<bool(const Triangl
         {"regionLabels",
          {[](const TriangleMesh& m) { return rows(m.regionLabels, [](std::string& o, int label) { appendInt(o, label); }); },
           [](const TriangleMesh& m) { return !m.regionLabels.empty(); }}},
+        {"strokeMask", {[](const TriangleMesh& m) { return rows(m.strokeMask, appendInt); },
+                        [](const TriangleMesh& m) { return !m.strokeMask.empty(); }}},
+        {"strokes", {strokeRows, [](const TriangleMesh& m) { return m.strokeCount > 0; }}},
     };
     return table;
 }

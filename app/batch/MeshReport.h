@@ -20,8 +20,9 @@ const std::vector<std::string>& exportableAttributes();
 // CSV rows "index,values..." of one attribute of the document's mesh, or of
 // the errors measured for it (17 significant digits for doubles); a line
 // graph (ridgeLines, ravineLines, the decimator's creaseLines) gives one
-// "u,w" row per edge with u < w, in order. Throws std::runtime_error for an
-// unknown or absent attribute. Needs a mesh.
+// "u,w" row per edge with u < w, in order; "strokes" gives
+// "stroke,max|min,sample,face,b1,b2" per sample. Throws std::runtime_error
+// for an unknown or absent attribute. Needs a mesh.
 std::string exportAttribute(const CPolyfoldDoc& doc, const std::string& attribute);
 
 // The line graph of that name (ridgeLines, ravineLines, creaseLines), or

@@ -161,6 +161,7 @@ private:
     void detectCreases();
     // "Local Max"'s ridge-edge smoothing: the line graphs faired in place.
     void fairRidgeLines(int iterations);
+    void showStrokes(polyfold::DisplayMode mode);
 
     void onFileOpen();
     void onFileSave();
@@ -185,6 +186,9 @@ private:
     void onTensorMax();
     void onTensorMin();
     void onEdgeCurvature();
+    void onStrokeMax();
+    void onStrokeMin();
+    void onSilhouette();
     void onPoints();
     void onNonManifoldPoints();
     void onEdgeNotYet();
@@ -209,6 +213,7 @@ private:
     BoundRecord viewAngleRecord() { return bind(viewAngleDialog); }
     BoundRecord angleRecord() { return bind(angleDialog); }
     BoundRecord ridgeRecord() { return bind(ridgeDialog); }
+    BoundRecord seedRecord() { return bind(seedDialog); }
 
     bool editInProgress_ = false;  // an undo copy of this command's start exists
     bool modified_ = false;

@@ -8,9 +8,13 @@
 
 namespace polyfold {
 
+// An edit releases the curvature but not the normals, which only the modes
+// that draw with them refresh: they are rebuilt before the curvature is.
 void CPolyfoldDoc::curvatureOnDemand()
 {
-    if (mesh->maxCurvature.empty()) computeCurvature(*mesh);
+    if (!mesh->maxCurvature.empty()) return;
+    mesh->computeVertexNormals();
+    computeCurvature(*mesh);
 }
 
 // Curvature on demand, then the mode; the colour-map modes also fill the

@@ -3,7 +3,6 @@
 // consumer, and marks the document modified.
 #include "app/core/MenuTree.h"
 #include "curvature/Curvature.h"
-#include "smoothing/SolverLog.h"
 #include "tests/app_core/DocumentFakes.h"
 #include "tests/app_core/TempFiles.h"
 #include "tests/support/MeshGenerators.h"
@@ -30,12 +29,7 @@ protected:
 
     void run(int id, FieldAssignments edits = {}, const std::string& title = "")
     {
-        fx.dialogs.editTitle = title;
-        fx.dialogs.edits = std::move(edits);
-        setSolverProgressStream(nullptr);
-        fx.doc.runCommand(id);
-        setSolverProgressStream(stdout);
-        ASSERT_TRUE(fx.dialogs.errors.empty()) << fx.dialogs.errors.front();
+        fx.run(id, std::move(edits), title);
     }
 
     std::vector<double> shownMean()
@@ -95,7 +89,8 @@ TEST_P(EveryEdit, ReleasesWhatTheOldGeometryHadAndMarksTheDocumentModified)
     TriangleMesh& m = *fx.doc.mesh;
     m.ridgeMark.assign(m.vertexCount, 1);
     m.ridgeLines.resize(m.vertexCount);
-    m.strokeMask.assign(m.faceCount, 1);
+    run(CommandId::Silhouette);  // strokes and their mask
+    ASSERT_GT(m.strokeCount, 0);
     m.regionLabels.assign(m.faceCount, 0);
     run(CommandId::ShowVertexError);
     run(CommandId::ShowFaceError);
@@ -112,6 +107,10 @@ TEST_P(EveryEdit, ReleasesWhatTheOldGeometryHadAndMarksTheDocumentModified)
     EXPECT_TRUE(edited.ridgeMark.empty());
     EXPECT_TRUE(edited.ridgeLines.empty());
     EXPECT_TRUE(edited.strokeMask.empty());
+    EXPECT_EQ(edited.strokeCount, 0);
+    EXPECT_TRUE(edited.strokeSeeds.empty());
+    EXPECT_TRUE(edited.maxStrokes.empty());
+    EXPECT_TRUE(edited.minStrokes.empty());
     EXPECT_TRUE(edited.regionLabels.empty());
     EXPECT_TRUE(fx.doc.errorMeter.vertexErrors.empty());
     EXPECT_TRUE(fx.doc.errorMeter.faceErrors.empty());

@@ -2,6 +2,9 @@
 #pragma once
 
 #include "app/core/CPolyfoldDoc.h"
+#include "smoothing/SolverLog.h"
+
+#include <gtest/gtest.h>
 
 #include <deque>
 #include <functional>
@@ -171,6 +174,19 @@ struct DocumentFixture {
         doc.progressDialog = &progress;
         doc.host = &host;
         view.doc = &doc;
+    }
+
+    // Runs a command whose dialog titled `title` is confirmed with `edits`
+    // (other dialogs unchanged), keeping the solver's lines off standard
+    // output; fails the test when the command reported an error.
+    void run(int id, FieldAssignments edits = {}, const std::string& title = "")
+    {
+        dialogs.editTitle = title;
+        dialogs.edits = std::move(edits);
+        setSolverProgressStream(nullptr);
+        doc.runCommand(id);
+        setSolverProgressStream(stdout);
+        ASSERT_TRUE(dialogs.errors.empty()) << dialogs.errors.front();
     }
 };
 

@@ -387,8 +387,6 @@ TEST_F(Document, VisualizationOptionSetsLineWidthAndPointSize)
 
 TEST_F(Document, CommandsWithoutOperationAreNotInTheTable)
 {
-    for (int id : {CommandId::StrokeMax, CommandId::Silhouette})
-        EXPECT_FALSE(fx.doc.runCommand(id)) << id;
     EXPECT_FALSE(fx.doc.runCommand(CommandId::EditUndoFramework));
 }
 

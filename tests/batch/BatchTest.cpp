@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 using namespace polyfold;
 using namespace polyfold::testing;
@@ -438,6 +440,73 @@ TEST_F(Batch, PickAtAPixelOfTheLastRenderShowsTheRegion)
     EXPECT_EQ(std::count(labels.begin(), labels.end(), "0"), 1);
     EXPECT_GT(std::count(labels.begin(), labels.end(), "1"), 0);
     EXPECT_NE(r.err.find("warning: pick: no face under pixel (2, 2)"), std::string::npos) << r.err;
+}
+
+// Splits a CSV line at commas.
+std::vector<std::string> fieldsOf(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
+        fields.push_back(line.substr(start, comma - start));
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+// Each sample of each stroke is one row "stroke,max|min,sample,face,b1,b2",
+// the maximal family of a stroke first, samples numbered from 0; the mask
+// has one row per face. The pen-and-ink modes draw something else than flat
+// shading once their data exist.
+TEST_F(Batch, StrokesAndTheirMaskAreExportedAndDrawn)
+{
+    const BatchResult r = runBatch(dir,
+                                   "open sphere.ply2\n"
+                                   "render flat.png 96x72\n"
+                                   "\"Visualization/Curvature/Stroke/max\" \"Amount of Seed=4\"\n"
+                                   "export strokes strokes.csv\n"
+                                   "render strokes.png 96x72\n"
+                                   "\"Visualization/Silhouette\"\n"
+                                   "export strokeMask mask.csv\n"
+                                   "render silhouette.png 96x72\n"
+                                   "info\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("\"displayMode\":23"), std::string::npos) << r.out;
+
+    std::istringstream strokes(readText(dir.file("strokes.csv")));
+    std::vector<std::string> expectedOrder;
+    for (int s = 0; s < 4; ++s)
+        for (const char* family : {"max", "min"}) expectedOrder.push_back(std::to_string(s) + "," + family);
+    std::vector<std::string> order;
+    int expectedSample = 0;
+    for (std::string line; std::getline(strokes, line);) {
+        const std::vector<std::string> f = fieldsOf(line);
+        ASSERT_EQ(f.size(), 6u) << line;
+        const std::string key = f[0] + "," + f[1];
+        if (order.empty() || order.back() != key) {
+            order.push_back(key);
+            expectedSample = 0;
+        }
+        EXPECT_EQ(std::stoi(f[2]), expectedSample++) << line;
+        EXPECT_GE(std::stoi(f[3]), 0);
+        EXPECT_LT(std::stoi(f[3]), 320);
+        EXPECT_GE(std::stod(f[4]) + std::stod(f[5]), 0.0);
+        EXPECT_LE(std::stod(f[4]) + std::stod(f[5]), 1.0 + 1e-12);
+    }
+    EXPECT_EQ(order, expectedOrder);
+
+    const std::string mask = readText(dir.file("mask.csv"));
+    EXPECT_EQ(std::count(mask.begin(), mask.end(), '\n'), 320);
+    EXPECT_EQ(mask.substr(0, 2), "0,");
+    EXPECT_NE(readText(dir.file("strokes.png")), readText(dir.file("flat.png")));
+    EXPECT_NE(readText(dir.file("silhouette.png")), readText(dir.file("flat.png")));
+}
+
+TEST_F(Batch, ExportingStrokesBeforeAnyIsAnError)
+{
+    const BatchResult r = runBatch(dir, "open sphere.ply2\nexport strokes s.csv\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("script.txt:2:"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("s.csv")));
 }
 
 } // namespace

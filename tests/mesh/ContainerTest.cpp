@@ -41,6 +41,28 @@ TEST(Container, ReleaseFreesTheArraysAndMovingDoesNotCopy)
     EXPECT_EQ(moved.faces.capacity(), 0u);
 }
 
+TEST(Container, ReleasingGeometryDerivedDataFreesTheirStorageAndKeepsTheGeometry)
+{
+    TriangleMesh m = meshFrom({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
+    m.maxCurvature.assign(3, 1.0);
+    m.maxDirection.assign(3, Vec3d{1, 0, 0});
+    m.ridgeMark.assign(3, 1);
+    m.strokeCount = 1;
+    m.strokeSeeds.assign(1, StrokeSample{0, 0.2, 0.2});
+    m.maxStrokes.assign(1, std::vector<StrokeSample>(5));
+    m.strokeMask.assign(1, 1);
+    m.releaseGeometryDerivedData();
+    EXPECT_EQ(m.maxCurvature.capacity(), 0u);
+    EXPECT_EQ(m.maxDirection.capacity(), 0u);
+    EXPECT_EQ(m.ridgeMark.capacity(), 0u);
+    EXPECT_EQ(m.strokeCount, 0);
+    EXPECT_EQ(m.strokeSeeds.capacity(), 0u);
+    EXPECT_EQ(m.maxStrokes.capacity(), 0u);
+    EXPECT_EQ(m.strokeMask.capacity(), 0u);
+    EXPECT_EQ(m.vertices.size(), 3u);
+    EXPECT_EQ(m.faceNormals.size(), 1u);
+}
+
 TEST(Container, CompactFromDropsDeletedFacesAndUnusedVerticesInOrder)
 {
     // Vertex 1 unused, face 1 deleted.

@@ -1,0 +1,45 @@
+// The pen-and-ink commands: hatching strokes of one principal family, and the
+// silhouette view with both families kept by the light.
+#include "app/core/CPolyfoldDoc.h"
+#include "features/StrokeGeneration.h"
+#include "features/StrokeMask.h"
+
+namespace polyfold {
+
+namespace {
+
+constexpr int silhouetteSeeds = 3000;
+
+} // namespace
+
+// The mode is set before the dialog, so Cancel leaves it changed without a
+// redraw; both families are generated, the mode picks the one drawn. The
+// tracer walks the face planes, so their normals are brought up to date
+// (the curvature may have been rebuilt after an edit by a mode that does not
+// draw with face normals).
+void CPolyfoldDoc::showStrokes(polyfold::DisplayMode mode)
+{
+    if (!mesh) return;
+    DisplayMode = mode;
+    curvatureOnDemand();
+    if (!showDialog(seedDialog)) return;
+    mesh->computeFaceNormals();
+    generateStrokes(*mesh, seedDialog.amountOfSeed);
+    refreshView();
+}
+
+void CPolyfoldDoc::onStrokeMax() { showStrokes(DisplayMode::MaxStrokes); }
+void CPolyfoldDoc::onStrokeMin() { showStrokes(DisplayMode::MinStrokes); }
+
+void CPolyfoldDoc::onSilhouette()
+{
+    if (!mesh) return;
+    DisplayMode = DisplayMode::Silhouette;
+    curvatureOnDemand();
+    mesh->computeFaceNormals();
+    generateStrokes(*mesh, silhouetteSeeds);
+    computeStrokeMask(*mesh, tensorSmoothDialog.directionThreshold);
+    refreshView();
+}
+
+} // namespace polyfold
