@@ -72,6 +72,22 @@ py::array_t<double> fromCsv(const std::string& rows)
     return copyOf(values.data(), count, std::max<std::size_t>(columns, 1));
 }
 
+// One row per stroke sample: stroke, family (0 maximal, 1 minimal), sample,
+// face, b1, b2, in the order of the batch export.
+py::array_t<double> strokeTable(const TriangleMesh& m)
+{
+    std::vector<double> values;
+    for (std::size_t s = 0; s < m.maxStrokes.size() && s < m.minStrokes.size(); ++s)
+        for (const std::vector<StrokeSample>* family : {&m.maxStrokes[s], &m.minStrokes[s]})
+            for (std::size_t j = 0; j < family->size(); ++j) {
+                const StrokeSample& sample = (*family)[j];
+                values.insert(values.end(), {static_cast<double>(s), family == &m.maxStrokes[s] ? 0.0 : 1.0,
+                                             static_cast<double>(j), static_cast<double>(sample.face), sample.b1,
+                                             sample.b2});
+            }
+    return copyOf(values.data(), values.size() / 6, 6);
+}
+
 class Document {
 public:
     Document() : session_(output_)
@@ -194,6 +210,8 @@ public:
         if (name == "faceErrors") return copyOf(meter.faceErrors.data(), meter.faceErrors.size(), 1);
         if (name == "ridgeMark") return copyOf(m.ridgeMark.data(), m.ridgeMark.size(), 1);
         if (name == "ravineMark") return copyOf(m.ravineMark.data(), m.ravineMark.size(), 1);
+        if (name == "strokeMask") return copyOf(m.strokeMask.data(), m.strokeMask.size(), 1);
+        if (name == "strokes") return strokeTable(m);
         return fromCsv(rows);
     }
 
@@ -351,7 +369,8 @@ PYBIND11_MODULE(polyfold, module)
                                "Per vertex: 0 interior, 1 boundary, 2 non-manifold (int32).")
         .def("attribute", &Document::attribute, py::arg("name"),
              "An attribute by its batch export name (maxCurvature, minDirection, edgeCurvature, ...) as an array "
-             "of its stored type; ValueError when it is unknown or not computed.")
+             "of its stored type (strokes: rows stroke, family 0 max / 1 min, sample, face, b1, b2); ValueError "
+             "when it is unknown or not computed.")
         .def_property(
             "on_progress", [](const Document& d) { return d.progress_.callback; },
             [](Document& d, py::object f) { d.progress_.callback = std::move(f); },

@@ -65,6 +65,19 @@ def test_mean_curvature_of_an_icosphere_is_one_over_its_radius():
     assert doc.attribute("maxDirection").shape == (2562, 3)
 
 
+def test_strokes_and_their_mask_as_arrays():
+    doc = polyfold.Document.from_arrays(*icosphere(1.0, 2))
+    doc.run("Visualization/Curvature/Stroke/max", **{"Amount of Seed": 3})
+    strokes = doc.attribute("strokes")
+    assert strokes.shape[1] == 6
+    assert sorted(set(zip(strokes[:, 0], strokes[:, 1]))) == [(s, f) for s in range(3) for f in (0.0, 1.0)]
+    weights = strokes[:, 4] + strokes[:, 5]
+    assert np.all((weights >= 0) & (weights <= 1 + 1e-12))
+    doc.run("Visualization/Silhouette")
+    mask = doc.attribute("strokeMask")
+    assert mask.shape == (320,) and set(np.unique(mask)) <= {0, 1}
+
+
 @pytest.mark.parametrize("fields, message", [
     ({"Iterations": 3}, 'no field "Iterations"'),
     ({"Method": "laplacian flow"}, '"Method" takes one of: "Laplacian Flow"'),
