@@ -1,5 +1,6 @@
 // The pen-and-ink commands: hatching strokes of one principal family, and the
-// silhouette view with both families kept by the light.
+// silhouette view with both families kept by the light (which also leaves
+// the dominant ridge and ravine marks of the surface).
 #include "app/core/CPolyfoldDoc.h"
 #include "features/StrokeGeneration.h"
 #include "features/StrokeMask.h"
@@ -9,6 +10,7 @@ namespace polyfold {
 namespace {
 
 constexpr int silhouetteSeeds = 3000;
+constexpr HistogramFractions silhouetteMarkFractions{.strong = 0.8f, .weak = 0.3f};
 
 } // namespace
 
@@ -39,6 +41,9 @@ void CPolyfoldDoc::onSilhouette()
     mesh->computeFaceNormals();
     generateStrokes(*mesh, silhouetteSeeds);
     computeStrokeMask(*mesh, tensorSmoothDialog.directionThreshold);
+    ridgeDetector.detectExtrema();
+    ridgeDetector.thresholdByHistogram(silhouetteMarkFractions);
+    ridgeDetector.keepDominant();
     refreshView();
 }
 

@@ -3,11 +3,14 @@
 // describe the geometry as it is when they run.
 #include "app/core/MenuTree.h"
 #include "curvature/Curvature.h"
+#include "features/RidgeDetector.h"
 #include "features/StrokeMask.h"
 #include "tests/app_core/DocumentFakes.h"
 #include "tests/support/MeshGenerators.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace polyfold;
 using namespace polyfold::testing;
@@ -74,7 +77,9 @@ TEST_F(StrokeCommands, StrokeCommandsTraceBothFamiliesFromTheAmountOfSeed)
 }
 
 // The mask uses the "Treshold" of the tensor-smoothing dialog; 0 and 5
-// radians per unit mark different faces of the bumpy sphere.
+// radians per unit mark different faces of the bumpy sphere. The command
+// also leaves the dominant ridge and ravine marks of the 0.8 / 0.3
+// histogram thresholds.
 TEST_F(StrokeCommands, SilhouetteTracesThreeThousandStrokesAndMasksWithTheTensorDirectionThreshold)
 {
     std::vector<std::vector<int>> masks;
@@ -88,7 +93,15 @@ TEST_F(StrokeCommands, SilhouetteTracesThreeThousandStrokesAndMasksWithTheTensor
         EXPECT_EQ(m.strokeCount, 3000);
         TriangleMesh expected = m;
         computeStrokeMask(expected, threshold);
+        RidgeDetector marks;
+        marks.setMesh(&expected);
+        marks.detectExtrema();
+        marks.thresholdByHistogram({.strong = 0.8f, .weak = 0.3f});
+        marks.keepDominant();
         EXPECT_EQ(m.strokeMask, expected.strokeMask);
+        EXPECT_EQ(m.ridgeMark, expected.ridgeMark);
+        EXPECT_EQ(m.ravineMark, expected.ravineMark);
+        EXPECT_GT(std::count(m.ridgeMark.begin(), m.ridgeMark.end(), 1), 0);
         masks.push_back(m.strokeMask);
     }
     EXPECT_NE(masks[0], masks[1]);
