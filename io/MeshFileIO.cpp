@@ -11,7 +11,7 @@ namespace polyfold {
 namespace {
 
 using Reader = TriangleMesh (*)(io::Bytes, const io::Path&);
-using Writer = void (*)(const TriangleMesh&, std::string&);
+using Writer = void (*)(const TriangleMesh&, const io::CompactNumbering&, std::string&);
 
 struct ReadFormat {
     std::string_view extension;
@@ -58,6 +58,21 @@ std::string joined(std::span<const std::string_view> names)
                                   joined(reading ? std::span<const std::string_view>(kReadNames)
                                                  : std::span<const std::string_view>(kWriteNames)) +
                                   " (case-sensitive)");
+}
+
+// A file holds numbers that read back: a vertex it would write with an
+// infinite or undefined coordinate refuses the whole write.
+void requireFiniteCoordinates(const TriangleMesh& mesh, const io::CompactNumbering& map,
+                              const std::filesystem::path& file)
+{
+    for (int v = 0; v < mesh.vertexCount; ++v) {
+        if (map.newIndex[v] < 0 || isFinite(mesh.vertices[v])) continue;
+        const Vec3f p = mesh.vertices[v];
+        throw MeshFileError(file, "cannot write mesh file '" + file.string() + "': vertex " + std::to_string(v) +
+                                      " has a coordinate that is not a finite number (" + io::formatCoordinate(p.x) +
+                                      " " + io::formatCoordinate(p.y) + " " + io::formatCoordinate(p.z) +
+                                      "); nothing was written");
+    }
 }
 
 Reader readerFor(std::string_view extension, const std::filesystem::path& file)
@@ -109,7 +124,10 @@ TriangleMesh parseMeshFile(const std::filesystem::path& file, std::string_view e
 void encodeMesh(const TriangleMesh& mesh, std::string_view extension, std::string& out,
                 const std::filesystem::path& file)
 {
-    writerFor(extension, file)(mesh, out);
+    const Writer write = writerFor(extension, file);
+    const io::CompactNumbering map(mesh);
+    requireFiniteCoordinates(mesh, map, file);
+    write(mesh, map, out);
 }
 
 void MeshFileIO::read(TriangleMesh& mesh) const
@@ -123,10 +141,9 @@ void MeshFileIO::read(TriangleMesh& mesh) const
 
 void MeshFileIO::write(const TriangleMesh& mesh) const
 {
-    const Writer write = writerFor(extension, path);  // before touching the file
     std::string bytes;
-    write(mesh, bytes);
-    io::writeFileAtomically(path, bytes);
+    encodeMesh(mesh, extension, bytes, path);  // before touching the file
+    io::writeFileSafely(path, bytes);
 }
 
 } // namespace polyfold

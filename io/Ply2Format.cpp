@@ -120,17 +120,15 @@ TriangleMesh readData(Bytes text, const Path& file)
     return mesh;
 }
 
-void writePly2(const TriangleMesh& mesh, std::string& sink)
+void writePly2(const TriangleMesh& mesh, const CompactNumbering& map, std::string& sink)
 {
-    const CompactNumbering map(mesh);
     OutputBuffer out(sink);
     writePly2Body(mesh, map, out);
     out.finish();
 }
 
-void writePlyR(const TriangleMesh& mesh, std::string& sink)
+void writePlyR(const TriangleMesh& mesh, const CompactNumbering& map, std::string& sink)
 {
-    const CompactNumbering map(mesh);
     OutputBuffer out(sink);
     writePly2Body(mesh, map, out);
     const std::vector<int> ridges = markedIndices(mesh.ridgeMark, map);

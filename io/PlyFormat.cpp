@@ -627,9 +627,8 @@ TriangleMesh readPly(Bytes bytes, const Path& file)
     return standard ? readStandardPly(bytes, file) : readLegacyPly(bytes, file);
 }
 
-void writeBinaryPly(const TriangleMesh& mesh, std::string& sink)
+void writeBinaryPly(const TriangleMesh& mesh, const CompactNumbering& map, std::string& sink)
 {
-    const CompactNumbering map(mesh);
     OutputBuffer out(sink);
     out.append("ply\nformat binary_little_endian 1.0\ncomment written by Polyfold\nelement vertex ");
     out.append(std::to_string(map.usedVertices));

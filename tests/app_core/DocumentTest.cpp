@@ -226,7 +226,7 @@ TEST_F(Document, SaveWritesFileCoordinatesAndAddsExtension)
     fx.doc.runCommand(CommandId::FileSaveAs);
     const std::string text = readText(dir.file("copy.ply2"));
     EXPECT_EQ(text.substr(0, 4), "4\n4\n");
-    EXPECT_NE(text.find("-1.000000 -1.000000 1.000000"), std::string::npos);
+    EXPECT_NE(text.find("\n-1 -1 1\n"), std::string::npos);
     EXPECT_EQ(fx.host.files.back(), dir.file("copy.ply2"));
 }
 

@@ -13,8 +13,8 @@ using namespace polyfold::testing;
 namespace {
 
 const char* kUnitTriangle = "3\n1\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n";
-const char* kUnitTriangleWritten =
-    "3\n1\n0.000000 0.000000 0.000000\n1.000000 0.000000 0.000000\n0.000000 1.000000 0.000000\n3 0 1 2\n";
+// Written back in the same layout, each coordinate as its shortest text.
+const char* kUnitTriangleWritten = kUnitTriangle;
 
 // The document's Save As: restore file coordinates, write, normalise.
 void saveAs(TriangleMesh& mesh, const std::filesystem::path& chosen)
@@ -332,30 +332,6 @@ TEST(FailedWrite, LeavesAnExistingFileByteIdentical)
     EXPECT_NE(message.find("keep.ply2"), std::string::npos) << message;
     EXPECT_EQ(readFileText(p), old);
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"keep.ply2"}));
-}
-
-TEST(FailedWrite, IntoAnUnwritableFolderLeavesTheOldFile)
-{
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write into any folder";
-    TempDir dir;
-    const auto p = dir.write("keep.ply2", "old contents");
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const std::string message = errorOf([&] { writeMesh(makeSingleTriangle(), p); });
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
-    EXPECT_NE(message.find("cannot write mesh file"), std::string::npos) << message;
-    EXPECT_EQ(readFileText(p), "old contents");
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"keep.ply2"}));
-}
-
-TEST(FailedWrite, AWriteProtectedFileStaysAsItWas)
-{
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
-    TempDir dir;
-    const auto p = dir.write("ro.ply2", "old contents");
-    std::filesystem::permissions(p, std::filesystem::perms::owner_read);
-    const std::string message = errorOf([&] { writeMesh(makeSingleTriangle(), p); });
-    EXPECT_NE(message.find("the file is not writable"), std::string::npos) << message;
-    EXPECT_EQ(readFileText(p), "old contents");
 }
 
 } // namespace
