@@ -20,16 +20,19 @@ using Path = std::filesystem::path;
 
 struct CompactNumbering;
 
-TriangleMesh readPly2(Bytes text, const Path& file);
-TriangleMesh readPlyR(Bytes text, const Path& file);
-TriangleMesh readLegacyPly(Bytes text, const Path& file);
-TriangleMesh readData(Bytes text, const Path& file);
+// Notes about data a reader read past without using, "FILE:LINE: what".
+using Warnings = std::vector<std::string>;
+
+TriangleMesh readPly2(Bytes text, const Path& file, Warnings& warnings);
+TriangleMesh readPlyR(Bytes text, const Path& file, Warnings& warnings);
+TriangleMesh readLegacyPly(Bytes text, const Path& file, Warnings& warnings);
+TriangleMesh readData(Bytes text, const Path& file, Warnings& warnings);
 // A `.ply` file: standard PLY when its first line is "ply", else legacy.
-TriangleMesh readPly(Bytes bytes, const Path& file);
-TriangleMesh readStandardPly(Bytes bytes, const Path& file);
-TriangleMesh readObj(Bytes text, const Path& file);
-TriangleMesh readOff(Bytes text, const Path& file);
-TriangleMesh readStl(Bytes bytes, const Path& file);
+TriangleMesh readPly(Bytes bytes, const Path& file, Warnings& warnings);
+TriangleMesh readStandardPly(Bytes bytes, const Path& file, Warnings& warnings);
+TriangleMesh readObj(Bytes text, const Path& file, Warnings& warnings);
+TriangleMesh readOff(Bytes text, const Path& file, Warnings& warnings);
+TriangleMesh readStl(Bytes bytes, const Path& file, Warnings& warnings);
 
 void writePly2(const TriangleMesh& mesh, const CompactNumbering& map, std::string& out);
 void writePlyR(const TriangleMesh& mesh, const CompactNumbering& map, std::string& out);

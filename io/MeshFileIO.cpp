@@ -10,7 +10,7 @@ namespace polyfold {
 
 namespace {
 
-using Reader = TriangleMesh (*)(io::Bytes, const io::Path&);
+using Reader = TriangleMesh (*)(io::Bytes, const io::Path&, io::Warnings&);
 using Writer = void (*)(const TriangleMesh&, const io::CompactNumbering&, std::string&);
 
 struct ReadFormat {
@@ -109,16 +109,19 @@ std::filesystem::path MeshFileIO::resolveSavePath(const std::filesystem::path& f
 }
 
 TriangleMesh parseMeshBytes(std::string_view bytes, std::string_view extension,
-                            const std::filesystem::path& file)
+                            const std::filesystem::path& file, std::vector<std::string>* warnings)
 {
-    return readerFor(extension, file)(bytes, file);
+    io::Warnings ignored;
+    return readerFor(extension, file)(bytes, file, warnings ? *warnings : ignored);
 }
 
-TriangleMesh parseMeshFile(const std::filesystem::path& file, std::string_view extension)
+TriangleMesh parseMeshFile(const std::filesystem::path& file, std::string_view extension,
+                           std::vector<std::string>* warnings)
 {
     const Reader read = readerFor(extension, file);  // before touching the file
     const io::FileBytes bytes = io::readWholeFile(file);
-    return read(bytes.view(), file);
+    io::Warnings ignored;
+    return read(bytes.view(), file, warnings ? *warnings : ignored);
 }
 
 void encodeMesh(const TriangleMesh& mesh, std::string_view extension, std::string& out,
@@ -130,13 +133,15 @@ void encodeMesh(const TriangleMesh& mesh, std::string_view extension, std::strin
     write(mesh, map, out);
 }
 
-void MeshFileIO::read(TriangleMesh& mesh) const
+std::vector<std::string> MeshFileIO::read(TriangleMesh& mesh) const
 {
-    TriangleMesh fresh = parseMeshFile(path, extension);
+    std::vector<std::string> warnings;
+    TriangleMesh fresh = parseMeshFile(path, extension, &warnings);
     fresh.normalize();
     fresh.buildConnectivity();
     fresh.buildFaceNeighbours();
     mesh = std::move(fresh);
+    return warnings;
 }
 
 void MeshFileIO::write(const TriangleMesh& mesh) const

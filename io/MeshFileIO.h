@@ -27,6 +27,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace polyfold {
 
@@ -55,8 +56,10 @@ public:
     // Reads `path` by `extension` into a fresh mesh, then normalize,
     // buildConnectivity, buildFaceNeighbours; on success the fresh mesh
     // replaces `mesh` whole (every attribute of the old one is gone), on
-    // failure `mesh` is as it was and MeshFileError is thrown.
-    void read(TriangleMesh& mesh) const;
+    // failure `mesh` is as it was and MeshFileError is thrown. Returns the
+    // warnings about data the reader read past (text after the declared
+    // counts of a headerless file), each "FILE:LINE: what was ignored".
+    std::vector<std::string> read(TriangleMesh& mesh) const;
 
     // Writes the mesh's current coordinates to `path` by `extension`: the
     // faces buildConnectivity keeps (live, indices in range and distinct) and
@@ -79,11 +82,13 @@ public:
 };
 
 // The reader step alone, for tools, tests and benchmarks: the vertex and face
-// slots as in the file (plyR also its marks), not normalised, no connectivity.
-TriangleMesh parseMeshFile(const std::filesystem::path& file, std::string_view extension);
+// slots as in the file (plyR also its marks), not normalised, no connectivity;
+// warnings as for MeshFileIO::read are appended to `warnings` when given.
+TriangleMesh parseMeshFile(const std::filesystem::path& file, std::string_view extension,
+                           std::vector<std::string>* warnings = nullptr);
 // The same on bytes already in memory; `file` only names them in messages.
 TriangleMesh parseMeshBytes(std::string_view bytes, std::string_view extension,
-                            const std::filesystem::path& file);
+                            const std::filesystem::path& file, std::vector<std::string>* warnings = nullptr);
 
 // The writer step alone: appends the file's bytes to `out`.
 void encodeMesh(const TriangleMesh& mesh, std::string_view extension, std::string& out,

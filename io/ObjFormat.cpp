@@ -38,7 +38,7 @@ int cornerIndex(TextScanner& in, long long face, long long corner, int vertexCou
 
 } // namespace
 
-TriangleMesh readObj(Bytes text, const Path& file)
+TriangleMesh readObj(Bytes text, const Path& file, Warnings&)
 {
     TextScanner in(text, file);
     in.enableHashComments(true);

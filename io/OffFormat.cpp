@@ -25,7 +25,7 @@ bool isOffHeader(std::string_view w)
 
 } // namespace
 
-TriangleMesh readOff(Bytes text, const Path& file)
+TriangleMesh readOff(Bytes text, const Path& file, Warnings&)
 {
     TextScanner in(text, file);
     in.enableHashComments(true);

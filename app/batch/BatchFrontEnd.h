@@ -51,6 +51,13 @@ private:
     int low_ = 0, high_ = 100, step_ = 10, position_ = 0;
 };
 
+// Warnings of the line being run, printed by the script runner.
+class PendingWarnings : public WarningSink {
+public:
+    std::vector<std::string> messages;
+    void showWarning(const std::string& message) override { messages.push_back(message); }
+};
+
 class HistogramStore : public HistogramSink {
 public:
     GraphModel graph;

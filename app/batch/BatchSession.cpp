@@ -35,6 +35,7 @@ BatchSession::BatchSession(std::ostream& output) : output_(output)
     doc.fileChooser = &files;
     doc.progressDialog = &progress;
     doc.graphWindow = &histogram;
+    doc.warningSink = &warnings;
     doc.firstView = &view;
     view.onRedraw = [this] { doc.prepareScene(); };
 }

@@ -32,6 +32,7 @@ public:
     ScriptedFiles files;
     TextProgress progress;
     HistogramStore histogram;
+    PendingWarnings warnings;
     OffscreenView view;
 
 private:

@@ -1,8 +1,10 @@
 #include "app/core/CPolyfoldDoc.h"
 
+#include "app/core/MenuTree.h"
 #include "app/core/RecordTable.h"
 
 #include <filesystem>
+#include <new>
 
 namespace polyfold {
 
@@ -32,6 +34,16 @@ bool CPolyfoldDoc::runCommand(int id)
     editInProgress_ = false;
     try {
         (this->*(it->second.run))();
+    } catch (const std::bad_alloc&) {
+        // The command's own memory is released by now, which usually leaves
+        // enough to put the mesh back.
+        const std::string command = "out of memory in \"" + menuPathOf(id).value_or("the command") + "\": ";
+        try {
+            restoreAfterFailure();
+            showError(command + "the command was abandoned and the mesh kept as it was before it");
+        } catch (const std::bad_alloc&) {
+            showError(command + "the command was abandoned; the mesh could not be put back (undo may)");
+        }
     } catch (const std::exception& error) {
         restoreAfterFailure();
         showError(error.what());
@@ -58,6 +70,11 @@ std::vector<BoundRecord> CPolyfoldDoc::records()
 void CPolyfoldDoc::showError(const std::string& message)
 {
     if (dialogPresenter) dialogPresenter->showError(message);
+}
+
+void CPolyfoldDoc::showWarning(const std::string& message)
+{
+    if (warningSink) warningSink->showWarning(message);
 }
 
 void CPolyfoldDoc::showHistogram(std::vector<double> values)
@@ -109,7 +126,7 @@ void CPolyfoldDoc::openFile(const std::string& path)
 {
     auto fresh = std::make_unique<TriangleMesh>();
     fileIO.setFile(path);
-    fileIO.read(*fresh);
+    const std::vector<std::string> warnings = fileIO.read(*fresh);
     decimator = std::make_unique<Decimator>();
     mesh = std::move(fresh);
     attachMesh();
@@ -119,6 +136,7 @@ void CPolyfoldDoc::openFile(const std::string& path)
     recomputeFlag = 1;
     refreshView();
     if (host) host->documentFileChanged(path);
+    for (const std::string& w : warnings) showWarning(w);
 }
 
 std::string CPolyfoldDoc::saveFile(const std::string& path)

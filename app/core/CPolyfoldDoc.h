@@ -40,6 +40,7 @@ public:
     FileChooser* fileChooser = nullptr;
     HistogramSink* graphWindow = nullptr;
     DocumentHost* host = nullptr;
+    WarningSink* warningSink = nullptr;
 
     // ---- owned state ----
     std::unique_ptr<TriangleMesh> mesh;      // absent until the first Open
@@ -70,7 +71,8 @@ public:
     bool hasCommand(int id) const;
     // Runs the command; false when it has no operation. Errors raised inside
     // a command end that command: the mesh is put back as it was before it
-    // and the message goes to the dialog presenter.
+    // and the message goes to the dialog presenter (running out of memory
+    // names the command and says that the mesh was kept).
     bool runCommand(int id);
     // The parameter record a command shows first, if any.
     std::optional<BoundRecord> recordOf(int id);
@@ -78,7 +80,8 @@ public:
     std::vector<BoundRecord> records();
 
     // Loads a file into a new mesh that replaces the current one on success;
-    // on failure everything is left as it was and the error is thrown.
+    // on failure everything is left as it was and the error is thrown. Data
+    // the reader ignored are reported to the warning sink.
     void openFile(const std::string& path);
     // Writes the mesh in file coordinates; returns the path written (an
     // extension-less name gets ".ply2"). Throws on failure, leaving the
@@ -112,6 +115,7 @@ private:
         return dialogPresenter && dialogPresenter->showModal(tableOf<Record>(), &record);
     }
     void showError(const std::string& message);
+    void showWarning(const std::string& message);
     void showHistogram(std::vector<double> values);
 
     void attachMesh();

@@ -62,6 +62,15 @@ public:
     virtual void showHistogram(std::vector<double> values) = 0;
 };
 
+// Notes about a command that ran to its end but not quite as asked: data a
+// reader ignored, smoothing steps left out because their solve diverged. The
+// desktop shows them in the status line, the batch tool on standard error.
+class WarningSink {
+public:
+    virtual ~WarningSink() = default;
+    virtual void showWarning(const std::string& message) = 0;
+};
+
 // The frame that shows the document: told when the document's file changes
 // (a successful Open or Save As) so it can retitle the window and update the
 // recent-file list.

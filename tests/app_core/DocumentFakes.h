@@ -121,6 +121,12 @@ public:
     void documentFileChanged(const std::string& path) override { files.push_back(path); }
 };
 
+class FakeWarnings : public WarningSink {
+public:
+    std::vector<std::string> shown;
+    void showWarning(const std::string& message) override { shown.push_back(message); }
+};
+
 // A document wired to fresh fakes.
 struct DocumentFixture {
     CPolyfoldDoc doc;
@@ -130,6 +136,7 @@ struct DocumentFixture {
     FakeHistogram histogram;
     FakeProgress progress;
     FakeHost host;
+    FakeWarnings warnings;
 
     DocumentFixture()
     {
@@ -139,6 +146,7 @@ struct DocumentFixture {
         doc.graphWindow = &histogram;
         doc.progressDialog = &progress;
         doc.host = &host;
+        doc.warningSink = &warnings;
         view.doc = &doc;
     }
 };
