@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string_view>
 
 namespace polyfold {
@@ -13,30 +14,28 @@ namespace {
 constexpr float taubinK = 0.1f;
 
 // One entry per method label: an explicit flow runs `count` iterations per
-// call, an implicit one a single step.
+// call, an implicit one a single step and tells how it went.
 struct Method {
     std::string_view label;
-    bool implicit;
     void (*run)(Smoother& smoother, int count, float step);
+    ImplicitStepOutcome (*implicitStep)(Smoother& smoother, float step);
 };
 
 constexpr Method methods[] = {
-    {"Laplacian Flow", false, [](Smoother& s, int n, float step) { s.laplacianFlow(n, step); }},
-    {"Laplacian Flow (implicit)", true,
-     [](Smoother& s, int, float step) { s.implicitLaplacianFlow(step); }},
-    {"Mean Curvature Flow (Desbrun)", false,
-     [](Smoother& s, int n, float step) { s.meanCurvatureFlow(n, step); }},
-    {"Mean Curvature Flow (Desbrun, implicit)", true,
-     [](Smoother& s, int, float step) { s.implicitMeanCurvatureFlow(step); }},
-    {"Modified Mean Curvature Flow (Curvature along Median)", false,
-     [](Smoother& s, int n, float step) { s.modifiedMeanCurvatureFlow(n, step); }},
-    {"Taubin Smoothing (k=0.1)", false,
-     [](Smoother& s, int n, float step) { s.taubinSmoothing(n, step, taubinK, Uniform); }},
-    {"Taubin Smoothing (k=0.1, w = 1/d)", false,
-     [](Smoother& s, int n, float step) { s.taubinSmoothing(n, step, taubinK, InverseDistance); }},
-    {"Taubin Smoothing (k=0.1, w = Desbrun)", false,
-     [](Smoother& s, int n, float step) { s.taubinSmoothing(n, step, taubinK, Cotangent); }},
-    {"Bilaplacian (Kobbelt)", false, [](Smoother& s, int n, float step) { s.bilaplacianFlow(n, step); }},
+    {"Laplacian Flow", [](Smoother& s, int n, float step) { s.laplacianFlow(n, step); }, nullptr},
+    {"Laplacian Flow (implicit)", nullptr, [](Smoother& s, float step) { return s.implicitLaplacianFlow(step); }},
+    {"Mean Curvature Flow (Desbrun)", [](Smoother& s, int n, float step) { s.meanCurvatureFlow(n, step); }, nullptr},
+    {"Mean Curvature Flow (Desbrun, implicit)", nullptr,
+     [](Smoother& s, float step) { return s.implicitMeanCurvatureFlow(step); }},
+    {"Modified Mean Curvature Flow (Curvature along Median)",
+     [](Smoother& s, int n, float step) { s.modifiedMeanCurvatureFlow(n, step); }, nullptr},
+    {"Taubin Smoothing (k=0.1)", [](Smoother& s, int n, float step) { s.taubinSmoothing(n, step, taubinK, Uniform); },
+     nullptr},
+    {"Taubin Smoothing (k=0.1, w = 1/d)",
+     [](Smoother& s, int n, float step) { s.taubinSmoothing(n, step, taubinK, InverseDistance); }, nullptr},
+    {"Taubin Smoothing (k=0.1, w = Desbrun)",
+     [](Smoother& s, int n, float step) { s.taubinSmoothing(n, step, taubinK, Cotangent); }, nullptr},
+    {"Bilaplacian (Kobbelt)", [](Smoother& s, int n, float step) { s.bilaplacianFlow(n, step); }, nullptr},
 };
 
 const Method* findMethod(std::string_view label)
@@ -63,11 +62,36 @@ void rescaleToVolume(TriangleMesh& mesh, double v0)
     scaleAboutOrigin(mesh, std::pow(ratio, 1.0 / 3.0));
 }
 
-void runSmoothing(Smoother& smoother, const SmoothingRunParameters& parameters,
-                  SmoothingRunObserver& observer)
+void SmoothingRunResult::add(const ImplicitStepOutcome& step)
 {
+    ++implicitSteps;
+    if (step.applied) return;
+    ++stepsLeftOut;
+    for (int axis = 0; axis < 3; ++axis)
+        if (!step.solved[axis] && !(step.error[axis] <= worstError)) {
+            worstError = step.error[axis];
+            worstStartError = step.startError[axis];
+            worstIterations = step.iterations[axis];
+        }
+}
+
+std::string leftOutStepsMessage(const SmoothingRunResult& result, const std::string& method)
+{
+    if (result.stepsLeftOut == 0) return {};
+    char worst[160];
+    std::snprintf(worst, sizeof worst, "relative residual %.3g after %d iterations, %.3g before the step",
+                  result.worstError, result.worstIterations, result.worstStartError);
+    return "\"" + method + "\": " + std::to_string(result.stepsLeftOut) + " of " +
+           std::to_string(result.implicitSteps) +
+           " steps did not converge and were left out, the positions kept as they were (worst: " + worst + ")";
+}
+
+SmoothingRunResult runSmoothing(Smoother& smoother, const SmoothingRunParameters& parameters,
+                                SmoothingRunObserver& observer)
+{
+    SmoothingRunResult result;
     TriangleMesh* mesh = smoother.mesh;
-    if (!mesh) return;
+    if (!mesh) return result;
     const int total = parameters.iterations;
     const int batch = batchSize(parameters);
     const int batches = total / batch;
@@ -87,9 +111,9 @@ void runSmoothing(Smoother& smoother, const SmoothingRunParameters& parameters,
 
     try {
         if (const Method* method = findMethod(parameters.method)) {
-            if (method->implicit) {
+            if (method->implicitStep) {
                 for (int i = 0; i < total; ++i) {
-                    method->run(smoother, 1, parameters.stepSize);
+                    result.add(method->implicitStep(smoother, parameters.stepSize));
                     afterBatch(1);
                 }
             } else {
@@ -108,6 +132,7 @@ void runSmoothing(Smoother& smoother, const SmoothingRunParameters& parameters,
     observer.hideProgress();
     if (parameters.preserveVolume) rescaleToVolume(*mesh, v0);
     observer.redrawNow();
+    return result;
 }
 
 } // namespace polyfold

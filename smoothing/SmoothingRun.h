@@ -31,11 +31,27 @@ public:
     virtual void redrawNow() = 0;
 };
 
+// What a run did that its caller should tell: implicit steps whose solve
+// diverged and that were therefore left out.
+struct SmoothingRunResult {
+    int implicitSteps = 0;
+    int stepsLeftOut = 0;
+    // The left-out step with the largest error: its error and starting error.
+    double worstError = 0.0;
+    double worstStartError = 0.0;
+    int worstIterations = 0;
+
+    void add(const ImplicitStepOutcome& step);
+};
+
 // Runs the method named by parameters.method on the smoother's mesh. An
 // unknown method runs no flow but still re-scales and redraws. May throw
 // SolverError from an implicit step.
-void runSmoothing(Smoother& smoother, const SmoothingRunParameters& parameters,
-                  SmoothingRunObserver& observer);
+SmoothingRunResult runSmoothing(Smoother& smoother, const SmoothingRunParameters& parameters,
+                                SmoothingRunObserver& observer);
+
+// The message about left-out steps, or "" when every step was kept.
+std::string leftOutStepsMessage(const SmoothingRunResult& result, const std::string& method);
 
 // x *= (v0 / V)^(1/3) about the origin, V the current signed volume; skipped
 // when V is 0 or v0 / V is not a positive finite number.

@@ -61,9 +61,11 @@ void CPolyfoldDoc::onShape()
     parameters.animate = smoothingDialog.animateFlow != 0;
     parameters.per = smoothingDialog.per;
     SmoothingRunBridge bridge(progressDialog, *this);
-    runSmoothing(*smoother, parameters, bridge);
+    const SmoothingRunResult result = runSmoothing(*smoother, parameters, bridge);
     recomputeFlag = 1;
     refreshView();
+    if (const std::string message = leftOutStepsMessage(result, parameters.method); !message.empty())
+        showWarning(message);
 }
 
 void CPolyfoldDoc::onNoise()

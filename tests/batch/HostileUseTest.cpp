@@ -108,4 +108,20 @@ TEST(HostileUse, DataAfterTheDeclaredCountsIsAWarningOnStandardError)
     EXPECT_NE(r.out.find("\"liveFaces\":1"), std::string::npos);
 }
 
+// A component that collapses makes implicit steps diverge: they are left
+// out, the run says so on standard error and the script goes on.
+TEST(HostileUse, LeftOutImplicitStepsAreAWarningOnStandardError)
+{
+    TempDir dir;
+    dir.writeMesh("two.ply2", joinMeshes(makeIcosphere(10.0, 2), makeIcosphere(0.1, 2), {15, 0, 0}));
+    const BatchResult r = runBatch(dir, "open two.ply2\n"
+                                        "\"Edit/Smoothing/Shape\" \"Method=Mean Curvature Flow (Desbrun, implicit)\" "
+                                        "Iteration=20 \"Step Size=0.01\" \"Animate flow=0\"\ninfo\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("script.txt:2: warning: \"Mean Curvature Flow (Desbrun, implicit)\": "), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find(" of 20 steps did not converge and were left out"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("\"hasUndo\":true"), std::string::npos);
+}
+
 } // namespace

@@ -237,6 +237,44 @@ TEST(RescaleToVolume, SkippedWithoutAPositiveFiniteRatio)
     EXPECT_NEAR(solid.vertices[0].x, 2.0, 1e-6);
 }
 
+// The run counts the implicit steps it left out and says so; a run whose
+// every step converged has nothing to say.
+TEST(SmoothingRun, LeftOutImplicitStepsAreCountedAndDescribed)
+{
+    struct Case {
+        TriangleMesh mesh;
+        bool leavesOut;
+    };
+    Case cases[] = {{joinMeshes(makeIcosphere(10.0, 2), makeIcosphere(0.1, 1), {15, 0, 0}), true},
+                    {makeIcosphere(10.0, 2), false}};
+    for (Case& c : cases) {
+        Smoother smoother;
+        smoother.setMesh(&c.mesh);
+        RecordingObserver observer(c.mesh);
+        SmoothingRunParameters p = plainRun("Mean Curvature Flow (Desbrun, implicit)", 20);
+        p.stepSize = 0.001f;
+        ::testing::internal::CaptureStdout();
+        const SmoothingRunResult result = runSmoothing(smoother, p, observer);
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(result.implicitSteps, 20);
+        const std::string message = leftOutStepsMessage(result, p.method);
+        if (!c.leavesOut) {
+            EXPECT_EQ(result.stepsLeftOut, 0);
+            EXPECT_EQ(message, "");
+            continue;
+        }
+        EXPECT_GT(result.stepsLeftOut, 0);
+        EXPECT_GT(result.worstError, result.worstStartError);
+        EXPECT_EQ(result.worstIterations, 101);
+        EXPECT_EQ(message.rfind("\"Mean Curvature Flow (Desbrun, implicit)\": " + std::to_string(result.stepsLeftOut) +
+                                    " of 20 steps did not converge and were left out, the positions kept as they were "
+                                    "(worst: relative residual ",
+                                0),
+                  0u)
+            << message;
+    }
+}
+
 TEST(SmoothingRun, NoMeshDoesNothing)
 {
     Smoother smoother;

@@ -209,6 +209,15 @@ TriangleMesh makeHexagonFan()
     return meshFrom(std::move(v), std::move(f));
 }
 
+TriangleMesh joinMeshes(const TriangleMesh& a, const TriangleMesh& b, Vec3f offset)
+{
+    std::vector<Vec3f> vertices = a.vertices;
+    std::vector<Face> faces = a.faces;
+    for (const Vec3f& p : b.vertices) vertices.push_back(p + offset);
+    for (const Face& f : b.faces) faces.push_back({f[0] + a.vertexCount, f[1] + a.vertexCount, f[2] + a.vertexCount});
+    return meshFrom(std::move(vertices), std::move(faces));
+}
+
 void addDeterministicNoise(TriangleMesh& mesh, double amplitude, unsigned seed)
 {
     std::mt19937 generator(seed);

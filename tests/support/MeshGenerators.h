@@ -31,6 +31,10 @@ TriangleMesh makeBlock(double side, int n);
 // Flat regular hexagon fan around an interior vertex 0 at the origin.
 TriangleMesh makeHexagonFan();
 
+// The vertices and faces of `a` followed by those of `b` moved by `offset`,
+// finished.
+TriangleMesh joinMeshes(const TriangleMesh& a, const TriangleMesh& b, Vec3f offset);
+
 // Moves every vertex along its normal by a deterministic pseudo-random amount
 // in [-amplitude, amplitude]; recomputes normals.
 void addDeterministicNoise(TriangleMesh& mesh, double amplitude, unsigned seed);
