@@ -39,13 +39,19 @@ void finishMesh(TriangleMesh& mesh)
     mesh.computeVertexNormals();
 }
 
-TriangleMesh meshFrom(std::vector<Vec3f> vertices, std::vector<Face> faces)
+TriangleMesh rawMesh(std::vector<Vec3f> vertices, std::vector<Face> faces)
 {
     TriangleMesh mesh;
     mesh.vertexCount = static_cast<int>(vertices.size());
     mesh.vertices = std::move(vertices);
     mesh.faceCount = static_cast<int>(faces.size());
     mesh.faces = std::move(faces);
+    return mesh;
+}
+
+TriangleMesh meshFrom(std::vector<Vec3f> vertices, std::vector<Face> faces)
+{
+    TriangleMesh mesh = rawMesh(std::move(vertices), std::move(faces));
     mesh.fileScale = 1.0;
     finishMesh(mesh);
     return mesh;

@@ -11,6 +11,9 @@ namespace polyfold::testing {
 // Builds connectivity, face neighbours, face and vertex normals.
 void finishMesh(TriangleMesh& mesh);
 
+// The slots as given, nothing built: vertexCount and faceCount set.
+TriangleMesh rawMesh(std::vector<Vec3f> vertices, std::vector<Face> faces);
+
 // Fills a mesh from raw arrays and finishes it.
 TriangleMesh meshFrom(std::vector<Vec3f> vertices, std::vector<Face> faces);
 
