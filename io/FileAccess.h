@@ -1,7 +1,8 @@
-// Whole-file reading and crash-safe writing. A write goes to a temporary file
-// beside the target and is renamed over it only once every byte is on disk,
-// so a failed write leaves any existing file as it was and no temporary file
-// behind.
+// Whole-file reading and safe writing. A regular file is written to a
+// temporary file beside it and renamed over it only once every byte is on
+// disk, so a failed write leaves any existing file as it was and no temporary
+// file behind; devices, pipes and sockets are written in place, never
+// replaced.
 #pragma once
 
 #include <cstddef>
@@ -71,12 +72,27 @@ private:
     std::size_t used_;
 };
 
-// Writes `bytes` to `target` through a temporary file and a rename. The new
-// file gets the permissions of the file it replaces, or the default ones
-// (0666 less the umask). A symbolic link as target is followed: the file it
-// names is replaced. An existing file that the caller may not write (access
-// W_OK) is an error, as with fopen("w"); a hard link to the old file keeps
-// the old contents.
-void writeFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+struct FileWriteOptions {
+    // How messages name the file: "cannot write <kind> 'PATH': ...".
+    std::string_view kind = "mesh file";
+};
+
+// Writes `bytes` to `target`, following symbolic links:
+// - one of the process's own descriptors (/dev/stdout, /dev/stderr,
+//   /dev/fd/N, /proc/self/fd/N) is written through that descriptor, after
+//   whatever the process printed before;
+// - a character or block device or a named pipe is opened and written in
+//   place (a pipe waits for its reader), a socket is connected to and written;
+// - a regular file, or a new one, goes through a temporary file and a rename.
+//   The new file keeps the mode of the one it replaces and, where the system
+//   allows it, its owner and group; a hard link to the old file keeps the old
+//   contents. When the folder allows no temporary file or no replacement but
+//   the file itself is writable, the file is rewritten in place instead.
+//   SIGINT, SIGTERM or SIGHUP during the write remove the temporary file.
+// Errors are MeshFileError naming the file: a directory, a missing folder,
+// a file the caller may not write (access W_OK, as with fopen("w")), a full
+// disk, a pipe without reader.
+void writeFileSafely(const std::filesystem::path& target, std::string_view bytes,
+                     const FileWriteOptions& options = {});
 
 } // namespace polyfold::io

@@ -41,11 +41,15 @@ char* putInt(char* p, long long v)
     return std::to_chars(p, p + 24, v).ptr;
 }
 
-char* putFixed6(char* p, float v)
+char* putShortest(char* p, float v)
 {
-    // std::to_chars with a precision rounds exactly like printf's "%f"
-    // (checked against snprintf, including -0 and values up to FLT_MAX).
-    return std::to_chars(p, p + kMaxFixed6, static_cast<double>(v), std::chars_format::fixed, 6).ptr;
+    return std::to_chars(p, p + kMaxShortest, v).ptr;
+}
+
+std::string formatCoordinate(float v)
+{
+    char buffer[kMaxShortest];
+    return {buffer, putShortest(buffer, v)};
 }
 
 void writeTextVerticesAndFaces(const TriangleMesh& mesh, const CompactNumbering& map, OutputBuffer& out,
@@ -53,10 +57,10 @@ void writeTextVerticesAndFaces(const TriangleMesh& mesh, const CompactNumbering&
 {
     for (int v = 0; v < mesh.vertexCount; ++v) {
         if (map.newIndex[v] < 0) continue;
-        char* p = out.reserve(layout.vertexPrefix.size() + 3 * kMaxFixed6 + 3);
+        char* p = out.reserve(layout.vertexPrefix.size() + 3 * kMaxShortest + 3);
         p = std::copy(layout.vertexPrefix.begin(), layout.vertexPrefix.end(), p);
         for (int k = 0; k < 3; ++k) {
-            p = putFixed6(p, mesh.vertices[v][k]);
+            p = putShortest(p, mesh.vertices[v][k]);
             *p++ = k < 2 ? ' ' : '\n';
         }
         out.commit(p);

@@ -1,7 +1,8 @@
 // The format readers and writers behind MeshFileIO (internal to io/).
 // A reader parses one whole file held in memory into a fresh mesh: vertex and
 // face slots as in the file, nothing normalised, no connectivity. A writer
-// appends the bytes of one file to a string.
+// appends the bytes of one file to a string: the faces and vertices that the
+// numbering keeps, whose coordinates the caller has checked to be finite.
 #pragma once
 
 #include "mesh/TriangleMesh.h"
@@ -17,22 +18,27 @@ namespace polyfold::io {
 using Bytes = std::string_view;
 using Path = std::filesystem::path;
 
-TriangleMesh readPly2(Bytes text, const Path& file);
-TriangleMesh readPlyR(Bytes text, const Path& file);
-TriangleMesh readLegacyPly(Bytes text, const Path& file);
-TriangleMesh readData(Bytes text, const Path& file);
-// A `.ply` file: standard PLY when its first line is "ply", else legacy.
-TriangleMesh readPly(Bytes bytes, const Path& file);
-TriangleMesh readStandardPly(Bytes bytes, const Path& file);
-TriangleMesh readObj(Bytes text, const Path& file);
-TriangleMesh readOff(Bytes text, const Path& file);
-TriangleMesh readStl(Bytes bytes, const Path& file);
+struct CompactNumbering;
 
-void writePly2(const TriangleMesh& mesh, std::string& out);
-void writePlyR(const TriangleMesh& mesh, std::string& out);
-void writeObj(const TriangleMesh& mesh, std::string& out);
-void writeOff(const TriangleMesh& mesh, std::string& out);
-void writeBinaryPly(const TriangleMesh& mesh, std::string& out);
+// Notes about data a reader read past without using, "FILE:LINE: what".
+using Warnings = std::vector<std::string>;
+
+TriangleMesh readPly2(Bytes text, const Path& file, Warnings& warnings);
+TriangleMesh readPlyR(Bytes text, const Path& file, Warnings& warnings);
+TriangleMesh readLegacyPly(Bytes text, const Path& file, Warnings& warnings);
+TriangleMesh readData(Bytes text, const Path& file, Warnings& warnings);
+// A `.ply` file: standard PLY when its first line is "ply", else legacy.
+TriangleMesh readPly(Bytes bytes, const Path& file, Warnings& warnings);
+TriangleMesh readStandardPly(Bytes bytes, const Path& file, Warnings& warnings);
+TriangleMesh readObj(Bytes text, const Path& file, Warnings& warnings);
+TriangleMesh readOff(Bytes text, const Path& file, Warnings& warnings);
+TriangleMesh readStl(Bytes bytes, const Path& file, Warnings& warnings);
+
+void writePly2(const TriangleMesh& mesh, const CompactNumbering& map, std::string& out);
+void writePlyR(const TriangleMesh& mesh, const CompactNumbering& map, std::string& out);
+void writeObj(const TriangleMesh& mesh, const CompactNumbering& map, std::string& out);
+void writeOff(const TriangleMesh& mesh, const CompactNumbering& map, std::string& out);
+void writeBinaryPly(const TriangleMesh& mesh, const CompactNumbering& map, std::string& out);
 
 // Collects vertices and polygons; polygons become triangle fans
 // (v0, vi, vi+1), a polygon of fewer than three corners gives no triangle.
@@ -61,15 +67,17 @@ struct CompactNumbering {
     explicit CompactNumbering(const TriangleMesh& mesh);
 };
 
-// Formatting helpers shared by the text writers: "%d" and "%f" layouts.
+// Formatting helpers shared by the text writers: "%d" for integers, and for
+// coordinates the shortest decimal that reads back as the same float.
 char* putInt(char* p, long long v);
-char* putFixed6(char* p, float v);  // "%f" of the float (widened to double)
-constexpr std::size_t kMaxFixed6 = 48;  // "-" + 39 digits + "." + 6 digits
+char* putShortest(char* p, float v);
+constexpr std::size_t kMaxShortest = 32;  // "-1.1754944e-38" and the like need 15
+std::string formatCoordinate(float v);     // the same text; "inf", "-inf" or "nan" for those
 
 class OutputBuffer;
 
 // How a line-per-element text format writes the compacted mesh: each used
-// vertex as `vertexPrefix` and "x y z" ("%f" each), each kept face as
+// vertex as `vertexPrefix` and "x y z" (putShortest each), each kept face as
 // `facePrefix` and its three new indices plus `indexBase`.
 struct TextMeshLayout {
     std::string_view vertexPrefix;

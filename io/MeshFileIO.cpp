@@ -11,8 +11,8 @@ namespace polyfold {
 
 namespace {
 
-using Reader = TriangleMesh (*)(io::Bytes, const io::Path&);
-using Writer = void (*)(const TriangleMesh&, std::string&);
+using Reader = TriangleMesh (*)(io::Bytes, const io::Path&, io::Warnings&);
+using Writer = void (*)(const TriangleMesh&, const io::CompactNumbering&, std::string&);
 
 // A format whose header states the vertex count can describe an empty mesh;
 // one that only lists records (obj, stl) yields nothing from a file that is
@@ -65,6 +65,21 @@ std::string joined(std::span<const std::string_view> names)
                                   " (case-sensitive)");
 }
 
+// A file holds numbers that read back: a vertex it would write with an
+// infinite or undefined coordinate refuses the whole write.
+void requireFiniteCoordinates(const TriangleMesh& mesh, const io::CompactNumbering& map,
+                              const std::filesystem::path& file)
+{
+    for (int v = 0; v < mesh.vertexCount; ++v) {
+        if (map.newIndex[v] < 0 || isFinite(mesh.vertices[v])) continue;
+        const Vec3f p = mesh.vertices[v];
+        throw MeshFileError(file, "cannot write mesh file '" + file.string() + "': vertex " + std::to_string(v) +
+                                      " has a coordinate that is not a finite number (" + io::formatCoordinate(p.x) +
+                                      " " + io::formatCoordinate(p.y) + " " + io::formatCoordinate(p.z) +
+                                      "); nothing was written");
+    }
+}
+
 const ReadFormat& readFormatFor(std::string_view extension, const std::filesystem::path& file)
 {
     for (const ReadFormat& f : kReaders)
@@ -104,28 +119,35 @@ std::filesystem::path MeshFileIO::resolveSavePath(const std::filesystem::path& f
 }
 
 TriangleMesh parseMeshBytes(std::string_view bytes, std::string_view extension,
-                            const std::filesystem::path& file)
+                            const std::filesystem::path& file, std::vector<std::string>* warnings)
 {
-    return readerFor(extension, file)(bytes, file);
+    io::Warnings ignored;
+    return readerFor(extension, file)(bytes, file, warnings ? *warnings : ignored);
 }
 
-TriangleMesh parseMeshFile(const std::filesystem::path& file, std::string_view extension)
+TriangleMesh parseMeshFile(const std::filesystem::path& file, std::string_view extension,
+                           std::vector<std::string>* warnings)
 {
     const Reader read = readerFor(extension, file);  // before touching the file
     const io::FileBytes bytes = io::readWholeFile(file);
-    return read(bytes.view(), file);
+    io::Warnings ignored;
+    return read(bytes.view(), file, warnings ? *warnings : ignored);
 }
 
 void encodeMesh(const TriangleMesh& mesh, std::string_view extension, std::string& out,
                 const std::filesystem::path& file)
 {
-    writerFor(extension, file)(mesh, out);
+    const Writer write = writerFor(extension, file);
+    const io::CompactNumbering map(mesh);
+    requireFiniteCoordinates(mesh, map, file);
+    write(mesh, map, out);
 }
 
-void MeshFileIO::read(TriangleMesh& mesh) const
+std::vector<std::string> MeshFileIO::read(TriangleMesh& mesh) const
 {
     const ReadFormat& format = readFormatFor(extension, path);
-    TriangleMesh fresh = parseMeshFile(path, extension);
+    std::vector<std::string> warnings;
+    TriangleMesh fresh = parseMeshFile(path, extension, &warnings);
     if (fresh.vertexCount == 0 && !format.statesVertexCount)
         throw MeshFileError(path, io::displayName(path) + ": no vertices found: the file holds no " +
                                       std::string(extension) + " mesh");
@@ -133,14 +155,14 @@ void MeshFileIO::read(TriangleMesh& mesh) const
     fresh.buildConnectivity();
     fresh.buildFaceNeighbours();
     mesh = std::move(fresh);
+    return warnings;
 }
 
 void MeshFileIO::write(const TriangleMesh& mesh) const
 {
-    const Writer write = writerFor(extension, path);  // before touching the file
     std::string bytes;
-    write(mesh, bytes);
-    io::writeFileAtomically(path, bytes);
+    encodeMesh(mesh, extension, bytes, path);  // before touching the file
+    io::writeFileSafely(path, bytes);
 }
 
 } // namespace polyfold

@@ -27,6 +27,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace polyfold {
 
@@ -58,8 +59,10 @@ public:
     // failure `mesh` is as it was and MeshFileError is thrown. A file that
     // yields no vertices is a failure unless its format states the vertex
     // count in a header (ply2, plyR, ply, data, off) and that count is 0:
-    // text or random bytes named .obj or .stl are not an empty mesh.
-    void read(TriangleMesh& mesh) const;
+    // text or random bytes named .obj or .stl are not an empty mesh. Returns
+    // the warnings about data the reader read past (text after the declared
+    // counts of a headerless file), each "FILE:LINE: what was ignored".
+    std::vector<std::string> read(TriangleMesh& mesh) const;
 
     // Writes the mesh's current coordinates to `path` by `extension`: the
     // faces buildConnectivity keeps (live, indices in range and distinct) and
@@ -82,11 +85,13 @@ public:
 };
 
 // The reader step alone, for tools, tests and benchmarks: the vertex and face
-// slots as in the file (plyR also its marks), not normalised, no connectivity.
-TriangleMesh parseMeshFile(const std::filesystem::path& file, std::string_view extension);
+// slots as in the file (plyR also its marks), not normalised, no connectivity;
+// warnings as for MeshFileIO::read are appended to `warnings` when given.
+TriangleMesh parseMeshFile(const std::filesystem::path& file, std::string_view extension,
+                           std::vector<std::string>* warnings = nullptr);
 // The same on bytes already in memory; `file` only names them in messages.
 TriangleMesh parseMeshBytes(std::string_view bytes, std::string_view extension,
-                            const std::filesystem::path& file);
+                            const std::filesystem::path& file, std::vector<std::string>* warnings = nullptr);
 
 // The writer step alone: appends the file's bytes to `out`.
 void encodeMesh(const TriangleMesh& mesh, std::string_view extension, std::string& out,

@@ -38,7 +38,7 @@ int cornerIndex(TextScanner& in, long long face, long long corner, int vertexCou
 
 } // namespace
 
-TriangleMesh readObj(Bytes text, const Path& file)
+TriangleMesh readObj(Bytes text, const Path& file, Warnings&)
 {
     TextScanner in(text, file);
     in.enableHashComments(true);
@@ -71,9 +71,8 @@ TriangleMesh readObj(Bytes text, const Path& file)
     return out.finish();
 }
 
-void writeObj(const TriangleMesh& mesh, std::string& sink)
+void writeObj(const TriangleMesh& mesh, const CompactNumbering& map, std::string& sink)
 {
-    const CompactNumbering map(mesh);
     OutputBuffer out(sink);
     writeTextVerticesAndFaces(mesh, map, out, {"v ", "f ", 1});
     out.finish();

@@ -25,7 +25,7 @@ bool isOffHeader(std::string_view w)
 
 } // namespace
 
-TriangleMesh readOff(Bytes text, const Path& file)
+TriangleMesh readOff(Bytes text, const Path& file, Warnings&)
 {
     TextScanner in(text, file);
     in.enableHashComments(true);
@@ -85,9 +85,8 @@ TriangleMesh readOff(Bytes text, const Path& file)
     return out.finish();
 }
 
-void writeOff(const TriangleMesh& mesh, std::string& sink)
+void writeOff(const TriangleMesh& mesh, const CompactNumbering& map, std::string& sink)
 {
-    const CompactNumbering map(mesh);
     OutputBuffer out(sink);
     out.append("OFF\n" + std::to_string(map.usedVertices) + " " + std::to_string(map.liveFaces) + " 0\n");
     writeTextVerticesAndFaces(mesh, map, out, {"", "3 ", 0});

@@ -52,6 +52,27 @@ void readMarks(TextScanner& in, int count, const char* what, std::vector<int>& m
     }
 }
 
+// A headerless file ends where its counts say; anything after that is read
+// past with a warning (a plyR file opened as ply2 leaves its mark lists).
+void warnAboutTrailingData(TextScanner& in, const std::string& declared, Warnings& warnings)
+{
+    if (in.atEnd()) return;
+    const char* at = in.position();
+    warnings.push_back(displayName(in.file()) + ":" + std::to_string(in.lineAt(at)) +
+                       ": data after the " + declared + " that the file declares was ignored (from '" +
+                       std::string(in.readWord().substr(0, 40)) + "' on)");
+}
+
+std::string counted(int n, const char* one, const char* many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string declaredElements(const TriangleMesh& mesh)
+{
+    return counted(mesh.vertexCount, "vertex", "vertices") + " and " + counted(mesh.faceCount, "face", "faces");
+}
+
 void writeCounts(OutputBuffer& out, long long a, long long b)
 {
     char* p = out.reserve(64);
@@ -80,19 +101,23 @@ std::vector<int> markedIndices(const std::vector<int>& marks, const CompactNumbe
 
 } // namespace
 
-TriangleMesh readPly2(Bytes text, const Path& file)
+TriangleMesh readPly2(Bytes text, const Path& file, Warnings& warnings)
 {
     TextScanner in(text, file);
-    return readPly2Body<false>(in);
+    TriangleMesh mesh = readPly2Body<false>(in);
+    warnAboutTrailingData(in, declaredElements(mesh), warnings);
+    return mesh;
 }
 
-TriangleMesh readLegacyPly(Bytes text, const Path& file)
+TriangleMesh readLegacyPly(Bytes text, const Path& file, Warnings& warnings)
 {
     TextScanner in(text, file);
-    return readPly2Body<true>(in);
+    TriangleMesh mesh = readPly2Body<true>(in);
+    warnAboutTrailingData(in, declaredElements(mesh), warnings);
+    return mesh;
 }
 
-TriangleMesh readPlyR(Bytes text, const Path& file)
+TriangleMesh readPlyR(Bytes text, const Path& file, Warnings& warnings)
 {
     TextScanner in(text, file);
     TriangleMesh mesh = readPly2Body<false>(in);
@@ -102,10 +127,13 @@ TriangleMesh readPlyR(Bytes text, const Path& file)
     const int s = in.readCount({"ravine mark count"}, 2, std::uint64_t(r) * 2);
     readMarks(in, r, "ridge-marked vertex", mesh.ridgeMark);
     readMarks(in, s, "ravine-marked vertex", mesh.ravineMark);
+    warnAboutTrailingData(in, declaredElements(mesh) + ", " + counted(r, "ridge mark", "ridge marks") + " and " +
+                                  counted(s, "ravine mark", "ravine marks"),
+                          warnings);
     return mesh;
 }
 
-TriangleMesh readData(Bytes text, const Path& file)
+TriangleMesh readData(Bytes text, const Path& file, Warnings& warnings)
 {
     TextScanner in(text, file);
     const int v = in.readCount({"point count"}, 6);
@@ -117,20 +145,19 @@ TriangleMesh readData(Bytes text, const Path& file)
         const float z = in.readFloat({"point", i, "z"});
         mesh.setVertex(i, x, y, z);
     }
+    warnAboutTrailingData(in, counted(v, "point", "points"), warnings);
     return mesh;
 }
 
-void writePly2(const TriangleMesh& mesh, std::string& sink)
+void writePly2(const TriangleMesh& mesh, const CompactNumbering& map, std::string& sink)
 {
-    const CompactNumbering map(mesh);
     OutputBuffer out(sink);
     writePly2Body(mesh, map, out);
     out.finish();
 }
 
-void writePlyR(const TriangleMesh& mesh, std::string& sink)
+void writePlyR(const TriangleMesh& mesh, const CompactNumbering& map, std::string& sink)
 {
-    const CompactNumbering map(mesh);
     OutputBuffer out(sink);
     writePly2Body(mesh, map, out);
     const std::vector<int> ridges = markedIndices(mesh.ridgeMark, map);

@@ -604,7 +604,7 @@ void readAscii(Bytes bytes, const PlyHeader& header, const Layout& layout, TextS
 
 } // namespace
 
-TriangleMesh readStandardPly(Bytes bytes, const Path& file)
+TriangleMesh readStandardPly(Bytes bytes, const Path& file, Warnings&)
 {
     TextScanner in(bytes, file);
     const PlyHeader header = parseHeader(bytes, in);
@@ -618,18 +618,17 @@ TriangleMesh readStandardPly(Bytes bytes, const Path& file)
     return out.finish();
 }
 
-TriangleMesh readPly(Bytes bytes, const Path& file)
+TriangleMesh readPly(Bytes bytes, const Path& file, Warnings& warnings)
 {
     // Standard PLY starts with the line "ply"; the legacy layout with a number.
     std::size_t i = 0;
     while (i < bytes.size() && isSpace(bytes[i])) ++i;
     const bool standard = bytes.substr(i, 3) == "ply" && (i + 3 == bytes.size() || isSpace(bytes[i + 3]));
-    return standard ? readStandardPly(bytes, file) : readLegacyPly(bytes, file);
+    return standard ? readStandardPly(bytes, file, warnings) : readLegacyPly(bytes, file, warnings);
 }
 
-void writeBinaryPly(const TriangleMesh& mesh, std::string& sink)
+void writeBinaryPly(const TriangleMesh& mesh, const CompactNumbering& map, std::string& sink)
 {
-    const CompactNumbering map(mesh);
     OutputBuffer out(sink);
     out.append("ply\nformat binary_little_endian 1.0\ncomment written by Polyfold\nelement vertex ");
     out.append(std::to_string(map.usedVertices));

@@ -158,7 +158,7 @@ TriangleMesh readAsciiStl(Bytes text, const Path& file)
 
 } // namespace
 
-TriangleMesh readStl(Bytes bytes, const Path& file)
+TriangleMesh readStl(Bytes bytes, const Path& file, Warnings&)
 {
     if (bytes.size() >= 84) {
         std::uint32_t n;

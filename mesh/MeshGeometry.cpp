@@ -9,21 +9,28 @@ namespace polyfold {
 
 void TriangleMesh::normalize()
 {
+    // The box is the vertices' own; with no vertex slots it stays at the
+    // initial +-1e6. Extent, centre and scale are formed in double, so a mesh
+    // spanning more than the float range, or far from the origin, or tiny,
+    // still maps to finite coordinates and back.
     float mx[3] = {-1000000.0f, -1000000.0f, -1000000.0f};
     float mn[3] = {1000000.0f, 1000000.0f, 1000000.0f};
+    if (!vertices.empty())
+        for (int k = 0; k < 3; ++k) mx[k] = mn[k] = vertices.front()[k];
     for (const Vec3f& p : vertices)
         for (int k = 0; k < 3; ++k) {
             mx[k] = std::max(mx[k], p[k]);
             mn[k] = std::min(mn[k], p[k]);
         }
-    const float extent = std::max({mx[0] - mn[0], mx[1] - mn[1], mx[2] - mn[2]});
+    double extent = 0.0;
+    for (int k = 0; k < 3; ++k) extent = std::max(extent, double(mx[k]) - double(mn[k]));
     // A box of zero extent (one point) or no vertices at all keeps the scale 1,
     // so the coordinates stay finite and restore exactly.
-    const bool degenerate = !(extent > 0.0f);
+    const bool degenerate = !(extent > 0.0);
     fileScale = degenerate ? 1.0 : 0.05 * extent;
     const double s = degenerate ? 1.0 : 20.0 / extent;
     double centre[3];
-    for (int k = 0; k < 3; ++k) centre[k] = (mn[k] + mx[k]) * 0.5;
+    for (int k = 0; k < 3; ++k) centre[k] = (double(mn[k]) + double(mx[k])) * 0.5;
     for (Vec3f& p : vertices)
         for (int k = 0; k < 3; ++k) p[k] = static_cast<float>((p[k] - centre[k]) * s);
     std::copy(mx, mx + 3, boxMax);
@@ -33,7 +40,9 @@ void TriangleMesh::normalize()
 Vec3f TriangleMesh::toFileCoordinates(Vec3f p) const
 {
     Vec3f q;
-    for (int k = 0; k < 3; ++k) q[k] = static_cast<float>((boxMax[k] + boxMin[k]) * 0.5 + p[k] * fileScale);
+    // The box is summed in double: its float sum overflows near the float range.
+    for (int k = 0; k < 3; ++k)
+        q[k] = static_cast<float>((double(boxMax[k]) + double(boxMin[k])) * 0.5 + p[k] * fileScale);
     return q;
 }
 

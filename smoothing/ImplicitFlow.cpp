@@ -9,38 +9,44 @@
 
 namespace polyfold {
 
-void solveImplicitStep(TriangleMesh& mesh, const SparseMatrix& matrix, double tol)
+ImplicitStepOutcome solveImplicitStep(TriangleMesh& mesh, const SparseMatrix& matrix, double tol)
 {
     const unsigned long n = static_cast<unsigned long>(mesh.vertexCount);
     std::vector<double> b = dvector(n);
-    std::vector<double> x = dvector(n);
+    std::vector<double> solution[3] = {dvector(n), dvector(n), dvector(n)};
     Vec3f* p = mesh.vertices.data();
+    ImplicitStepOutcome outcome;
     for (int axis = 0; axis < 3; ++axis) {
+        std::vector<double>& x = solution[axis];
         for (unsigned long i = 0; i < n; ++i) b[i + 1] = x[i + 1] = p[i][axis];
-        int iter = 0;
-        double err = 0.0;
-        matrix.linbcg(n, b, x, 1, tol, 100, iter, err);
-        for (unsigned long i = 0; i < n; ++i) {
-            const float solved = static_cast<float>(x[i + 1]);
-            if (std::isfinite(solved)) p[i][axis] = solved;
-        }
+        outcome.startError[axis] = matrix.relativeResidual(n, b, x);
+        matrix.linbcg(n, b, x, 1, tol, 100, outcome.iterations[axis], outcome.error[axis]);
+        outcome.solved[axis] = outcome.error[axis] <= tol || outcome.error[axis] <= outcome.startError[axis];
+        if (!outcome.solved[axis]) outcome.applied = false;
     }
+    if (!outcome.applied) return outcome;
+    for (int axis = 0; axis < 3; ++axis)
+        for (unsigned long i = 0; i < n; ++i) {
+            const float value = static_cast<float>(solution[axis][i + 1]);
+            if (std::isfinite(value)) p[i][axis] = value;
+        }
+    return outcome;
 }
 
-void implicitLaplacianFlow(TriangleMesh& mesh, float step)
+ImplicitStepOutcome implicitLaplacianFlow(TriangleMesh& mesh, float step)
 {
-    if (!hasConnectivity(mesh)) return;
+    if (!hasConnectivity(mesh)) return {};
     SparseMatrix matrix;
     buildUniformSystem(mesh, step, matrix);
-    solveImplicitStep(mesh, matrix, 0.001);
+    return solveImplicitStep(mesh, matrix, 0.001);
 }
 
-void implicitMeanCurvatureFlow(TriangleMesh& mesh, float step)
+ImplicitStepOutcome implicitMeanCurvatureFlow(TriangleMesh& mesh, float step)
 {
-    if (!hasConnectivity(mesh)) return;
+    if (!hasConnectivity(mesh)) return {};
     SparseMatrix matrix;
     buildCotangentSystem(mesh, step, matrix);
-    solveImplicitStep(mesh, matrix, 1e-5);
+    return solveImplicitStep(mesh, matrix, 1e-5);
 }
 
 } // namespace polyfold

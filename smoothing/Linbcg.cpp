@@ -4,8 +4,10 @@
 #include "smoothing/SolverLog.h"
 #include "smoothing/SparseMatrix.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace polyfold {
 
@@ -69,7 +71,16 @@ void SparseMatrix::linbcg(unsigned long n, std::span<const double> b, std::span<
     if (snrm(n, r, 1) == 0.0) return;
     // A zero right-hand side: measure the residual itself instead of dividing by 0.
     if (bnrm == 0.0) bnrm = 1.0;
+    // The guess's own error, should the first iteration already break down.
+    if (itol == 1) err = snrm(n, r, itol) / bnrm;
+    else if (itol == 2) err = snrm(n, z, itol) / bnrm;
+    else err = std::numeric_limits<double>::infinity();
 
+    // Biconjugate gradients do not reduce the residual monotonically and may
+    // diverge: the iterate with the smallest error is kept aside whenever a
+    // later one might still be worse, and returned in the end.
+    std::vector<double> best;
+    double bestErr = std::numeric_limits<double>::infinity();
     double bkden = 1.0;
     while (iter <= itmax) {
         ++iter;
@@ -85,7 +96,7 @@ void SparseMatrix::linbcg(unsigned long n, std::span<const double> b, std::span<
             }
         } else {
             const double bk = bknum / bkden;
-            if (!std::isfinite(bk)) return;
+            if (!std::isfinite(bk)) break;
             for (unsigned long i = 1; i <= n; ++i) {
                 p[i] = bk * p[i] + z[i];
                 pp[i] = bk * pp[i] + zz[i];
@@ -93,7 +104,7 @@ void SparseMatrix::linbcg(unsigned long n, std::span<const double> b, std::span<
         }
         bkden = bknum;
         const double ak = bknum / bothProducts(*this, n, p, pp, z, zz);
-        if (!std::isfinite(ak)) return;
+        if (!std::isfinite(ak)) break;
         double residual2 = 0.0;
         for (unsigned long i = 1; i <= n; ++i) {
             x[i] += ak * p[i];
@@ -113,6 +124,14 @@ void SparseMatrix::linbcg(unsigned long n, std::span<const double> b, std::span<
         }
         if (std::FILE* log = solverProgressStream()) std::fprintf(log, "iter=%4d err=%12.6f\n", iter, err);
         if (err <= tol) break;
+        if (err < bestErr && iter <= itmax) {
+            bestErr = err;
+            best.assign(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n + 1));
+        }
+    }
+    if (!best.empty() && !(err <= bestErr)) {
+        std::copy(best.begin(), best.end(), x.begin());
+        err = bestErr;
     }
 }
 

@@ -38,14 +38,14 @@ void Smoother::bilaplacianFlow(int iterations, float step)
     if (mesh) polyfold::bilaplacianFlow(*mesh, iterations, step);
 }
 
-void Smoother::implicitLaplacianFlow(float step)
+ImplicitStepOutcome Smoother::implicitLaplacianFlow(float step)
 {
-    if (mesh) polyfold::implicitLaplacianFlow(*mesh, step);
+    return mesh ? polyfold::implicitLaplacianFlow(*mesh, step) : ImplicitStepOutcome{};
 }
 
-void Smoother::implicitMeanCurvatureFlow(float step)
+ImplicitStepOutcome Smoother::implicitMeanCurvatureFlow(float step)
 {
-    if (mesh) polyfold::implicitMeanCurvatureFlow(*mesh, step);
+    return mesh ? polyfold::implicitMeanCurvatureFlow(*mesh, step) : ImplicitStepOutcome{};
 }
 
 void Smoother::addNoise(float size)

@@ -5,6 +5,7 @@
 
 #include "mesh/TriangleMesh.h"
 #include "smoothing/AdaptiveSmoothing.h"
+#include "smoothing/ImplicitFlow.h"
 #include "smoothing/TaubinWeight.h"
 
 namespace polyfold {
@@ -21,9 +22,10 @@ public:
     void taubinSmoothing(int passPairs, float lambda, float k, TaubinWeight weight);
     void bilaplacianFlow(int iterations, float step);
 
-    // One backward-Euler step each; may throw SolverError.
-    void implicitLaplacianFlow(float step);
-    void implicitMeanCurvatureFlow(float step);
+    // One backward-Euler step each; may throw SolverError. The outcome says
+    // whether the step was kept (see ImplicitStepOutcome).
+    ImplicitStepOutcome implicitLaplacianFlow(float step);
+    ImplicitStepOutcome implicitMeanCurvatureFlow(float step);
 
     void addNoise(float size);
     void smoothRidgeLines(int iterations, float step);

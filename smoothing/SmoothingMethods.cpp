@@ -9,20 +9,20 @@ namespace {
 constexpr float taubinK = 0.1f;
 
 constexpr SmoothingMethod methods[] = {
-    {"Laplacian Flow", false, [](Smoother& s, int n, float step) { s.laplacianFlow(n, step); }},
-    {"Laplacian Flow (implicit)", true, [](Smoother& s, int, float step) { s.implicitLaplacianFlow(step); }},
-    {"Mean Curvature Flow (Desbrun)", false, [](Smoother& s, int n, float step) { s.meanCurvatureFlow(n, step); }},
-    {"Mean Curvature Flow (Desbrun, implicit)", true,
-     [](Smoother& s, int, float step) { s.implicitMeanCurvatureFlow(step); }},
-    {"Modified Mean Curvature Flow (Curvature along Median)", false,
-     [](Smoother& s, int n, float step) { s.modifiedMeanCurvatureFlow(n, step); }},
-    {"Taubin Smoothing (k=0.1)", false,
-     [](Smoother& s, int n, float step) { s.taubinSmoothing(n, step, taubinK, TaubinWeight::Uniform); }},
-    {"Taubin Smoothing (k=0.1, w = 1/d)", false,
-     [](Smoother& s, int n, float step) { s.taubinSmoothing(n, step, taubinK, TaubinWeight::InverseDistance); }},
-    {"Taubin Smoothing (k=0.1, w = Desbrun)", false,
-     [](Smoother& s, int n, float step) { s.taubinSmoothing(n, step, taubinK, TaubinWeight::Cotangent); }},
-    {"Bilaplacian (Kobbelt)", false, [](Smoother& s, int n, float step) { s.bilaplacianFlow(n, step); }},
+    {"Laplacian Flow", [](Smoother& s, int n, float step) { s.laplacianFlow(n, step); }, nullptr},
+    {"Laplacian Flow (implicit)", nullptr, [](Smoother& s, float step) { return s.implicitLaplacianFlow(step); }},
+    {"Mean Curvature Flow (Desbrun)", [](Smoother& s, int n, float step) { s.meanCurvatureFlow(n, step); }, nullptr},
+    {"Mean Curvature Flow (Desbrun, implicit)", nullptr,
+     [](Smoother& s, float step) { return s.implicitMeanCurvatureFlow(step); }},
+    {"Modified Mean Curvature Flow (Curvature along Median)",
+     [](Smoother& s, int n, float step) { s.modifiedMeanCurvatureFlow(n, step); }, nullptr},
+    {"Taubin Smoothing (k=0.1)",
+     [](Smoother& s, int n, float step) { s.taubinSmoothing(n, step, taubinK, TaubinWeight::Uniform); }, nullptr},
+    {"Taubin Smoothing (k=0.1, w = 1/d)",
+     [](Smoother& s, int n, float step) { s.taubinSmoothing(n, step, taubinK, TaubinWeight::InverseDistance); }, nullptr},
+    {"Taubin Smoothing (k=0.1, w = Desbrun)",
+     [](Smoother& s, int n, float step) { s.taubinSmoothing(n, step, taubinK, TaubinWeight::Cotangent); }, nullptr},
+    {"Bilaplacian (Kobbelt)", [](Smoother& s, int n, float step) { s.bilaplacianFlow(n, step); }, nullptr},
 };
 
 } // namespace

@@ -13,10 +13,13 @@ namespace polyfold {
 
 struct SmoothingMethod {
     std::string_view label;
-    // An explicit flow runs `count` iterations per call; an implicit one takes
-    // a single backward-Euler step and ignores `count`.
-    bool implicit;
+    // An explicit flow: `count` iterations per call; null for an implicit one.
     void (*run)(Smoother& smoother, int count, float step);
+    // An implicit flow: one backward-Euler step, telling how it went; null
+    // for an explicit one.
+    ImplicitStepOutcome (*implicitStep)(Smoother& smoother, float step);
+
+    bool implicit() const { return implicitStep != nullptr; }
 };
 
 std::span<const SmoothingMethod> smoothingMethods();

@@ -22,6 +22,15 @@ void SparseMatrix::atimes(unsigned long n, std::span<const double> x, std::span<
         dsprstx(sa, ija, x, r, n);
 }
 
+double SparseMatrix::relativeResidual(unsigned long n, std::span<const double> b, std::span<const double> x) const
+{
+    std::vector<double> r(n + 1);
+    atimes(n, x, r, 0);
+    for (unsigned long i = 1; i <= n; ++i) r[i] = b[i] - r[i];
+    const double bnrm = snrm(n, b, 1);
+    return snrm(n, r, 1) / (bnrm == 0.0 ? 1.0 : bnrm);
+}
+
 void SparseMatrix::asolve(unsigned long n, std::span<const double> b, std::span<double> x) const
 {
     for (unsigned long i = 1; i <= n; ++i) x[i] = diagonalSolve(sa[i], b[i]);

@@ -25,10 +25,17 @@ public:
     // 2: the same on the preconditioned residual; 3 and 4: the last correction
     // relative to x (Euclidean and largest-component norms). At most itmax + 1
     // iterations; one line "iter=%4d err=%12.6f" per iteration on standard output.
+    // On return x is the iterate with the smallest err (not necessarily the
+    // last: the error of biconjugate gradients may grow) and err its error.
     // A zero initial residual returns the guess with iter = 0 and err = 0; a
-    // breakdown (a zero denominator) stops with the last finite x.
+    // breakdown (a zero denominator) stops, a breakdown before the first
+    // update returns the guess with its own error.
     void linbcg(unsigned long n, std::span<const double> b, std::span<double> x, int itol, double tol,
                 int itmax, int& iter, double& err) const;
+
+    // |b - A x| / |b| (|b - A x| when b is 0): the error linbcg reports for
+    // itol 1, here for any x, such as the initial guess.
+    double relativeResidual(unsigned long n, std::span<const double> b, std::span<const double> x) const;
 
     // r = A x (transpose 0) or r = A^T x (otherwise).
     void atimes(unsigned long n, std::span<const double> x, std::span<double> r, int transpose) const;

@@ -24,11 +24,6 @@ void ScriptedDialogs::showError(const std::string& message)
     if (!error) error = message;
 }
 
-void ScriptedDialogs::showStatus(const std::string& message)
-{
-    std::fprintf(stderr, "polyfold-batch: warning: %s\n", message.c_str());
-}
-
 std::optional<std::string> ScriptedFiles::openFileName(const std::string&)
 {
     auto name = nextOpen;

@@ -22,8 +22,10 @@ public:
 
     bool showModal(const RecordTable& table, void* record) override;
     void showError(const std::string& message) override;
-    // Notices go to standard error as warnings; the line still succeeds.
-    void showStatus(const std::string& message) override;
+    // Notices of the line being run, printed by the script runner as
+    // warnings; the line still succeeds.
+    std::vector<std::string> notices;
+    void showStatus(const std::string& message) override { notices.push_back(message); }
 };
 
 class ScriptedFiles : public FileChooser {

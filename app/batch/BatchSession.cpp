@@ -110,7 +110,7 @@ void BatchSession::exportCommand(const std::vector<std::string>& words)
         throw BatchError(e.what());
     }
     try {
-        io::writeFileAtomically(words[2], rows);
+        io::writeFileSafely(words[2], rows, {.kind = "CSV file"});
     } catch (const std::exception& e) {
         throw BatchError(e.what());
     }

@@ -4,6 +4,7 @@
 #include "smoothing/SignedVolume.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -14,8 +15,10 @@ namespace polyfold {
 
 namespace {
 
+// JSON has no infinity or NaN: such a value is null.
 std::string number(double value)
 {
+    if (!std::isfinite(value)) return "null";
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%.17g", value);
     return buffer;

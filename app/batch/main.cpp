@@ -58,11 +58,18 @@ int main(int argc, char** argv)
     std::string line;
     for (int number = 1; std::getline(*in, line); ++number) {
         if (isCommentOrBlank(line)) continue;
+        const auto reportWarnings = [&] {
+            for (const std::string& w : session.dialogs.notices)
+                std::cerr << script << ':' << number << ": warning: " << w << '\n';
+            session.dialogs.notices.clear();
+        };
         try {
             const LexedLine lexed = splitScriptLine(line);
             if (lexed.error) throw BatchError(*lexed.error);
             session.execute(lexed.words);
+            reportWarnings();
         } catch (const std::exception& error) {
+            reportWarnings();
             std::cerr << script << ':' << number << ": " << error.what() << '\n';
             failed = true;
             if (!keepGoing) return 1;

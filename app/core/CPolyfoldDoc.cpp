@@ -1,10 +1,12 @@
 #include "app/core/CPolyfoldDoc.h"
 
 #include "app/core/DisplayModeTable.h"
+#include "app/core/MenuTree.h"
 #include "app/core/RecordTable.h"
 #include "mesh/FaceAndVertexNormals.h"
 
 #include <filesystem>
+#include <new>
 
 namespace polyfold {
 
@@ -39,6 +41,16 @@ bool CPolyfoldDoc::runCommand(int id)
         restoreAfterFailure();
         showStatus(restored ? "Cancelled: the mesh is as it was before the command"
                             : "Cancelled");
+    } catch (const std::bad_alloc&) {
+        // The command's own memory is released by now, which usually leaves
+        // enough to put the mesh back.
+        const std::string command = "out of memory in \"" + menuPathOf(id).value_or("the command") + "\": ";
+        try {
+            restoreAfterFailure();
+            showError(command + "the command was abandoned and the mesh kept as it was before it");
+        } catch (const std::bad_alloc&) {
+            showError(command + "the command was abandoned; the mesh could not be put back (undo may)");
+        }
     } catch (const std::exception& error) {
         restoreAfterFailure();
         showError(error.what());
@@ -144,9 +156,10 @@ void CPolyfoldDoc::openFile(const std::string& path)
 {
     auto fresh = std::make_unique<TriangleMesh>();
     fileIO.setFile(path);
-    fileIO.read(*fresh);
+    const std::vector<std::string> warnings = fileIO.read(*fresh);
     adoptMesh(std::move(fresh));
     if (host) host->documentFileChanged(path);
+    for (const std::string& w : warnings) showStatus(w);
 }
 
 void CPolyfoldDoc::adoptMesh(std::unique_ptr<TriangleMesh> fresh)

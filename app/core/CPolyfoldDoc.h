@@ -77,7 +77,8 @@ public:
     bool hasCommand(int id) const;
     // Runs the command; false when it has no operation. Errors raised inside
     // a command end that command: the mesh is put back as it was before it
-    // and the message goes to the dialog presenter.
+    // and the message goes to the dialog presenter (running out of memory
+    // names the command and says that the mesh was kept).
     bool runCommand(int id);
     // The parameter record a command shows first, if any.
     std::optional<BoundRecord> recordOf(int id);
@@ -85,7 +86,8 @@ public:
     std::vector<BoundRecord> records();
 
     // Loads a file into a new mesh that replaces the current one on success;
-    // on failure everything is left as it was and the error is thrown.
+    // on failure everything is left as it was and the error is thrown. Data
+    // the reader ignored are reported to the warning sink.
     void openFile(const std::string& path);
     // Makes a mesh read elsewhere (normalised, connectivity built) the
     // current one, as Open does after reading.

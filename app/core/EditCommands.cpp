@@ -2,6 +2,7 @@
 // simplification. Each keeps the undo copy of the geometry it started from.
 #include "app/core/CPolyfoldDoc.h"
 #include "app/core/PhaseProgress.h"
+#include "smoothing/ImplicitRunReport.h"
 #include "smoothing/SmoothingMethods.h"
 #include "subdivision/SubdivisionMethod.h"
 
@@ -19,10 +20,18 @@ void CPolyfoldDoc::onShape()
     options.iterations = smoothingDialog.iteration;
     options.animate = smoothingDialog.animateFlow != 0;
     options.per = smoothingDialog.per;
-    options.singleSteps = method->implicit;
+    options.singleSteps = method->implicit();
     options.preserveVolume = smoothingDialog.volumePreservation != 0;
     const float step = smoothingDialog.stepSize;
-    runBatched(options, [&](int count) { method->run(*smoother, count, step); });
+    ImplicitRunReport report;
+    runBatched(options, [&](int count) {
+        if (method->implicit())
+            report.add(method->implicitStep(*smoother, step));
+        else
+            method->run(*smoother, count, step);
+    });
+    if (const std::string message = leftOutStepsMessage(report, smoothingDialog.method); !message.empty())
+        showStatus(message);
 }
 
 void CPolyfoldDoc::onNoise()

@@ -70,6 +70,7 @@ public:
     virtual void showHistogram(std::vector<double> values, bool grayScale) = 0;
 };
 
+
 // The frame that shows the document: told when the document's file changes
 // (a successful Open or Save As) so it can retitle the window and update the
 // recent-file list.

@@ -49,7 +49,7 @@ void BM_Bilaplacian(benchmark::State& s) { runFlow(s, [](TriangleMesh& m) { bila
 
 // The solver prints one line per iteration: standard output goes to /dev/null
 // while timing and comes back before the results are reported.
-void runQuiet(benchmark::State& s, void (*step)(TriangleMesh&, float))
+void runQuiet(benchmark::State& s, ImplicitStepOutcome (*step)(TriangleMesh&, float))
 {
     std::fflush(stdout);
     const int saved = dup(STDOUT_FILENO);

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+
 using namespace polyfold;
 using namespace polyfold::testing;
 
@@ -257,21 +260,69 @@ TEST_F(Document, RecomputeAfterSmoothingRebuildsTheModesData)
     EXPECT_EQ(fx.histogram.shown.back(), fx.doc.mesh->maxCurvature);
 }
 
+struct CommandFailure {
+    const char* name;
+    std::function<void()> raise;
+    const char* message;
+};
+
 TEST_F(Document, RunTimeErrorInsideACommandRestoresTheMeshAndReportsIt)
 {
-    open(sphere);
-    const std::vector<Vec3f> before = fx.doc.mesh->vertices;
-    fx.progress.failOnStep = [] { throw SolverError("too many steps in routine"); };
-    fx.dialogs.editTitle = "Smoothing";
-    fx.dialogs.edits = {{"Iteration", "20"}, {"Animate flow", "0"}};
-    EXPECT_TRUE(fx.doc.runCommand(CommandId::Shape));
-    EXPECT_EQ(fx.dialogs.errors, std::vector<std::string>{"too many steps in routine"});
-    EXPECT_EQ(fx.doc.mesh->vertices, before);
-    EXPECT_EQ(fx.doc.smoother->mesh, fx.doc.mesh.get());
-    EXPECT_EQ(fx.progress.calls.back(), "hide");
-    // The document is still usable.
-    fx.doc.runCommand(CommandId::Shape);
-    EXPECT_NE(fx.doc.mesh->vertices, before);
+    const CommandFailure failures[] = {
+        {"solver", [] { throw SolverError("too many steps in routine"); }, "too many steps in routine"},
+        {"memory", [] { throw std::bad_alloc(); },
+         "out of memory in \"Edit/Smoothing/Shape\": the command was abandoned and the mesh kept as it was before it"},
+    };
+    for (const CommandFailure& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        DocumentFixture fresh;
+        fresh.files.openNames.push_back(sphere);
+        fresh.doc.runCommand(CommandId::FileOpen);
+        const std::vector<Vec3f> before = fresh.doc.mesh->vertices;
+        fresh.progress.failOnStep = failure.raise;
+        fresh.dialogs.editTitle = "Smoothing";
+        fresh.dialogs.edits = {{"Iteration", "20"}, {"Animate flow", "0"}};
+        EXPECT_TRUE(fresh.doc.runCommand(CommandId::Shape));
+        EXPECT_EQ(fresh.dialogs.errors, std::vector<std::string>{failure.message});
+        EXPECT_EQ(fresh.doc.mesh->vertices, before);
+        EXPECT_EQ(fresh.doc.smoother->mesh, fresh.doc.mesh.get());
+        EXPECT_EQ(fresh.progress.calls.back(), "hide");
+        // The document is still usable.
+        fresh.doc.runCommand(CommandId::Shape);
+        EXPECT_NE(fresh.doc.mesh->vertices, before);
+    }
+}
+
+TEST_F(Document, DataAfterTheDeclaredCountsOpensWithAWarning)
+{
+    open(dir.write("trailing.ply2", "3\n1\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n0\n0\n"));
+    ASSERT_TRUE(fx.doc.mesh);
+    EXPECT_EQ(fx.doc.mesh->countLiveFaces(), 1);
+    EXPECT_TRUE(fx.dialogs.errors.empty());
+    ASSERT_EQ(fx.dialogs.statuses.size(), 1u);
+    EXPECT_NE(fx.dialogs.statuses[0].find("trailing.ply2:7: data after the 3 vertices and 1 face"), std::string::npos)
+        << fx.dialogs.statuses[0];
+}
+
+// Noise far beyond the mesh's size moves vertices to where file coordinates
+// no longer fit a float: the save is refused, the old file and the mesh stay.
+TEST_F(Document, SaveOfCoordinatesBeyondTheFloatRangeKeepsTheFileAndTheMesh)
+{
+    TriangleMesh big = makeIcosphere(50.0, 2);
+    const std::string path = dir.writeMesh("big.ply2", big);
+    const std::string old = readText(path);
+    open(path);
+    fx.dialogs.editTitle = "Noise";
+    fx.dialogs.edits = {{"Noise Size", "3e38"}};
+    fx.doc.runCommand(CommandId::Noise);
+    const std::vector<Vec3f> noisy = fx.doc.mesh->vertices;
+    for (const Vec3f& p : noisy) ASSERT_TRUE(isFinite(p));
+    fx.files.saveNames.push_back(path);
+    fx.doc.runCommand(CommandId::FileSaveAs);
+    ASSERT_EQ(fx.dialogs.errors.size(), 1u);
+    EXPECT_NE(fx.dialogs.errors[0].find("is not a finite number"), std::string::npos) << fx.dialogs.errors[0];
+    EXPECT_EQ(readText(path), old);
+    EXPECT_EQ(fx.doc.mesh->vertices, noisy);
 }
 
 TEST_F(Document, SaveWritesFileCoordinatesAndAddsExtension)
@@ -281,7 +332,7 @@ TEST_F(Document, SaveWritesFileCoordinatesAndAddsExtension)
     fx.doc.runCommand(CommandId::FileSaveAs);
     const std::string text = readText(dir.file("copy.ply2"));
     EXPECT_EQ(text.substr(0, 4), "4\n4\n");
-    EXPECT_NE(text.find("-1.000000 -1.000000 1.000000"), std::string::npos);
+    EXPECT_NE(text.find("\n-1 -1 1\n"), std::string::npos);
     EXPECT_EQ(fx.host.files.back(), dir.file("copy.ply2"));
 }
 

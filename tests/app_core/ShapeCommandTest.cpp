@@ -216,4 +216,35 @@ TEST(ShapeCommand, AMethodOutsideTheListIsRefusedBeforeAnythingChanges)
     }
 }
 
+// The command counts the implicit steps it left out and says so; a run whose
+// every step converged has nothing to say.
+TEST(ShapeCommand, LeftOutImplicitStepsAreCountedAndDescribed)
+{
+    struct Case {
+        TriangleMesh mesh;
+        bool leavesOut;
+    };
+    Case cases[] = {{joinMeshes(makeIcosphere(10.0, 2), makeIcosphere(0.1, 1), {15, 0, 0}), true},
+                    {makeIcosphere(10.0, 2), false}};
+    for (Case& c : cases) {
+        ShapeRun run(std::move(c.mesh));
+        FieldAssignments edits = plain("Mean Curvature Flow (Desbrun, implicit)", 20);
+        edits.push_back({"Step Size", "0.001"});
+        run.run(edits);
+        EXPECT_TRUE(run.fx.dialogs.errors.empty());
+        if (!c.leavesOut) {
+            EXPECT_TRUE(run.fx.dialogs.statuses.empty());
+            continue;
+        }
+        ASSERT_EQ(run.fx.dialogs.statuses.size(), 1u);
+        const std::string& message = run.fx.dialogs.statuses[0];
+        EXPECT_EQ(message.rfind("\"Mean Curvature Flow (Desbrun, implicit)\": ", 0), 0u) << message;
+        EXPECT_NE(message.find(" of 20 steps did not converge and were left out, the positions kept as they were "
+                               "(worst: relative residual "),
+                  std::string::npos)
+            << message;
+        EXPECT_NE(message.find("after 101 iterations"), std::string::npos) << message;
+    }
+}
+
 } // namespace

@@ -13,8 +13,8 @@ using namespace polyfold::testing;
 namespace {
 
 const char* kUnitTriangle = "3\n1\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n";
-const char* kUnitTriangleWritten =
-    "3\n1\n0.000000 0.000000 0.000000\n1.000000 0.000000 0.000000\n0.000000 1.000000 0.000000\n3 0 1 2\n";
+// Written back in the same layout, each coordinate as its shortest text.
+const char* kUnitTriangleWritten = kUnitTriangle;
 
 // The document's Save As: restore file coordinates, write, normalise.
 void saveAs(TriangleMesh& mesh, const std::filesystem::path& chosen)
@@ -73,6 +73,45 @@ TEST(HeaderlessFormats, LegacyPlyFacesAsPly2)
     ASSERT_EQ(raw.faceCount, 1);
     EXPECT_EQ(raw.faces[0], (Face{2, 1, 0}));
     EXPECT_EQ(raw.vertices[2], (Vec3f{0, 0, 1}));
+}
+
+// Data after what the counts declare is read past with a warning naming the
+// line where it starts; trailing white space is not data.
+struct Trailing {
+    const char* extension;
+    const char* contents;
+    const char* warning;  // nullptr: none
+};
+
+TEST(HeaderlessFormats, DataAfterTheDeclaredCountsIsAWarning)
+{
+    const Trailing cases[] = {
+        {"ply2", "3\n1\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n \n\t", nullptr},
+        {"ply2", "3\n1\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n1\n0\n2\n",
+         "t.ply2:7: data after the 3 vertices and 1 face that the file declares was ignored (from '1' on)"},
+        {"plyR", "3\n1\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n1\n0\n2\n5 5\n",
+         "t.plyR:10: data after the 3 vertices and 1 face, 1 ridge mark and 0 ravine marks that the file "
+         "declares was ignored (from '5' on)"},
+        {"data", "2\n0 0 0\n1 1 1\nextra", "t.data:4: data after the 2 points that the file declares was ignored"},
+        {"ply", "3 1\n0 0 0 9 9\n1 0 0 9 9\n0 1 0 9 9\n3 0 1 2 3 4 5\n",
+         "t.ply:5: data after the 3 vertices and 1 face that the file declares was ignored (from '3' on)"},
+    };
+    TempDir dir;
+    for (const Trailing& c : cases) {
+        SCOPED_TRACE(c.contents);
+        const auto p = dir.write(std::string("t.") + c.extension, c.contents);
+        MeshFileIO io;
+        io.setFile(p);
+        TriangleMesh mesh;
+        const std::vector<std::string> warnings = io.read(mesh);
+        EXPECT_EQ(mesh.vertexCount, c.extension == std::string("data") ? 2 : 3);
+        if (!c.warning) {
+            EXPECT_TRUE(warnings.empty());
+            continue;
+        }
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
+    }
 }
 
 TEST(HeaderlessFormats, DataFileGivesPointsAndSavesTwoZeroCounts)
@@ -332,30 +371,6 @@ TEST(FailedWrite, LeavesAnExistingFileByteIdentical)
     EXPECT_NE(message.find("keep.ply2"), std::string::npos) << message;
     EXPECT_EQ(readFileText(p), old);
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"keep.ply2"}));
-}
-
-TEST(FailedWrite, IntoAnUnwritableFolderLeavesTheOldFile)
-{
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write into any folder";
-    TempDir dir;
-    const auto p = dir.write("keep.ply2", "old contents");
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const std::string message = errorOf([&] { writeMesh(makeSingleTriangle(), p); });
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
-    EXPECT_NE(message.find("cannot write mesh file"), std::string::npos) << message;
-    EXPECT_EQ(readFileText(p), "old contents");
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"keep.ply2"}));
-}
-
-TEST(FailedWrite, AWriteProtectedFileStaysAsItWas)
-{
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
-    TempDir dir;
-    const auto p = dir.write("ro.ply2", "old contents");
-    std::filesystem::permissions(p, std::filesystem::perms::owner_read);
-    const std::string message = errorOf([&] { writeMesh(makeSingleTriangle(), p); });
-    EXPECT_NE(message.find("the file is not writable"), std::string::npos) << message;
-    EXPECT_EQ(readFileText(p), "old contents");
 }
 
 } // namespace

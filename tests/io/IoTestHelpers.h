@@ -11,6 +11,10 @@
 #include <sstream>
 #include <string>
 
+#include <cstdio>
+#include <functional>
+
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace polyfold::testing {
@@ -101,6 +105,22 @@ std::string errorOf(F&& f)
         return e.what();
     }
     return "(no error)";
+}
+
+// Runs `body` in a forked child and returns its exit status (-1 when it did
+// not exit normally). With `asUnprivileged`, a child of root first becomes
+// the user nobody, so that permission checks apply as for any user.
+inline int runInChild(const std::function<int()>& body, bool asUnprivileged)
+{
+    std::fflush(nullptr);  // nothing buffered is written twice
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (asUnprivileged && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(120);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 } // namespace polyfold::testing

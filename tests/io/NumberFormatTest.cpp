@@ -1,5 +1,6 @@
 // The fast number paths agree with the C library: reading rounds like "%f"
-// scanned into a float (strtof), writing prints like "%f".
+// scanned into a float (strtof); writing prints the shortest text that both
+// our reader and strtof read back as the same float.
 #include "io/Formats.h"
 #include "io/TextScanner.h"
 
@@ -82,32 +83,43 @@ TEST(NumberFormat, ReadingRejectsNonNumbersAndOutOfRange)
     EXPECT_EQ(v, 0.0f);
 }
 
-std::string printf6(float f)
+std::string shortest(float f) { return io::formatCoordinate(f); }
+
+void expectReadsBackExactly(float f)
 {
-    char buffer[128];
-    const int n = std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(f));
-    return std::string(buffer, static_cast<std::size_t>(n));
+    const std::string text = shortest(f);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(viaScanner(text)), std::bit_cast<std::uint32_t>(f)) << text;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(std::strtof(text.c_str(), nullptr)), std::bit_cast<std::uint32_t>(f))
+        << text;
 }
 
-std::string fixed6(float f)
+TEST(NumberFormat, WritingIsShortestAndReadsBackExactly)
 {
-    char buffer[io::kMaxFixed6];
-    return std::string(buffer, io::putFixed6(buffer, f));
-}
-
-TEST(NumberFormat, WritingMatchesPrintf)
-{
-    for (float f : {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 1e-7f, -1e-7f, 5e-7f, -5e-7f, 0.0078125f, 1e30f, -1e30f,
-                    std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
-                    std::numeric_limits<float>::min(), std::numeric_limits<float>::denorm_min(), 16777216.0f,
-                    123456.789f, 0.0000005f, 0.0000015f, 0.0000025f})
-        EXPECT_EQ(fixed6(f), printf6(f)) << f;
+    // Known shortest texts, fixed or scientific, whichever is shorter.
+    const std::pair<float, const char*> known[] = {
+        {0.0f, "0"},       {-0.0f, "-0"},   {1.0f, "1"},         {-0.5f, "-0.5"},    {0.1f, "0.1"},
+        {1e-7f, "1e-07"},  {1e7f, "1e+07"}, {123456.79f, "123456.79"}, {16777216.0f, "16777216"},
+        {3e38f, "3e+38"}};
+    for (const auto& [value, text] : known) EXPECT_EQ(shortest(value), text) << value;
+    for (float f : {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                    std::numeric_limits<float>::min(), std::numeric_limits<float>::denorm_min(), 0.017f,
+                    0.0170001f, 1.0000001f, 0.33333334f})
+        expectReadsBackExactly(f);
     std::mt19937 random(99);
     for (int i = 0; i < 1000000; ++i) {
         const float f = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
         if (!std::isfinite(f)) continue;
-        ASSERT_EQ(fixed6(f), printf6(f)) << std::bit_cast<std::uint32_t>(f);
+        const std::string text = shortest(f);
+        ASSERT_LE(text.size(), 15u) << text;
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(viaScanner(text)), std::bit_cast<std::uint32_t>(f)) << text;
     }
+}
+
+TEST(NumberFormat, NonFiniteValuesAreNamed)
+{
+    EXPECT_EQ(shortest(std::numeric_limits<float>::infinity()), "inf");
+    EXPECT_EQ(shortest(-std::numeric_limits<float>::infinity()), "-inf");
+    EXPECT_EQ(shortest(std::numeric_limits<float>::quiet_NaN()), "nan");
 }
 
 TEST(NumberFormat, IntegersMatchPrintf)

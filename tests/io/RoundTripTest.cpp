@@ -1,5 +1,5 @@
-// Write then read gives the same faces and the same coordinates within the
-// printed precision, for every written format; deleted faces and unreferenced
+// Write then read gives the same faces and exactly the same coordinates, for
+// every written format, at every scale; deleted faces and unreferenced
 // vertices never reach a file and the numbering is compacted in order.
 #include "tests/io/IoTestHelpers.h"
 #include "tests/support/MeshGenerators.h"
@@ -13,22 +13,26 @@ namespace {
 
 struct Written {
     const char* extension;
-    double tolerance;  // six decimals print to within 5e-7, plus float rounding
 };
 
 void PrintTo(const Written& w, std::ostream* os) { *os << w.extension; }
 
 class RoundTrip : public ::testing::TestWithParam<Written> {};
 
-void expectSameGeometry(const TriangleMesh& a, const TriangleMesh& b, double tolerance)
+void expectSameGeometry(const TriangleMesh& a, const TriangleMesh& b)
 {
     ASSERT_EQ(a.vertexCount, b.vertexCount);
     ASSERT_EQ(a.faceCount, b.faceCount);
     EXPECT_EQ(a.faces, b.faces);
-    double worst = 0;
-    for (int v = 0; v < a.vertexCount; ++v)
-        for (int k = 0; k < 3; ++k) worst = std::max(worst, std::fabs(double(a.vertices[v][k]) - b.vertices[v][k]));
-    EXPECT_LE(worst, tolerance);
+    int moved = 0;
+    for (int v = 0; v < a.vertexCount; ++v) moved += !(a.vertices[v] == b.vertices[v]);
+    EXPECT_EQ(moved, 0) << "vertices whose coordinates changed";
+}
+
+TriangleMesh scaled(TriangleMesh mesh, float scale, Vec3f offset)
+{
+    for (Vec3f& p : mesh.vertices) p = p * scale + offset;
+    return mesh;
 }
 
 TEST_P(RoundTrip, GeneratedMeshes)
@@ -40,13 +44,16 @@ TEST_P(RoundTrip, GeneratedMeshes)
     const std::pair<const char*, TriangleMesh> meshes[] = {
         {"icosphere", makeIcosphere(1.0, 2)}, {"torus", makeTorus(2.0, 0.5, 12, 8)},
         {"grid", makeGrid(5, 4, 0.3)},        {"block", makeBlock(2.0, 3)},
-        {"noisy", std::move(noisy)},          {"far", makeUVSphere(1000.0, 6, 9)}};
+        {"noisy", std::move(noisy)},          {"far", makeUVSphere(1000.0, 6, 9)},
+        {"tiny", scaled(makeIcosphere(1.0, 2), 1e-7f, {})},
+        {"headInMetres", scaled(makeIcosphere(1.0, 3), 0.0085f, {0.3f, -0.01f, 1.2f})},
+        {"georeferenced", scaled(makeTorus(2.0, 0.5, 12, 8), 40.0f, {4.5e6f, 5.4e6f, 250.0f})}};
     for (const auto& [name, mesh] : meshes) {
         SCOPED_TRACE(name);
         const auto p = dir / (std::string(name) + "." + w.extension);
         writeMesh(mesh, p);
         const TriangleMesh back = parseMeshFile(p, w.extension);
-        expectSameGeometry(mesh, back, w.tolerance * (std::string(name) == "far" ? 1000.0 : 1.0));
+        expectSameGeometry(mesh, back);
         // And the whole read (normalised, connectivity) agrees in counts.
         const TriangleMesh read = readMesh(p);
         EXPECT_EQ(read.countLiveFaces(), mesh.countLiveFaces());
@@ -107,24 +114,22 @@ TEST_P(RoundTrip, EmptyMesh)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip,
-                         ::testing::Values(Written{"ply2", 6e-7}, Written{"plyR", 6e-7}, Written{"obj", 6e-7},
-                                           Written{"off", 6e-7}, Written{"ply", 0.0}),
+                         ::testing::Values(Written{"ply2"}, Written{"plyR"}, Written{"obj"}, Written{"off"},
+                                           Written{"ply"}),
                          [](const ::testing::TestParamInfo<Written>& info) { return std::string(info.param.extension); });
 
 TEST(WrittenLayout, TextFormatsAreExact)
 {
     TempDir dir;
     const TriangleMesh mesh = meshFrom({{-0.5f, 1.25f, 3}, {1e7f, 0, -0.0f}, {0, 1, 0}}, {{0, 1, 2}});
-    const std::string vertices = "-0.500000 1.250000 3.000000\n10000000.000000 0.000000 -0.000000\n"
-                                 "0.000000 1.000000 0.000000\n";
+    const std::string vertices = "-0.5 1.25 3\n1e+07 0 -0\n0 1 0\n";
     writeMesh(mesh, dir / "m.ply2");
     EXPECT_EQ(readFileText(dir / "m.ply2"), "3\n1\n" + vertices + "3 0 1 2\n");
     writeMesh(mesh, dir / "m.off");
     EXPECT_EQ(readFileText(dir / "m.off"), "OFF\n3 1 0\n" + vertices + "3 0 1 2\n");
     writeMesh(mesh, dir / "m.obj");
     EXPECT_EQ(readFileText(dir / "m.obj"),
-              "v -0.500000 1.250000 3.000000\nv 10000000.000000 0.000000 -0.000000\n"
-              "v 0.000000 1.000000 0.000000\nf 1 2 3\n");
+              "v -0.5 1.25 3\nv 1e+07 0 -0\nv 0 1 0\nf 1 2 3\n");
 }
 
 TEST(WrittenLayout, BinaryPlyHeaderAndRecords)
@@ -146,7 +151,7 @@ TEST(WrittenLayout, LargeMeshIsWrittenWhole)
     const TriangleMesh mesh = makeUVSphere(1.0, 200, 400);  // ~160k faces, several output blocks
     writeMesh(mesh, dir / "big.ply2");
     const TriangleMesh back = parseMeshFile(dir / "big.ply2", "ply2");
-    expectSameGeometry(mesh, back, 6e-7);
+    expectSameGeometry(mesh, back);
 }
 
 } // namespace

@@ -65,6 +65,80 @@ TEST(Normalize, IncreasingXGivesSmallestAsMinimum)
     EXPECT_EQ(m.boxMax[0], 5.0f);
 }
 
+// Meshes far from the origin, huge or tiny: the box is the vertices' own, the
+// normalised mesh has a largest extent of 20 about the origin, and restoring
+// gives the file coordinates back.
+struct FarMesh {
+    const char* name;
+    Vec3f offset;
+    float scale;
+};
+
+void PrintTo(const FarMesh& c, std::ostream* os) { *os << c.name; }
+
+class NormalizeFar : public ::testing::TestWithParam<FarMesh> {};
+
+TEST_P(NormalizeFar, BoxFromTheVerticesAndFiniteRoundTrip)
+{
+    const FarMesh c = GetParam();
+    // The unit tetrahedron scaled and moved.
+    TriangleMesh m = polyfold::testing::makeTetrahedron();
+    for (Vec3f& p : m.vertices) p = p * c.scale + c.offset;
+    const std::vector<Vec3f> file = m.vertices;
+    float lo[3], hi[3];
+    for (int k = 0; k < 3; ++k) {
+        lo[k] = hi[k] = file[0][k];
+        for (const Vec3f& p : file) {
+            lo[k] = std::min(lo[k], p[k]);
+            hi[k] = std::max(hi[k], p[k]);
+        }
+    }
+    m.normalize();
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(m.boxMin[k], lo[k]) << k;
+        EXPECT_EQ(m.boxMax[k], hi[k]) << k;
+    }
+    EXPECT_TRUE(std::isfinite(m.fileScale));
+    double largest = 0;
+    for (const Vec3f& p : m.vertices) {
+        ASSERT_TRUE(isFinite(p));
+        for (int k = 0; k < 3; ++k) largest = std::max(largest, std::abs(double(p[k])));
+    }
+    EXPECT_NEAR(largest, 10.0, 1e-4);
+    m.restoreFileCoordinates();
+    for (int v = 0; v < m.vertexCount; ++v)
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(m.vertices[v][k], file[v][k], 1e-5 * std::abs(c.scale) + 1e-6 * std::abs(c.offset[k])) << v;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NormalizeFar,
+                         ::testing::Values(FarMesh{"BeyondAMillion", {2e6f, 0, 0}, 1.0f},
+                                           FarMesh{"BelowMinusAMillion", {0, -5e6f, -3e7f}, 10.0f},
+                                           FarMesh{"SpanningTheFloatRange", {0, 0, 0}, 3e38f},
+                                           FarMesh{"TinyExtent", {0.25f, 0, 0}, 1e-7f},
+                                           FarMesh{"Georeferenced", {4.5e6f, 5.4e6f, 300}, 50.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Normalize, VerticesAtPlusMinusThreeE38AreFiniteAndRestore)
+{
+    TriangleMesh m = meshFrom({{-3e38f, 0, 0}, {3e38f, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
+    m.normalize();
+    EXPECT_DOUBLE_EQ(m.fileScale, 0.05 * 2.0 * double(3e38f));
+    EXPECT_NEAR(m.vertices[0].x, -10.0f, 1e-5f);
+    EXPECT_NEAR(m.vertices[1].x, 10.0f, 1e-5f);
+    m.restoreFileCoordinates();
+    EXPECT_FLOAT_EQ(m.vertices[0].x, -3e38f);
+    EXPECT_FLOAT_EQ(m.vertices[1].x, 3e38f);
+}
+
+TEST(Normalize, NoVerticesKeepsTheInitialBox)
+{
+    TriangleMesh m;
+    m.normalize();
+    EXPECT_EQ(m.boxMax[0], -1000000.0f);
+    EXPECT_EQ(m.boxMin[2], 1000000.0f);
+    EXPECT_DOUBLE_EQ(m.fileScale, 1.0);
+}
+
 TEST(Normals, CollinearFaceIsZeroAndContributesNothing)
 {
     TriangleMesh m = meshFrom({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}}, {{0, 1, 2}, {0, 1, 3}});

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -83,6 +84,79 @@ TEST(ImplicitMeanCurvatureFlow, LiftedFanSolvesBackwardEuler)
     ::testing::internal::GetCapturedStdout();
     EXPECT_NEAR(mesh.vertices[0].z, h / (1.0 + step * 24.0 * cotTheta / (12.0 * a)), 1e-5);
     EXPECT_NEAR(mesh.vertices[0].x, 0.0, 1e-5);
+}
+
+// On this singular system every iterate is worse than not moving at all
+// (|b - A b| / |b| = sqrt(78 / 5) for b = (1, 0, 2)): the step is left out
+// and the positions stay exactly as they were.
+TEST(ImplicitStepOutcome, SolveWorseThanItsStartLeavesThePositions)
+{
+    const std::vector<double> rows = {3, -1, -2, -3, -3, -2, 3, 3, 2};
+    SparseMatrix matrix;
+    matrix.allocate(12);
+    matrix.ija[1] = 5;
+    int k = 4;
+    for (int i = 1; i <= 3; ++i) {
+        matrix.sa[i] = rows[(i - 1) * 4];
+        for (int j = 1; j <= 3; ++j)
+            if (j != i) {
+                matrix.sa[++k] = rows[(i - 1) * 3 + (j - 1)];
+                matrix.ija[k] = j;
+            }
+        matrix.ija[i + 1] = k + 1;
+    }
+    TriangleMesh mesh = meshFrom({{1, 1, 1}, {0, 0, 0}, {2, 2, 2}}, {});
+    const std::vector<Vec3f> before = mesh.vertices;
+    ::testing::internal::CaptureStdout();
+    const ImplicitStepOutcome outcome = solveImplicitStep(mesh, matrix, 1e-5);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(outcome.applied);
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(outcome.startError[axis], std::sqrt(78.0 / 5.0), 1e-12);
+        EXPECT_GT(outcome.error[axis], outcome.startError[axis]);
+    }
+    EXPECT_EQ(mesh.vertices, before);
+}
+
+TEST(ImplicitStepOutcome, ConvergedStepIsKept)
+{
+    TriangleMesh mesh = makeLiftedFan(1.0);
+    ::testing::internal::CaptureStdout();
+    const ImplicitStepOutcome outcome = implicitMeanCurvatureFlow(mesh, 0.25f);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(outcome.applied);
+    for (int axis = 0; axis < 3; ++axis) EXPECT_LE(outcome.error[axis], 1e-5);
+    EXPECT_LT(mesh.vertices[0].z, 1.0f);
+}
+
+// A sphere of radius 10 beside one of radius 0.1: mean curvature flow
+// collapses the small one within a few steps of 0.001, its triangles
+// degenerate and the solve diverges. Diverged steps are left out whole, so
+// the large sphere stays a sphere that shrank by no more than the flow's
+// speed (4/3)/R allows over 20 steps, instead of being thrown hundreds of
+// units away.
+TEST(ImplicitStepOutcome, CollapsingComponentDoesNotThrowTheRestAway)
+{
+    const TriangleMesh big = makeIcosphere(10.0, 2);
+    TriangleMesh mesh = joinMeshes(big, makeIcosphere(0.1, 1), {15, 0, 0});
+    int leftOut = 0;
+    ::testing::internal::CaptureStdout();
+    for (int step = 0; step < 20; ++step) {
+        const std::vector<Vec3f> before = mesh.vertices;
+        const ImplicitStepOutcome outcome = implicitMeanCurvatureFlow(mesh, 0.001f);
+        if (!outcome.applied) {
+            ++leftOut;
+            ASSERT_EQ(mesh.vertices, before) << step;
+        }
+    }
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_GT(leftOut, 0);
+    for (int v = 0; v < big.vertexCount; ++v) {
+        const double r = length(static_cast<Vec3d>(mesh.vertices[v]));
+        EXPECT_LE(r, 10.0 + 1e-4) << v;
+        EXPECT_GE(r, 10.0 - 20 * 0.001 * (4.0 / 3.0) / 10.0 * 1.5) << v;
+    }
+    EXPECT_TRUE(allFinite(mesh));
 }
 
 } // namespace

@@ -33,6 +33,38 @@ SparseMatrix chainMatrix(int n)
     return m;
 }
 
+// A dense n x n matrix (rows listed in order) in row-indexed storage.
+SparseMatrix denseMatrix(int n, const std::vector<double>& rows)
+{
+    SparseMatrix m;
+    m.allocate(static_cast<std::size_t>(n * n + 3));
+    m.ija[1] = n + 2;
+    int k = n + 1;
+    for (int i = 1; i <= n; ++i) {
+        m.sa[i] = rows[(i - 1) * n + (i - 1)];
+        for (int j = 1; j <= n; ++j)
+            if (j != i && rows[(i - 1) * n + (j - 1)] != 0.0) {
+                m.sa[++k] = rows[(i - 1) * n + (j - 1)];
+                m.ija[k] = j;
+            }
+        m.ija[i + 1] = k + 1;
+    }
+    return m;
+}
+
+// |b - A x| / |b|, formed here from the rows.
+double residualOf(int n, const std::vector<double>& rows, const std::vector<double>& b, const std::vector<double>& x)
+{
+    double r2 = 0.0, b2 = 0.0;
+    for (int i = 1; i <= n; ++i) {
+        double ax = 0.0;
+        for (int j = 1; j <= n; ++j) ax += rows[(i - 1) * n + (j - 1)] * x[j];
+        r2 += (b[i] - ax) * (b[i] - ax);
+        b2 += b[i] * b[i];
+    }
+    return std::sqrt(r2 / b2);
+}
+
 struct Solve {
     std::vector<double> x;
     int iter = 0;
@@ -121,6 +153,42 @@ TEST(Linbcg, ZeroRightHandSideWithNonzeroGuessStaysFinite)
     const Solve s = solve(m, n, std::vector<double>(n + 1, 0.0), std::vector<double>(n + 1, 1.0), 1e-9);
     for (int i = 1; i <= n; ++i) EXPECT_NEAR(s.x[i], 0.0, 1e-8);
     EXPECT_TRUE(std::isfinite(s.err));
+}
+
+// A rotation by 90 degrees: A p is orthogonal to p, so the first step size is
+// 0/0 and nothing is updated. The guess comes back with its own error,
+// |b - A b| / |b| = |(1, 1)| / |(1, 0)|, not as if it had converged.
+TEST(Linbcg, BreakdownBeforeTheFirstUpdateReportsTheGuessError)
+{
+    const SparseMatrix m = denseMatrix(2, {0, 1, -1, 0});
+    const std::vector<double> b = {0, 1, 0};
+    const Solve s = solve(m, 2, b, b, 1e-5);
+    EXPECT_EQ(s.x, b);
+    EXPECT_DOUBLE_EQ(s.err, std::sqrt(2.0));
+    EXPECT_EQ(s.iter, 1);
+}
+
+// On this singular system the error first falls below the guess's and then
+// grows to 1e16 before a breakdown ends the run: the result is the best
+// iterate, whose residual (formed independently) is the error reported and
+// the smallest of the printed ones.
+TEST(Linbcg, DivergingIterationsReturnTheIterateWithTheSmallestError)
+{
+    const std::vector<double> rows = {0, -3, 1, -3, 1, 0, -3, 1, 0};
+    const SparseMatrix m = denseMatrix(3, rows);
+    const std::vector<double> b = {0, 2, 3, -3};
+    const Solve s = solve(m, 3, b, b, 1e-5);
+    ASSERT_GE(s.lines.size(), 3u);
+    double smallest = 1e300, last = 0.0;
+    for (const std::string& line : s.lines) {
+        int iter = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "iter=%d err=%lf", &iter, &last), 2);
+        smallest = std::min(smallest, last);
+    }
+    EXPECT_GT(last, 1e10);
+    EXPECT_NEAR(s.err, smallest, 1e-6);
+    EXPECT_NEAR(residualOf(3, rows, b, s.x), s.err, 1e-9 * s.err);
+    EXPECT_LT(s.err, residualOf(3, rows, b, b));
 }
 
 } // namespace

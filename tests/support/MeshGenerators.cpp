@@ -39,13 +39,19 @@ void finishMesh(TriangleMesh& mesh)
     mesh.computeVertexNormals();
 }
 
-TriangleMesh meshFrom(std::vector<Vec3f> vertices, std::vector<Face> faces)
+TriangleMesh rawMesh(std::vector<Vec3f> vertices, std::vector<Face> faces)
 {
     TriangleMesh mesh;
     mesh.vertexCount = static_cast<int>(vertices.size());
     mesh.vertices = std::move(vertices);
     mesh.faceCount = static_cast<int>(faces.size());
     mesh.faces = std::move(faces);
+    return mesh;
+}
+
+TriangleMesh meshFrom(std::vector<Vec3f> vertices, std::vector<Face> faces)
+{
+    TriangleMesh mesh = rawMesh(std::move(vertices), std::move(faces));
     mesh.fileScale = 1.0;
     finishMesh(mesh);
     return mesh;
@@ -306,6 +312,15 @@ TriangleMesh makeRoundedCrest(double amplitude, int slices)
         profile.push_back({rho, amplitude * std::exp(-(rho - 3.0) * (rho - 3.0) / 0.49)});
     }
     return makeSurfaceOfRevolution(profile, slices);
+}
+
+TriangleMesh joinMeshes(const TriangleMesh& a, const TriangleMesh& b, Vec3f offset)
+{
+    std::vector<Vec3f> vertices = a.vertices;
+    std::vector<Face> faces = a.faces;
+    for (const Vec3f& p : b.vertices) vertices.push_back(p + offset);
+    for (const Face& f : b.faces) faces.push_back({f[0] + a.vertexCount, f[1] + a.vertexCount, f[2] + a.vertexCount});
+    return meshFrom(std::move(vertices), std::move(faces));
 }
 
 void addDeterministicNoise(TriangleMesh& mesh, double amplitude, unsigned seed)

@@ -11,6 +11,9 @@ namespace polyfold::testing {
 // Builds connectivity, face neighbours, face and vertex normals.
 void finishMesh(TriangleMesh& mesh);
 
+// The slots as given, nothing built: vertexCount and faceCount set.
+TriangleMesh rawMesh(std::vector<Vec3f> vertices, std::vector<Face> faces);
+
 // Fills a mesh from raw arrays and finishes it.
 TriangleMesh meshFrom(std::vector<Vec3f> vertices, std::vector<Face> faces);
 
@@ -75,6 +78,9 @@ TriangleMesh makeSurfaceOfRevolution(const std::vector<ProfilePoint>& profile, i
 // is ring 29: vertices 1 + 29 slices + j.
 TriangleMesh makeRoundedCrest(double amplitude, int slices);
 constexpr int kRoundedCrestRing = 29;
+// The vertices and faces of `a` followed by those of `b` moved by `offset`,
+// finished.
+TriangleMesh joinMeshes(const TriangleMesh& a, const TriangleMesh& b, Vec3f offset);
 
 // Moves every vertex along its normal by a deterministic pseudo-random amount
 // in [-amplitude, amplitude]; recomputes normals.

@@ -1,0 +1,363 @@
+// Where a write may go and what it leaves behind: values that cannot be read
+// back are refused; pipes, devices, sockets and the process's own descriptors
+// are written in place and never replaced; a folder that refuses new files
+// leaves its files writable in place; owners are kept; an interrupted save
+// leaves no temporary file.
+#include "io/FileAccess.h"
+#include "tests/io/IoTestHelpers.h"
+#include "tests/support/MeshGenerators.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+
+using namespace polyfold;
+using namespace polyfold::testing;
+
+namespace {
+
+constexpr const char* kWritten[] = {"ply2", "plyR", "obj", "off", "ply"};
+const char* kOld = "3\n1\n1 1 1\n2 2 2\n3 3 3\n3 0 1 2\n";
+
+struct stat statOf(const std::filesystem::path& p)
+{
+    struct stat st{};
+    EXPECT_EQ(::lstat(p.c_str(), &st), 0) << p;
+    return st;
+}
+
+std::string ply2Text(const TriangleMesh& mesh)
+{
+    std::string bytes;
+    encodeMesh(mesh, "ply2", bytes);
+    return bytes;
+}
+
+// Reads a descriptor to its end on a thread.
+class Drain {
+public:
+    explicit Drain(std::function<int()> open)
+        : thread_([this, open] {
+              const int fd = open();
+              char buffer[65536];
+              for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;) text_.append(buffer, n);
+              if (fd >= 0) ::close(fd);
+          })
+    {
+    }
+    std::string text()
+    {
+        thread_.join();
+        return text_;
+    }
+
+private:
+    std::string text_;
+    std::thread thread_;
+};
+
+TEST(NonFinite, EveryWriterRefusesAndLeavesTheOldFile)
+{
+    for (float bad : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                      std::numeric_limits<float>::quiet_NaN()}) {
+        TriangleMesh mesh = makeTetrahedron();
+        mesh.vertices[2].y = bad;
+        for (const char* ext : kWritten) {
+            SCOPED_TRACE(std::string(ext) + " " + std::to_string(bad));
+            TempDir dir;
+            const auto p = dir.write(std::string("old.") + ext, kOld);
+            const std::string message = errorOf([&] { writeMesh(mesh, p); });
+            EXPECT_NE(message.find("vertex 2 has a coordinate that is not a finite number"), std::string::npos)
+                << message;
+            EXPECT_NE(message.find(p.string()), std::string::npos) << message;
+            EXPECT_EQ(readFileText(p), kOld);
+            EXPECT_EQ(dir.entries(), (std::vector<std::string>{std::string("old.") + ext}));
+        }
+    }
+}
+
+TEST(NonFinite, AnUnusedVertexIsNotWrittenSoDoesNotMatter)
+{
+    TriangleMesh mesh = meshFrom({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}}, {{0, 1, 2}});
+    mesh.vertices[3].x = std::numeric_limits<float>::infinity();
+    TempDir dir;
+    writeMesh(mesh, dir / "m.ply2");
+    EXPECT_EQ(readFileText(dir / "m.ply2"), "3\n1\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n");
+}
+
+TEST(SpecialTargets, NamedPipeIsWrittenInPlace)
+{
+    TempDir dir;
+    const auto fifo = dir / "out.ply2";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    Drain reader([&] { return ::open(fifo.c_str(), O_RDONLY); });
+    writeMesh(makeTetrahedron(), fifo);
+    EXPECT_EQ(reader.text(), ply2Text(makeTetrahedron()));
+    EXPECT_TRUE(S_ISFIFO(statOf(fifo).st_mode));
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"out.ply2"}));
+}
+
+TEST(SpecialTargets, LinkToANamedPipeIsFollowedAndKept)
+{
+    TempDir dir;
+    const auto fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink(fifo, dir / "link.off");
+    Drain reader([&] { return ::open(fifo.c_str(), O_RDONLY); });
+    writeMesh(makeTetrahedron(), dir / "link.off");
+    EXPECT_EQ(reader.text().substr(0, 4), "OFF\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.off"));
+    EXPECT_TRUE(S_ISFIFO(statOf(fifo).st_mode));
+}
+
+TEST(SpecialTargets, PipeWhoseReaderLeavesIsAnErrorNotASignal)
+{
+    TempDir dir;
+    const auto fifo = dir / "out.ply2";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread reader([&] {
+        const int fd = ::open(fifo.c_str(), O_RDONLY);
+        char c;
+        [[maybe_unused]] const ssize_t n = ::read(fd, &c, 1);
+        ::close(fd);
+    });
+    const std::string message = errorOf([&] { writeMesh(makeUVSphere(1.0, 100, 200), fifo); });
+    reader.join();
+    EXPECT_NE(message.find("the reader of the pipe closed it"), std::string::npos) << message;
+    EXPECT_TRUE(S_ISFIFO(statOf(fifo).st_mode));
+}
+
+struct DeviceCase {
+    const char* path;
+    const char* error;  // nullptr: the write succeeds
+};
+
+TEST(SpecialTargets, CharacterDevicesAreWrittenNeverReplaced)
+{
+    for (const DeviceCase c : {DeviceCase{"/dev/null", nullptr}, DeviceCase{"/dev/full", "No space left on device"}}) {
+        SCOPED_TRACE(c.path);
+        const struct stat before = statOf(c.path);
+        if (!S_ISCHR(before.st_mode)) GTEST_SKIP() << c.path << " is not a character device here";
+        const std::string message = errorOf([&] { io::writeFileSafely(c.path, ply2Text(makeTetrahedron())); });
+        if (c.error) EXPECT_NE(message.find(c.error), std::string::npos) << message;
+        else EXPECT_EQ(message, "(no error)");
+        const struct stat after = statOf(c.path);
+        EXPECT_TRUE(S_ISCHR(after.st_mode));
+        EXPECT_EQ(after.st_rdev, before.st_rdev);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+    }
+}
+
+// A listening UNIX socket receives the file; a socket nobody listens on is
+// an error and stays a socket.
+TEST(SpecialTargets, SocketIsConnectedToAndWritten)
+{
+    TempDir dir;
+    const auto path = dir / "mesh.obj";
+    const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(server, 1), 0);
+    Drain reader([&] { return ::accept(server, nullptr, nullptr); });
+    writeMesh(makeTetrahedron(), path);
+    EXPECT_EQ(reader.text().substr(0, 2), "v ");
+    ::close(server);
+    EXPECT_TRUE(S_ISSOCK(statOf(path).st_mode));
+
+    const std::string message = errorOf([&] { writeMesh(makeTetrahedron(), path); });
+    EXPECT_NE(message.find("cannot connect to the socket"), std::string::npos) << message;
+    EXPECT_TRUE(S_ISSOCK(statOf(path).st_mode));
+}
+
+// /dev/stdout and its kin are the process's own descriptor: the bytes follow
+// what was printed before, whether standard output is a file or a pipe, and
+// the links stay links.
+TEST(SpecialTargets, OwnDescriptorPathsWriteAfterEarlierOutput)
+{
+    for (const char* alias : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
+        for (const bool toPipe : {false, true}) {
+            SCOPED_TRACE(std::string(alias) + (toPipe ? " to a pipe" : " to a file"));
+            TempDir dir;
+            const auto file = dir / "captured.txt";
+            int pipeEnds[2] = {-1, -1};
+            if (toPipe) {
+                ASSERT_EQ(::pipe(pipeEnds), 0);
+            }
+            std::unique_ptr<Drain> reader;
+            if (toPipe) reader = std::make_unique<Drain>([&] { return pipeEnds[0]; });
+            const int status = runInChild(
+                [&] {
+                    const int fd = toPipe ? pipeEnds[1] : ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                    if (toPipe) ::close(pipeEnds[0]);
+                    ::dup2(fd, 1);
+                    std::printf("earlier output\n");
+                    try {
+                        io::writeFileSafely(alias, "rows\n", {.kind = "CSV file"});
+                    } catch (...) {
+                        return 3;
+                    }
+                    std::fflush(stdout);
+                    return 0;
+                },
+                false);
+            if (toPipe) ::close(pipeEnds[1]);
+            EXPECT_EQ(status, 0);
+            EXPECT_EQ(toPipe ? reader->text() : readFileText(file), "earlier output\nrows\n");
+            EXPECT_TRUE(std::filesystem::is_symlink("/dev/stdout"));
+        }
+    }
+}
+
+TEST(SpecialTargets, ClosedOwnDescriptorIsAnError)
+{
+    const int status = runInChild(
+        [] {
+            ::close(7);
+            try {
+                io::writeFileSafely("/dev/fd/7", "x");
+            } catch (const MeshFileError& e) {
+                return std::string(e.what()).find("descriptor 7 is not open for writing") != std::string::npos ? 0 : 4;
+            }
+            return 5;
+        },
+        false);
+    EXPECT_EQ(status, 0);
+}
+
+// Permission cases run as an ordinary user (root passes every check).
+TEST(Permissions, WritableFileInAReadOnlyFolderIsRewrittenInPlace)
+{
+    TempDir dir;
+    const auto p = dir.write("keep.ply2", std::string(5000, 'x'));
+    std::filesystem::permissions(p, std::filesystem::perms::all);
+    const ino_t inode = statOf(p).st_ino;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms(0555));
+    const int status = runInChild(
+        [&] {
+            try {
+                writeMesh(makeTetrahedron(), p);
+            } catch (...) {
+                return 3;
+            }
+            return 0;
+        },
+        true);
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(readFileText(p), ply2Text(makeTetrahedron()));
+    EXPECT_EQ(statOf(p).st_ino, inode);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"keep.ply2"}));
+}
+
+TEST(Permissions, ReadOnlyFileStaysAsItWas)
+{
+    TempDir dir;
+    const auto p = dir.write("ro.ply2", kOld);
+    std::filesystem::permissions(p, std::filesystem::perms(0444));
+    const int status = runInChild(
+        [&] {
+            const std::string message = errorOf([&] { writeMesh(makeTetrahedron(), p); });
+            return message.find("the file is not writable") != std::string::npos ? 0 : 3;
+        },
+        true);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(readFileText(p), kOld);
+}
+
+TEST(Permissions, NewFileInAReadOnlyFolderNamesTheFolder)
+{
+    TempDir dir;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms(0555));
+    const int status = runInChild(
+        [&] {
+            const std::string message = errorOf([&] { writeMesh(makeTetrahedron(), dir / "new.ply2"); });
+            return message.find("the folder '" + dir.path().string() + "' is not writable") != std::string::npos ? 0 : 3;
+        },
+        true);
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(dir.entries().empty());
+}
+
+TEST(Permissions, ReplacingKeepsTheOwnerAndGroup)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    TempDir dir;
+    const auto p = dir.write("theirs.ply2", kOld);
+    ASSERT_EQ(::chown(p.c_str(), 12345, 23456), 0);
+    ASSERT_EQ(::chmod(p.c_str(), 0640), 0);
+    writeMesh(makeTetrahedron(), p);
+    const struct stat st = statOf(p);
+    EXPECT_EQ(st.st_uid, 12345u);
+    EXPECT_EQ(st.st_gid, 23456u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(readFileText(p), ply2Text(makeTetrahedron()));
+}
+
+TEST(MissingFolder, ReadAndWriteSayTheFolderIsMissing)
+{
+    TempDir dir;
+    const auto missing = dir / "no" / "such";
+    const std::string expected = "the folder '" + missing.string() + "' does not exist";
+    const std::string onWrite = errorOf([&] { writeMesh(makeTetrahedron(), missing / "m.ply2"); });
+    EXPECT_NE(onWrite.find(expected), std::string::npos) << onWrite;
+    const std::string onRead = errorOf([&] { readMesh(missing / "m.ply2"); });
+    EXPECT_NE(onRead.find(expected), std::string::npos) << onRead;
+    const std::string missingFile = errorOf([&] { readMesh(dir / "m.ply2"); });
+    EXPECT_NE(missingFile.find("No such file or directory"), std::string::npos) << missingFile;
+}
+
+// SIGINT or SIGTERM while the temporary file is being written: the process
+// ends by that signal, the temporary file is gone, the old file intact.
+TEST(Interrupted, SaveRemovesItsTemporaryFile)
+{
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        TempDir dir;
+        const auto p = dir.write("big.ply2", kOld);
+        bool seen = false;
+        for (int attempt = 0; attempt < 5 && !seen; ++attempt) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                const std::string bytes(std::size_t{256} << 20, '7');
+                io::writeFileSafely(p, bytes);
+                ::_exit(0);
+            }
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!seen && std::chrono::steady_clock::now() < deadline) {
+                for (const std::string& name : dir.entries())
+                    if (name.ends_with(".tmp")) seen = true;
+                if (!seen) {
+                    int status = 0;
+                    if (::waitpid(pid, &status, WNOHANG) == pid) break;  // finished before we looked
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                }
+            }
+            if (!seen) {
+                ::waitpid(pid, nullptr, 0);
+                std::filesystem::remove(p);
+                dir.write("big.ply2", kOld);
+                continue;
+            }
+            ::kill(pid, signal);
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        }
+        ASSERT_TRUE(seen) << "the temporary file was never seen";
+        EXPECT_EQ(dir.entries(), (std::vector<std::string>{"big.ply2"}));
+        EXPECT_EQ(readFileText(p), kOld);
+    }
+}
+
+} // namespace
