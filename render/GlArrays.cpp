@@ -1,5 +1,7 @@
 #include "render/GlArrays.h"
 
+#include <algorithm>
+
 #include "render/MeshChecks.h"
 
 #include <GL/gl.h>
@@ -48,6 +50,34 @@ const T* dataOrNull(std::span<const T> s)
     return s.empty() ? nullptr : s.data();
 }
 
+// Vertices per draw call: a whole number of lines and of triangles, far below
+// the int range the GL counts and the rasteriser's vertex offsets live in.
+constexpr std::size_t kVerticesPerCall = std::size_t{6} << 20;
+
+// glDrawArrays over `count` consecutive vertices of the arrays, in calls of
+// at most kVerticesPerCall vertices, each with the arrays' pointers moved to
+// its first vertex.
+template <typename Position>
+void drawArraysInCalls(GLenum mode, const Position* positions, const Vec3f* normals, const Rgb* colors,
+                       std::size_t count)
+{
+    for (std::size_t first = 0; first < count; first += kVerticesPerCall) {
+        const std::size_t n = std::min(kVerticesPerCall, count - first);
+        ClientArrays arrays(reinterpret_cast<const Vec3f*>(positions) + first, normals ? normals + first : nullptr,
+                            colors ? colors + first : nullptr);
+        glDrawArrays(mode, 0, static_cast<GLsizei>(n));
+    }
+}
+
+// glDrawElements over `count` indices, in calls of at most kVerticesPerCall.
+void drawElementsInCalls(GLenum mode, const unsigned* indices, std::size_t count)
+{
+    for (std::size_t first = 0; first < count; first += kVerticesPerCall) {
+        const std::size_t n = std::min(kVerticesPerCall, count - first);
+        glDrawElements(mode, static_cast<GLsizei>(n), GL_UNSIGNED_INT, indices + first);
+    }
+}
+
 } // namespace
 
 LightingOff::LightingOff() { glDisable(GL_LIGHTING); }
@@ -72,35 +102,32 @@ void drawIndexedTriangles(const Vec3f* positions, const Vec3f* normals, const Rg
 {
     if (faces.empty()) return;
     ClientArrays arrays(positions, normals, colors);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(faces.size() * 3), GL_UNSIGNED_INT, faces.data());
+    drawElementsInCalls(GL_TRIANGLES, reinterpret_cast<const unsigned*>(faces.data()), faces.size() * 3);
 }
 
 void drawTriangleSoup(std::span<const Vec3f> corners, std::span<const Vec3f> normals, std::span<const Rgb> colors)
 {
     if (corners.empty()) return;
-    ClientArrays arrays(corners.data(), dataOrNull(normals), dataOrNull(colors));
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(corners.size()));
+    drawArraysInCalls(GL_TRIANGLES, corners.data(), dataOrNull(normals), dataOrNull(colors), corners.size());
 }
 
 void drawIndexedLines(const Vec3f* positions, std::span<const EdgeIndices> edges)
 {
     if (edges.empty()) return;
     ClientArrays arrays(positions, nullptr, nullptr);
-    glDrawElements(GL_LINES, static_cast<GLsizei>(edges.size() * 2), GL_UNSIGNED_INT, edges.data());
+    drawElementsInCalls(GL_LINES, reinterpret_cast<const unsigned*>(edges.data()), edges.size() * 2);
 }
 
 void drawLineSegments(std::span<const Segment> segments, std::span<const Rgb> colors)
 {
     if (segments.empty()) return;
-    ClientArrays arrays(segments.data(), nullptr, dataOrNull(colors));
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(segments.size() * 2));
+    drawArraysInCalls(GL_LINES, segments.data(), nullptr, dataOrNull(colors), segments.size() * 2);
 }
 
 void drawPointArray(std::span<const Vec3f> points)
 {
     if (points.empty()) return;
-    ClientArrays arrays(points.data(), nullptr, nullptr);
-    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(points.size()));
+    drawArraysInCalls(GL_POINTS, points.data(), nullptr, nullptr, points.size());
 }
 
 void drawFacesWithFaceNormals(const TriangleMesh& mesh, float distance)

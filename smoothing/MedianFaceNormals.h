@@ -5,6 +5,8 @@
 
 #include "smoothing/FaceNormalAveraging.h"
 
+#include <vector>
+
 namespace polyfold {
 
 struct MedianSelection {
@@ -21,5 +23,15 @@ struct MedianSelection {
 // A face without candidates keeps its normal. Builds the vertex-meet lists
 // when absent; needs faceNeighbours and faceNormals for every face slot.
 void medianFaceNormals(TriangleMesh& mesh, const MedianSelection& selection);
+
+struct MedianCandidate {
+    double value;
+    int face;
+};
+
+// Puts the k = ceil(m / 2) smallest values first, in order, by selection sort
+// (strict less-than, swapping each minimum into place); returns the face at
+// position k. Long lists take the same steps in m log m.
+int medianCandidate(std::vector<MedianCandidate>& candidates);
 
 } // namespace polyfold

@@ -174,6 +174,8 @@ std::string text(double v)
 // The extreme values a field allows: its range's ends; for a number without
 // a range 0, 1, 100 and (reals) 1.5 and -1; both states of a flag. On
 // medium meshes integers stop at 100, so that iteration counts stay modest.
+constexpr double kLargestSeedCount = 20000;
+
 std::vector<std::string> extremesOf(const ParameterField& f, MeshWeight weight)
 {
     std::vector<std::string> values;
@@ -196,6 +198,10 @@ std::vector<std::string> extremesOf(const ParameterField& f, MeshWeight weight)
         }
         for (double x : v) {
             if (weight == MeshWeight::Medium && f.kind == FieldKind::Int && x > 100) x = 100;
+            // The strokes of a million seeds hold gigabytes by design (the
+            // strokes benchmark measures that run); here the seed count stays
+            // at a size that several tests can hold at once.
+            if (f.name == "Amount of Seed" && x > kLargestSeedCount) x = kLargestSeedCount;
             values.push_back(text(x));
         }
         return values;
@@ -367,6 +373,9 @@ public:
             try {
                 io.read(back);
             } catch (const std::exception& e) {
+                // A mesh without used vertices writes an empty file, which
+                // formats without a vertex count cannot tell from no mesh.
+                if (used == 0 && std::string(e.what()).find("no vertices found") != std::string::npos) continue;
                 ADD_FAILURE() << what << ": the saved " << ext << " file does not read back: " << e.what();
                 continue;
             }

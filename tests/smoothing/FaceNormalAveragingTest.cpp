@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 
 using namespace polyfold;
@@ -241,3 +242,37 @@ TEST(MedianFaceNormals, RecomputesTheCentroids)
 }
 
 } // namespace
+
+namespace {
+
+// The selection sort as written out: the k smallest values swapped to the
+// front one by one.
+int plainSelection(std::vector<polyfold::MedianCandidate> c)
+{
+    const std::size_t k = (c.size() + 1) / 2;
+    for (std::size_t i = 0; i < k; ++i) {
+        std::size_t smallest = i;
+        for (std::size_t j = i + 1; j < c.size(); ++j)
+            if (c[j].value < c[smallest].value) smallest = j;
+        std::swap(c[i], c[smallest]);
+    }
+    return c[k - 1].face;
+}
+
+} // namespace
+
+// High-valence faces take the tree path; ties between equal values must
+// resolve exactly as the written-out selection resolves them.
+TEST(MedianCandidate, LongListsPickTheFaceThePlainSelectionPicks)
+{
+    std::mt19937 random(5);
+    for (int size : {65, 66, 100, 257, 1001}) {
+        for (int levels : {2, 5, 1000}) {
+            std::vector<polyfold::MedianCandidate> list;
+            for (int i = 0; i < size; ++i)
+                list.push_back({static_cast<double>(random() % levels), i});
+            std::vector<polyfold::MedianCandidate> copy = list;
+            EXPECT_EQ(polyfold::medianCandidate(copy), plainSelection(list)) << size << " " << levels;
+        }
+    }
+}

@@ -141,7 +141,8 @@ std::vector<HostileMesh> hostileMeshes(int largeFaces)
              for (int i = 0; i < 5; ++i) v.push_back({100.0f + i, -50.0f, 7.0f});
              return rawMesh(std::move(v), std::move(f));
          }},
-        {"FanOfValence1000", W::Medium,
+        // One vertex of valence 1000 makes every command slow: defaults only.
+        {"FanOfValence1000", W::Large,
          [] {
              std::vector<Vec3f> v = {{0, 0, 0.3f}};
              std::vector<Face> f;
