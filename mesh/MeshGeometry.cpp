@@ -1,6 +1,8 @@
 // Normalisation, normals, centroids, areas and the umbrella and cotangent
 // operators. Positions are floats; sums and products are formed in double
 // from float differences.
+#include "mesh/FaceAndVertexNormals.h"
+#include "mesh/Parallel.h"
 #include "mesh/TriangleMesh.h"
 
 #include <algorithm>
@@ -54,26 +56,25 @@ void TriangleMesh::restoreFileCoordinates()
 void TriangleMesh::computeFaceNormals()
 {
     faceNormals.assign(faceCount, Vec3f{});
-    for (int f = 0; f < faceCount; ++f) {
+    parallelFor(faceCount, [&](std::size_t f) {
         const Face& t = faces[f];
-        if (t[0] < 0) continue;
-        faceNormals[f] = unitTriangleNormal(vertices[t[0]], vertices[t[1]], vertices[t[2]]);
-    }
+        if (t[0] >= 0) faceNormals[f] = unitTriangleNormal(vertices[t[0]], vertices[t[1]], vertices[t[2]]);
+    });
 }
 
 void TriangleMesh::computeVertexNormals()
 {
-    std::vector<Vec3d> sum(vertexCount);
-    for (const Face& t : faces) {
-        if (t[0] < 0) continue;
+    std::vector<Vec3d> faceCross(faceCount);
+    parallelFor(faceCount, [&](std::size_t f) {
+        const Face& t = faces[f];
+        if (t[0] < 0) return;
         const Vec3f a = vertices[t[0]], b = vertices[t[1]], c = vertices[t[2]];
-        const Vec3d n = cross(differenceAsDouble(a, b), differenceAsDouble(a, c));
-        sum[t[0]] += n;
-        sum[t[1]] += n;
-        sum[t[2]] += n;
-    }
+        faceCross[f] = cross(differenceAsDouble(a, b), differenceAsDouble(a, c));
+    });
+    std::vector<Vec3d> sum;
+    sumAtVertices(*this, faceCross, sum);
     vertexNormals.resize(vertexCount);
-    for (int v = 0; v < vertexCount; ++v) vertexNormals[v] = static_cast<Vec3f>(normalized(sum[v]));
+    parallelFor(vertexCount, [&](std::size_t v) { vertexNormals[v] = static_cast<Vec3f>(normalized(sum[v])); });
 }
 
 Vec3d TriangleMesh::faceCentroid(int f) const
@@ -95,8 +96,9 @@ Vec3f TriangleMesh::faceCentroidFloat(int f) const
 void TriangleMesh::computeFaceCentroids()
 {
     faceCentroids.assign(faceCount, Vec3f{});
-    for (int f = 0; f < faceCount; ++f)
-        if (faces[f][0] >= 0) faceCentroids[f] = faceCentroidFloat(f);
+    parallelFor(faceCount, [&](std::size_t f) {
+        if (faces[f][0] >= 0) faceCentroids[f] = faceCentroidFloat(static_cast<int>(f));
+    });
 }
 
 double TriangleMesh::faceArea(int f) const

@@ -34,7 +34,9 @@ void bilaplacianFlow(TriangleMesh& mesh, int iterations, float step)
     JacobiSteps steps(mesh);
     const VertexKind* kind = mesh.vertexKind.data();
     for (int it = 0; it < iterations; ++it) {
-        for (int v = 0; v < n; ++v) umbrella[v] = kind[v] == VertexKind::Interior ? mesh.umbrellaVector(v) : Vec3d{};
+        parallelFor(n, [&](std::size_t v) {
+            umbrella[v] = kind[v] == VertexKind::Interior ? mesh.umbrellaVector(static_cast<int>(v)) : Vec3d{};
+        });
         steps.step(step, [&](int v) { return bilaplacianDisplacement(mesh, umbrella.data(), v); });
     }
 }

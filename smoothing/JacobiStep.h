@@ -2,6 +2,7 @@
 // computed from the positions at its start, then all vertices move at once.
 #pragma once
 
+#include "mesh/Parallel.h"
 #include "mesh/TriangleMesh.h"
 
 #include <cmath>
@@ -42,14 +43,16 @@ public:
     JacobiSteps(const JacobiSteps&) = delete;
     JacobiSteps& operator=(const JacobiSteps&) = delete;
 
-    // x_v += factor * displacementOf(v) for every vertex slot.
+    // x_v += factor * displacementOf(v) for every vertex slot, the slots
+    // spread over threads (displacementOf is called concurrently).
     template <typename DisplacementOf>
     void step(double factor, DisplacementOf&& displacementOf)
     {
         const Vec3f* x = mesh_.vertices.data();
         Vec3f* out = next_.data();
-        const std::size_t n = next_.size();
-        for (std::size_t v = 0; v < n; ++v) out[v] = movedOrKept(x[v], displacementOf(static_cast<int>(v)), factor);
+        parallelFor(next_.size(), [&](std::size_t v) {
+            out[v] = movedOrKept(x[v], displacementOf(static_cast<int>(v)), factor);
+        });
         std::swap(mesh_.vertices, next_);
     }
 
