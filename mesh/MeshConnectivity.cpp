@@ -122,6 +122,7 @@ VertexKind orderVertexFan(std::span<FanCorner> corners, int vertex, RingTable& v
 
 void TriangleMesh::buildConnectivity()
 {
+    localityOrder.reset();
     for (Face& f : faces) {
         for (int k = 0; k < 3; ++k) {
             if (f[k] < 0 || f[k] >= vertexCount) f = {-1, -1, -1};

@@ -108,28 +108,12 @@ double TriangleMesh::faceArea(int f) const
     return 0.5 * length(cross(differenceAsDouble(a, b), differenceAsDouble(a, c)));
 }
 
+Vec3d TriangleMesh::umbrellaVector(int v) const { return polyfold::umbrellaVector(vertices.data(), vertexRing[v], vertices[v]); }
+
 Vec3d TriangleMesh::meanCurvatureVector(int v) const
 {
     if (vertexKind[v] != VertexKind::Interior) return {};
-    const std::span<const int> ring = vertexRing[v];
-    const int n = static_cast<int>(ring.size());
-    const Vec3f p = vertices[v];
-    Vec3d k{};
-    double s = 0.0;
-    for (int i = 0; i < n; ++i) {
-        const Vec3f a = vertices[ring[i]];
-        const Vec3f b = vertices[ring[(i + 1) % n]];
-        const Vec3d ea = static_cast<Vec3d>(a - p);
-        const Vec3d eb = static_cast<Vec3d>(b - p);
-        const Vec3d d = static_cast<Vec3d>(a - b);
-        const double area = 0.5 * length(cross(differenceAsDouble(p, b), differenceAsDouble(p, a)));
-        if (area == 0.0) continue;
-        s += area * 0.5;
-        const double ca = -dot(d, ea) / area;
-        const double cb = dot(d, eb) / area;
-        k += cb * ea + ca * eb;
-    }
-    return s == 0.0 ? Vec3d{} : k / s;
+    return polyfold::meanCurvatureVector(vertices.data(), vertexRing[v], vertices[v]);
 }
 
 double vectorLength(Vec3d a) { return length(a); }

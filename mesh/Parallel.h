@@ -4,6 +4,7 @@
 // write to shared sums stay sequential. Bodies must not throw.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 
 #include <omp.h>
@@ -21,6 +22,10 @@ void setThreadCount(int n);
 // starting a team.
 int threadsFor(std::size_t n);
 
+// Pieces a loop is cut into per thread: threads take the next piece when they
+// finish one, so a thread the system pauses holds up little of the loop.
+inline constexpr int piecesPerThread = 8;
+
 // body(i) for i in [0, n).
 template <typename Body>
 void parallelFor(std::size_t n, Body&& body)
@@ -31,12 +36,13 @@ void parallelFor(std::size_t n, Body&& body)
         return;
     }
     const long long count = static_cast<long long>(n);
-#pragma omp parallel for schedule(static) num_threads(threads)
+    const long long piece = std::max<long long>(1, count / (static_cast<long long>(threads) * piecesPerThread));
+#pragma omp parallel for schedule(dynamic, piece) num_threads(threads)
     for (long long i = 0; i < count; ++i) body(static_cast<std::size_t>(i));
 }
 
-// body(begin, end) once per thread over consecutive ranges covering [0, n),
-// for loops that keep scratch space per range.
+// body(begin, end) over consecutive ranges covering [0, n), each range on one
+// thread, for loops that keep scratch space per range.
 template <typename Body>
 void parallelForRanges(std::size_t n, Body&& body)
 {
@@ -45,12 +51,11 @@ void parallelForRanges(std::size_t n, Body&& body)
         body(std::size_t{0}, n);
         return;
     }
-#pragma omp parallel num_threads(threads)
-    {
-        const std::size_t t = static_cast<std::size_t>(omp_get_thread_num());
-        const std::size_t team = static_cast<std::size_t>(omp_get_num_threads());
-        body(n * t / team, n * (t + 1) / team);
-    }
+    const long long ranges = static_cast<long long>(threads) * piecesPerThread;
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+    for (long long r = 0; r < ranges; ++r)
+        body(n * static_cast<std::size_t>(r) / static_cast<std::size_t>(ranges),
+             n * static_cast<std::size_t>(r + 1) / static_cast<std::size_t>(ranges));
 }
 
 } // namespace polyfold

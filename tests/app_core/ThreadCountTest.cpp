@@ -7,7 +7,9 @@
 #include "mesh/Parallel.h"
 #include "render/ColorRamp.h"
 #include "simplify/Decimator.h"
+#include "smoothing/AdaptiveSmoothing.h"
 #include "smoothing/Smoother.h"
+#include "smoothing/TensorSmoothing.h"
 #include "subdivision/Subdivider.h"
 #include "tests/support/MeshBytes.h"
 #include "tests/support/MeshFiles.h"
@@ -70,6 +72,30 @@ std::function<std::string(TriangleMesh&)> scheme(void (Subdivider::*run)())
     };
 }
 
+// Two outer iterations of adaptive smoothing with the given vertex-meet weight.
+std::function<std::string(TriangleMesh&)> adaptive(float meetAtVertex, NormalIntegration integration)
+{
+    AdaptiveSmoothingOptions options;
+    options.outerIterations = 2;
+    options.meetAtVertex = meetAtVertex;
+    options.integration = integration;
+    return [options](TriangleMesh& m) {
+        adaptiveSmoothing(m, options);
+        return meshBytes(m);
+    };
+}
+
+std::function<std::string(TriangleMesh&)> medianAdaptive(NormalIntegration integration)
+{
+    MedianAdaptiveSmoothingOptions options;
+    options.outerIterations = 2;
+    options.integration = integration;
+    return [options](TriangleMesh& m) {
+        medianAdaptiveSmoothing(m, options);
+        return meshBytes(m);
+    };
+}
+
 std::vector<float> floatField(const TriangleMesh& m)
 {
     const std::vector<double> mean = vertexField(m, CurvatureField::Mean);
@@ -109,6 +135,16 @@ const std::vector<Operation>& operations()
         {"taubin cotangent", flow([](Smoother& s) { s.taubinSmoothing(2, 0.5f, 0.1f, TaubinWeight::Cotangent); })},
         {"implicit laplacian", flow([](Smoother& s) { s.implicitLaplacianFlow(0.5f); })},
         {"implicit mean curvature", flow([](Smoother& s) { s.implicitMeanCurvatureFlow(0.5f); })},
+        {"adaptive, vertex meet, derivative", adaptive(0.5f, {IntegrationError::Derivative, 2, 0.1f, 1})},
+        {"adaptive, edge neighbours, distance", adaptive(0.0f, {IntegrationError::Distance, 2, 0.1f, 1})},
+        {"adaptive median, derivative power", medianAdaptive({IntegrationError::Derivative, 2, 0.1f, 2})},
+        {"curvature tensor smoothing",
+         [](TriangleMesh& m) {
+             computeCurvature(m);
+             smoothCurvatures(m, 2, 0.5f);
+             smoothPrincipalDirections(m, 2, 1.0f);
+             return meshBytes(m);
+         }},
         {"loop", scheme(&Subdivider::subdivideLoop)},
         {"butterfly", scheme(&Subdivider::subdivideButterfly)},
         {"linear", scheme(&Subdivider::subdivideLinear)},

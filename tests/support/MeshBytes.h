@@ -29,6 +29,17 @@ inline void appendBytes(std::string& out, const RingTable& rings)
     }
 }
 
+inline void appendBytes(std::string& out, const std::vector<PairList>& graph)
+{
+    const std::size_t n = graph.size();
+    out.append(reinterpret_cast<const char*>(&n), sizeof n);
+    for (const PairList& list : graph) {
+        const int length = list.size();
+        out.append(reinterpret_cast<const char*>(&length), sizeof length);
+        for (const IntPair& p : list) out.append(reinterpret_cast<const char*>(&p), sizeof p);
+    }
+}
+
 inline std::string meshBytes(const TriangleMesh& m)
 {
     std::string out;
@@ -47,6 +58,12 @@ inline std::string meshBytes(const TriangleMesh& m)
     appendBytes(out, m.ridgeDirection);
     appendBytes(out, m.ravineDirection);
     appendBytes(out, m.edgeCurvature);
+    appendBytes(out, m.faceCentroids);
+    appendBytes(out, m.vertexMeetFaces);
+    appendBytes(out, m.ridgeMark);
+    appendBytes(out, m.ravineMark);
+    appendBytes(out, m.ridgeLines);
+    appendBytes(out, m.ravineLines);
     return out;
 }
 
