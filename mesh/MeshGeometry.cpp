@@ -64,17 +64,24 @@ void TriangleMesh::computeFaceNormals()
 
 void TriangleMesh::computeVertexNormals()
 {
-    std::vector<Vec3d> faceCross(faceCount);
-    parallelFor(faceCount, [&](std::size_t f) {
-        const Face& t = faces[f];
-        if (t[0] < 0) return;
+    const auto crossOf = [&](const Face& t) {
         const Vec3f a = vertices[t[0]], b = vertices[t[1]], c = vertices[t[2]];
-        faceCross[f] = cross(differenceAsDouble(a, b), differenceAsDouble(a, c));
-    });
-    std::vector<Vec3d> sum;
-    sumAtVertices(*this, faceCross, sum);
+        return cross(differenceAsDouble(a, b), differenceAsDouble(a, c));
+    };
+    if (threadsFor(vertexCount) > 1) {
+        setVertexNormalsFromFaces(*this, crossOf, [](int, Vec3d) {});
+        return;
+    }
+    std::vector<Vec3d> sum(vertexCount);
+    for (const Face& t : faces) {
+        if (t[0] < 0) continue;
+        const Vec3d n = crossOf(t);
+        sum[t[0]] += n;
+        sum[t[1]] += n;
+        sum[t[2]] += n;
+    }
     vertexNormals.resize(vertexCount);
-    parallelFor(vertexCount, [&](std::size_t v) { vertexNormals[v] = static_cast<Vec3f>(normalized(sum[v])); });
+    for (int v = 0; v < vertexCount; ++v) vertexNormals[v] = static_cast<Vec3f>(normalized(sum[v]));
 }
 
 Vec3d TriangleMesh::faceCentroid(int f) const

@@ -42,16 +42,17 @@ void parallelFor(std::size_t n, Body&& body)
 }
 
 // body(begin, end) over consecutive ranges covering [0, n), each range on one
-// thread, for loops that keep scratch space per range.
+// thread: `pieces` ranges per thread (one for loops whose cost per range does
+// not shrink with its length), for loops that keep scratch space per range.
 template <typename Body>
-void parallelForRanges(std::size_t n, Body&& body)
+void parallelForRanges(std::size_t n, Body&& body, int pieces = piecesPerThread)
 {
     const int threads = threadsFor(n);
     if (threads <= 1) {
         body(std::size_t{0}, n);
         return;
     }
-    const long long ranges = static_cast<long long>(threads) * piecesPerThread;
+    const long long ranges = static_cast<long long>(threads) * pieces;
 #pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
     for (long long r = 0; r < ranges; ++r)
         body(n * static_cast<std::size_t>(r) / static_cast<std::size_t>(ranges),
