@@ -8,6 +8,7 @@ namespace polyfold {
 
 void computeFaceAndVertexNormals(TriangleMesh& mesh)
 {
+    mesh.markChanged();
     const auto crossOf = [&](const Face& t) {
         const Vec3f a = mesh.vertices[t[0]], b = mesh.vertices[t[1]], c = mesh.vertices[t[2]];
         return cross(differenceAsDouble(b, a), differenceAsDouble(c, a));

@@ -122,6 +122,7 @@ VertexKind orderVertexFan(std::span<FanCorner> corners, int vertex, RingTable& v
 
 void TriangleMesh::buildConnectivity()
 {
+    markChanged();
     localityOrder.reset();
     for (Face& f : faces) {
         for (int k = 0; k < 3; ++k) {
@@ -159,6 +160,7 @@ void TriangleMesh::buildConnectivity()
 
 void TriangleMesh::buildFaceNeighbours()
 {
+    markChanged();
     faceNeighbours.assign(faceCount, {-1, -1, -1});
     if (vertexRing.absent()) return;
     for (int v = 0; v < vertexCount; ++v) {

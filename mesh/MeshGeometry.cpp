@@ -15,6 +15,7 @@ void TriangleMesh::normalize()
     // initial +-1e6. Extent, centre and scale are formed in double, so a mesh
     // spanning more than the float range, or far from the origin, or tiny,
     // still maps to finite coordinates and back.
+    markChanged();
     float mx[3] = {-1000000.0f, -1000000.0f, -1000000.0f};
     float mn[3] = {1000000.0f, 1000000.0f, 1000000.0f};
     if (!vertices.empty())
@@ -50,11 +51,13 @@ Vec3f TriangleMesh::toFileCoordinates(Vec3f p) const
 
 void TriangleMesh::restoreFileCoordinates()
 {
+    markChanged();
     for (Vec3f& p : vertices) p = toFileCoordinates(p);
 }
 
 void TriangleMesh::computeFaceNormals()
 {
+    markChanged();
     faceNormals.assign(faceCount, Vec3f{});
     parallelFor(faceCount, [&](std::size_t f) {
         const Face& t = faces[f];
@@ -64,6 +67,7 @@ void TriangleMesh::computeFaceNormals()
 
 void TriangleMesh::computeVertexNormals()
 {
+    markChanged();
     const auto crossOf = [&](const Face& t) {
         const Vec3f a = vertices[t[0]], b = vertices[t[1]], c = vertices[t[2]];
         return cross(differenceAsDouble(a, b), differenceAsDouble(a, c));

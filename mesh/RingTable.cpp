@@ -1,16 +1,13 @@
 #include "mesh/RingTable.h"
 
+#include "mesh/Stamp.h"
+
 #include <algorithm>
-#include <atomic>
 #include <utility>
 
 namespace polyfold {
 
-void RingTable::renewStamp()
-{
-    static std::atomic<std::uint64_t> last{0};
-    stamp_ = last.fetch_add(1, std::memory_order_relaxed) + 1;
-}
+void RingTable::renewStamp() { stamp_ = newStamp(); }
 
 RingTable::RingTable(RingTable&& other) noexcept
     : offset_(std::exchange(other.offset_, {})), length_(std::exchange(other.length_, {})),

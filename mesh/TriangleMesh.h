@@ -6,6 +6,7 @@
 
 #include "mesh/PairList.h"
 #include "mesh/RingTable.h"
+#include "mesh/Stamp.h"
 #include "mesh/Vec3.h"
 
 #include <array>
@@ -91,6 +92,14 @@ public:
     // ---- picking ---------------------------------------------------------
     std::vector<int> regionLabels;
     std::optional<PairList> pickRecord;  // first pair: (-1, picked face)
+
+    // ---- change stamp -----------------------------------------------------
+    // Renewed whenever positions, faces or normals may have changed: by the
+    // operations below that change them, by every geometry edit
+    // (releaseGeometryDerivedData), by the flows, and after every document
+    // command. Drawings keep arrays built from the mesh while it stays.
+    ChangeStamp changeStamp;
+    void markChanged() { changeStamp.renew(); }
 
     // ---- normalisation record (file coordinates) ---------------------------
     float boxMax[3] = {0.0f, 0.0f, 0.0f};

@@ -191,6 +191,7 @@ void Decimator::decimate(float rate)
         --remaining;
     }
     releaseWorkingData();
+    m.markChanged();
 }
 
 void Decimator::releaseWorkingData()

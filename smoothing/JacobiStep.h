@@ -34,12 +34,15 @@ public:
         : positions_(positions), next_(positions.size()), original_(positions.data())
     {
     }
-    explicit JacobiSteps(TriangleMesh& mesh) : JacobiSteps(mesh.vertices) {}
+    // Steps on a mesh's own positions; the mesh is marked changed at the end.
+    explicit JacobiSteps(TriangleMesh& mesh) : JacobiSteps(mesh.vertices) { changed_ = &mesh; }
     ~JacobiSteps()
     {
-        if (positions_.data() == original_) return;
-        next_ = positions_;
-        std::swap(positions_, next_);
+        if (positions_.data() != original_) {
+            next_ = positions_;
+            std::swap(positions_, next_);
+        }
+        if (changed_) changed_->markChanged();
     }
     JacobiSteps(const JacobiSteps&) = delete;
     JacobiSteps& operator=(const JacobiSteps&) = delete;
@@ -61,6 +64,7 @@ private:
     std::vector<Vec3f>& positions_;
     std::vector<Vec3f> next_;
     const Vec3f* original_;
+    TriangleMesh* changed_ = nullptr;
 };
 
 } // namespace polyfold

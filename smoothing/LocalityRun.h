@@ -35,11 +35,12 @@ RenumberedVertices renumberedForFlow(TriangleMesh& mesh);
 void writeBackPositions(const RenumberedVertices& renumbered, TriangleMesh& mesh);
 
 // flow(FlowMesh&) on the renumbered copy when worthRenumbering(mesh, sweeps),
-// on the mesh's own arrays otherwise. Positions reached before an exception
+// on the mesh's own arrays otherwise; the mesh is marked changed. Positions reached before an exception
 // are written back as well, as a flow on the mesh itself would have left them.
 template <typename Flow>
 void runInLocalityOrder(TriangleMesh& mesh, int sweeps, Flow&& flow)
 {
+    mesh.markChanged();
     if (!worthRenumbering(mesh, sweeps)) {
         FlowMesh own = flowMeshOf(mesh);
         flow(own);
