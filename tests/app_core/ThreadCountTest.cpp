@@ -3,6 +3,8 @@
 #include "app/core/ScalarFields.h"
 #include "curvature/Curvature.h"
 #include "curvature/RidgeDirections.h"
+#include "features/CurvatureExtrema.h"
+#include "features/StrokeMask.h"
 #include "mesh/FaceAndVertexNormals.h"
 #include "mesh/Parallel.h"
 #include "render/ColorRamp.h"
@@ -117,6 +119,8 @@ const std::vector<Operation>& operations()
              return meshBytes(m);
          }},
         {"edge curvature", [](TriangleMesh& m) { computeEdgeCurvature(m); return meshBytes(m); }},
+        {"curvature extrema", [](TriangleMesh& m) { detectCurvatureExtrema(m); return meshBytes(m); }},
+        {"stroke mask", [](TriangleMesh& m) { computeStrokeMask(m, 0.5f); return bytesOf(m.strokeMask); }},
         {"colour maps",
          [](TriangleMesh& m) {
              computeCurvature(m);
