@@ -2,6 +2,8 @@
 // (the edge term of the normal-cycle curvature measures, Cohen-Steiner and Morvan 2003).
 #include "analysis/EdgeCurvature.h"
 
+#include "mesh/Parallel.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -54,18 +56,29 @@ void computeEdgeCurvature(TriangleMesh& mesh)
     if (static_cast<int>(mesh.faceNeighbours.size()) != mesh.faceCount) mesh.buildFaceNeighbours();
     mesh.edgeCurvature.assign(mesh.faceCount, {0.0, 0.0, 0.0});
 
+    // Each shared edge is computed once, from its higher-numbered face, and
+    // copied to the other. A neighbour that does not see f back (possible
+    // around non-manifold edges) keeps its own entries. The entries computed
+    // and the entries copied into are distinct, so the values are computed
+    // per face in parallel and the copies made afterwards in face order.
+    auto computedAt = [&](int f, int k, int& back) {
+        const int g = mesh.faceNeighbours[f][k];
+        if (g < 0) return false;
+        back = cornerTowards(mesh, g, f);
+        return back < 0 || g < f;
+    };
+    parallelFor(mesh.faceCount, [&](std::size_t face) {
+        const int f = static_cast<int>(face);
+        for (int k = 0; k < 3; ++k) {
+            int back = -1;
+            if (computedAt(f, k, back)) mesh.edgeCurvature[f][k] = edgeValue(mesh, f, k, mesh.faceNeighbours[f][k]);
+        }
+    });
     for (int f = 0; f < mesh.faceCount; ++f) {
         for (int k = 0; k < 3; ++k) {
-            const int g = mesh.faceNeighbours[f][k];
-            if (g < 0) continue;
-            // Each shared edge is computed once, from its higher-numbered face,
-            // and copied to the other. A neighbour that does not see f back
-            // (possible around non-manifold edges) keeps its own entries.
-            const int back = cornerTowards(mesh, g, f);
-            if (back >= 0 && g >= f) continue;
-            const double value = edgeValue(mesh, f, k, g);
-            mesh.edgeCurvature[f][k] = value;
-            if (back >= 0) mesh.edgeCurvature[g][back] = value;
+            int back = -1;
+            if (computedAt(f, k, back) && back >= 0)
+                mesh.edgeCurvature[mesh.faceNeighbours[f][k]][back] = mesh.edgeCurvature[f][k];
         }
     }
 }

@@ -2,6 +2,7 @@
 // "Estimating the tensor of curvature of a surface from a polyhedral approximation".
 #include "curvature/Curvature.h"
 
+#include "mesh/Parallel.h"
 #include "mesh/SymmetricMatrix3.h"
 
 #include <cmath>
@@ -99,9 +100,10 @@ void computeCurvature(TriangleMesh& mesh)
     const std::vector<Vec3f>& position = mesh.vertices;
     const std::vector<Vec3f>& normal = mesh.vertexNormals;
 
-    for (int i = 0; i < count; ++i) {
+    parallelFor(count, [&](std::size_t vertex) {
+        const int i = static_cast<int>(vertex);
         const int n = mesh.vertexRingSize(i);
-        if (n < 3) continue;
+        if (n < 3) return;
         const std::span<const int> ring = mesh.vertexRing[i];
         const bool closed = mesh.vertexKind[i] == VertexKind::Interior;
         const Vec3d p = static_cast<Vec3d>(position[i]);
@@ -126,7 +128,7 @@ void computeCurvature(TriangleMesh& mesh)
             if (term.scaledKappa != 0.0) m.addScaledOuter(term.tangent, weight * term.scaledKappa);
             q = qNext;
         }
-        if (totalWeight == 0.0) continue;
+        if (totalWeight == 0.0) return;
         const double w = totalWeight;
         m = {m.xx / w, m.xy / w, m.xz / w, m.yy / w, m.yz / w, m.zz / w};
 
@@ -135,14 +137,14 @@ void computeCurvature(TriangleMesh& mesh)
         mesh.minCurvature[i] = frame.minCurvature;
         mesh.maxDirection[i] = frame.maxDirection;
         mesh.minDirection[i] = frame.minDirection;
-    }
+    });
 
     // Right-handed frames: (N x max) . min >= 0.
-    for (int i = 0; i < count; ++i) {
+    parallelFor(count, [&](std::size_t i) {
         const Vec3d n = static_cast<Vec3d>(normal[i]);
         if (dot(cross(n, mesh.maxDirection[i]), mesh.minDirection[i]) < 0.0)
             mesh.minDirection[i] = -mesh.minDirection[i];
-    }
+    });
 }
 
 } // namespace polyfold

@@ -3,6 +3,7 @@
 #include "curvature/RidgeDirections.h"
 
 #include "curvature/NormalSection.h"
+#include "mesh/Parallel.h"
 
 #include <vector>
 
@@ -91,22 +92,24 @@ void computeRidgeDirections(TriangleMesh& mesh)
     // direction; zero where it is not sampled.
     std::vector<double> extremalityMax(count, 0.0);
     std::vector<double> extremalityMin(count, 0.0);
-    for (int i = 0; i < count; ++i) {
-        if (!isSampled(mesh, i)) continue;
+    parallelFor(count, [&](std::size_t vertex) {
+        const int i = static_cast<int>(vertex);
+        if (!isSampled(mesh, i)) return;
         const VertexSections s = sectionsOf(mesh, i);
         if (s.alongMax.complete)
             extremalityMax[i] = derivative({s.alongMax, mesh.maxCurvature, mesh.maxCurvature[i]});
         if (s.alongMin.complete)
             extremalityMin[i] = derivative({s.alongMin, mesh.minCurvature, mesh.minCurvature[i]});
-    }
+    });
 
     // Level-line directions: the extremality gradient in the principal frame,
     // turned by a right angle. Neighbour values are sign-aligned with the
     // vertex's own direction of the section they are sampled on.
-    for (int i = 0; i < count; ++i) {
-        if (!isSampled(mesh, i)) continue;
+    parallelFor(count, [&](std::size_t vertex) {
+        const int i = static_cast<int>(vertex);
+        if (!isSampled(mesh, i)) return;
         const VertexSections s = sectionsOf(mesh, i);
-        if (!s.alongMax.complete || !s.alongMin.complete) continue;
+        if (!s.alongMax.complete || !s.alongMin.complete) return;
         const Vec3d maxDir = mesh.maxDirection[i];
         const Vec3d minDir = mesh.minDirection[i];
         const double a1 = derivative({s.alongMax, extremalityMax, 0.0, &mesh.maxDirection, maxDir});
@@ -117,7 +120,7 @@ void computeRidgeDirections(TriangleMesh& mesh)
             {s.alongMin, extremalityMin, extremalityMin[i], &mesh.minDirection, minDir});
         mesh.ridgeDirection[i] = normalized(maxDir * a2 - minDir * a1);
         mesh.ravineDirection[i] = normalized(maxDir * b2 - minDir * b1);
-    }
+    });
 }
 
 } // namespace polyfold

@@ -4,6 +4,7 @@
 
 #include "curvature/Curvature.h"
 #include "curvature/NormalSection.h"
+#include "mesh/Parallel.h"
 
 namespace polyfold {
 
@@ -42,17 +43,18 @@ void detectCurvatureExtrema(TriangleMesh& mesh)
 
     const std::vector<double>& kMax = mesh.maxCurvature;
     const std::vector<double>& kMin = mesh.minCurvature;
-    for (int i = 0; i < count; ++i) {
-        if (mesh.vertexKind[i] != VertexKind::Interior || mesh.vertexRingSize(i) == 0) continue;
+    parallelFor(count, [&](std::size_t vertex) {
+        const int i = static_cast<int>(vertex);
+        if (mesh.vertexKind[i] != VertexKind::Interior || mesh.vertexRingSize(i) == 0) return;
         const double delta = kMax[i] - kMin[i];
-        if (!(delta > 0.0)) continue;
+        if (!(delta > 0.0)) return;
         NormalSectionQuery query{static_cast<Vec3d>(mesh.vertices[i]),
                                  static_cast<Vec3d>(mesh.vertexNormals[i]), mesh.maxDirection[i],
                                  mesh.vertexRing[i]};
         const NormalSection alongMax = sectionCrossings(mesh, query);
         query.direction = mesh.minDirection[i];
         const NormalSection alongMin = sectionCrossings(mesh, query);
-        if (!alongMax.complete || !alongMin.complete) continue;
+        if (!alongMax.complete || !alongMin.complete) return;
 
         // How fast each curvature changes across its own direction: the
         // principal frame turns, so the section value at distance h is
@@ -71,7 +73,7 @@ void detectCurvatureExtrema(TriangleMesh& mesh)
         }
         mesh.ridgeMark[i] = ridge ? 1 : 0;
         mesh.ravineMark[i] = ravine ? 1 : 0;
-    }
+    });
 }
 
 } // namespace polyfold

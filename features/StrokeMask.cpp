@@ -5,6 +5,7 @@
 
 #include "curvature/Curvature.h"
 #include "mesh/Matrix3.h"
+#include "mesh/Parallel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,9 +29,10 @@ void computeStrokeMask(TriangleMesh& mesh, float threshold)
     if (mesh.maxDirection.size() != vertexSlots) computeCurvature(mesh);
 
     std::vector<int> mask(mesh.faceCount, 0);
-    for (int f = 0; f < mesh.faceCount; ++f) {
+    parallelFor(mesh.faceCount, [&](std::size_t faceIndex) {
+        const int f = static_cast<int>(faceIndex);
         const Face& face = mesh.faces[f];
-        if (!mesh.isLive(f)) continue;
+        if (!mesh.isLive(f)) return;
         mask[f] = 1;
         for (int k = 0; k < 3; ++k) {
             const int a = face[k];
@@ -43,7 +45,7 @@ void computeStrokeMask(TriangleMesh& mesh, float threshold)
                 break;
             }
         }
-    }
+    });
     mesh.strokeMask = std::move(mask);
 }
 

@@ -2,10 +2,44 @@
 // what computeFaceNormals followed by computeVertexNormals gives.
 #pragma once
 
+#include "mesh/Parallel.h"
 #include "mesh/TriangleMesh.h"
+
+#include <vector>
 
 namespace polyfold {
 
 void computeFaceAndVertexNormals(TriangleMesh& mesh);
+
+// mesh.vertexNormals[v] = the normalised sum of faceVector(face) over v's
+// live faces, added in face order, as one loop over the faces adding each
+// vector at its three corners. The threads share out the vertices in ranges:
+// each reads every face and adds the vectors of the faces touching its range
+// to its own vertices, so every sum keeps the face order. (On one thread the
+// plain loop over the faces is faster; the callers use it then.)
+// ownFace(f, vector) is called once per live face f, by the thread whose
+// range holds the face's first corner.
+template <typename FaceVector, typename OwnFace>
+void setVertexNormalsFromFaces(TriangleMesh& mesh, FaceVector&& faceVector, OwnFace&& ownFace)
+{
+    std::vector<Vec3f> normals(mesh.vertexCount);
+    parallelForRanges(mesh.vertexCount, [&](std::size_t begin, std::size_t end) {
+        const unsigned first = static_cast<unsigned>(begin);
+        const unsigned span = static_cast<unsigned>(end - begin);
+        std::vector<Vec3d> sum(span);
+        const auto mine = [&](int v) { return static_cast<unsigned>(v) - first < span; };
+        const int faceCount = mesh.faceCount;
+        for (int f = 0; f < faceCount; ++f) {
+            const Face& t = mesh.faces[f];
+            if (t[0] < 0 || !(mine(t[0]) || mine(t[1]) || mine(t[2]))) continue;
+            const Vec3d n = faceVector(t);
+            if (mine(t[0])) ownFace(f, n);
+            for (int v : t)
+                if (mine(v)) sum[v - first] += n;
+        }
+        for (unsigned i = 0; i < span; ++i) normals[first + i] = static_cast<Vec3f>(normalized(sum[i]));
+    }, 1);
+    mesh.vertexNormals = std::move(normals);
+}
 
 } // namespace polyfold

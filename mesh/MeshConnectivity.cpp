@@ -122,6 +122,8 @@ VertexKind orderVertexFan(std::span<FanCorner> corners, int vertex, RingTable& v
 
 void TriangleMesh::buildConnectivity()
 {
+    markChanged();
+    localityOrder.reset();
     for (Face& f : faces) {
         for (int k = 0; k < 3; ++k) {
             if (f[k] < 0 || f[k] >= vertexCount) f = {-1, -1, -1};
@@ -158,6 +160,7 @@ void TriangleMesh::buildConnectivity()
 
 void TriangleMesh::buildFaceNeighbours()
 {
+    markChanged();
     faceNeighbours.assign(faceCount, {-1, -1, -1});
     if (vertexRing.absent()) return;
     for (int v = 0; v < vertexCount; ++v) {

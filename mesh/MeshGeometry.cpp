@@ -1,6 +1,8 @@
 // Normalisation, normals, centroids, areas and the umbrella and cotangent
 // operators. Positions are floats; sums and products are formed in double
 // from float differences.
+#include "mesh/FaceAndVertexNormals.h"
+#include "mesh/Parallel.h"
 #include "mesh/TriangleMesh.h"
 
 #include <algorithm>
@@ -13,6 +15,7 @@ void TriangleMesh::normalize()
     // initial +-1e6. Extent, centre and scale are formed in double, so a mesh
     // spanning more than the float range, or far from the origin, or tiny,
     // still maps to finite coordinates and back.
+    markChanged();
     float mx[3] = {-1000000.0f, -1000000.0f, -1000000.0f};
     float mn[3] = {1000000.0f, 1000000.0f, 1000000.0f};
     if (!vertices.empty())
@@ -48,26 +51,35 @@ Vec3f TriangleMesh::toFileCoordinates(Vec3f p) const
 
 void TriangleMesh::restoreFileCoordinates()
 {
+    markChanged();
     for (Vec3f& p : vertices) p = toFileCoordinates(p);
 }
 
 void TriangleMesh::computeFaceNormals()
 {
+    markChanged();
     faceNormals.assign(faceCount, Vec3f{});
-    for (int f = 0; f < faceCount; ++f) {
+    parallelFor(faceCount, [&](std::size_t f) {
         const Face& t = faces[f];
-        if (t[0] < 0) continue;
-        faceNormals[f] = unitTriangleNormal(vertices[t[0]], vertices[t[1]], vertices[t[2]]);
-    }
+        if (t[0] >= 0) faceNormals[f] = unitTriangleNormal(vertices[t[0]], vertices[t[1]], vertices[t[2]]);
+    });
 }
 
 void TriangleMesh::computeVertexNormals()
 {
+    markChanged();
+    const auto crossOf = [&](const Face& t) {
+        const Vec3f a = vertices[t[0]], b = vertices[t[1]], c = vertices[t[2]];
+        return cross(differenceAsDouble(a, b), differenceAsDouble(a, c));
+    };
+    if (threadsFor(vertexCount) > 1) {
+        setVertexNormalsFromFaces(*this, crossOf, [](int, Vec3d) {});
+        return;
+    }
     std::vector<Vec3d> sum(vertexCount);
     for (const Face& t : faces) {
         if (t[0] < 0) continue;
-        const Vec3f a = vertices[t[0]], b = vertices[t[1]], c = vertices[t[2]];
-        const Vec3d n = cross(differenceAsDouble(a, b), differenceAsDouble(a, c));
+        const Vec3d n = crossOf(t);
         sum[t[0]] += n;
         sum[t[1]] += n;
         sum[t[2]] += n;
@@ -95,8 +107,9 @@ Vec3f TriangleMesh::faceCentroidFloat(int f) const
 void TriangleMesh::computeFaceCentroids()
 {
     faceCentroids.assign(faceCount, Vec3f{});
-    for (int f = 0; f < faceCount; ++f)
-        if (faces[f][0] >= 0) faceCentroids[f] = faceCentroidFloat(f);
+    parallelFor(faceCount, [&](std::size_t f) {
+        if (faces[f][0] >= 0) faceCentroids[f] = faceCentroidFloat(static_cast<int>(f));
+    });
 }
 
 double TriangleMesh::faceArea(int f) const
@@ -106,28 +119,12 @@ double TriangleMesh::faceArea(int f) const
     return 0.5 * length(cross(differenceAsDouble(a, b), differenceAsDouble(a, c)));
 }
 
+Vec3d TriangleMesh::umbrellaVector(int v) const { return polyfold::umbrellaVector(vertices.data(), vertexRing[v], vertices[v]); }
+
 Vec3d TriangleMesh::meanCurvatureVector(int v) const
 {
     if (vertexKind[v] != VertexKind::Interior) return {};
-    const std::span<const int> ring = vertexRing[v];
-    const int n = static_cast<int>(ring.size());
-    const Vec3f p = vertices[v];
-    Vec3d k{};
-    double s = 0.0;
-    for (int i = 0; i < n; ++i) {
-        const Vec3f a = vertices[ring[i]];
-        const Vec3f b = vertices[ring[(i + 1) % n]];
-        const Vec3d ea = static_cast<Vec3d>(a - p);
-        const Vec3d eb = static_cast<Vec3d>(b - p);
-        const Vec3d d = static_cast<Vec3d>(a - b);
-        const double area = 0.5 * length(cross(differenceAsDouble(p, b), differenceAsDouble(p, a)));
-        if (area == 0.0) continue;
-        s += area * 0.5;
-        const double ca = -dot(d, ea) / area;
-        const double cb = dot(d, eb) / area;
-        k += cb * ea + ca * eb;
-    }
-    return s == 0.0 ? Vec3d{} : k / s;
+    return polyfold::meanCurvatureVector(vertices.data(), vertexRing[v], vertices[v]);
 }
 
 double vectorLength(Vec3d a) { return length(a); }

@@ -1,12 +1,34 @@
 #include "mesh/RingTable.h"
 
+#include "mesh/Stamp.h"
+
 #include <algorithm>
 #include <utility>
 
 namespace polyfold {
 
+void RingTable::renewStamp() { stamp_ = newStamp(); }
+
+RingTable::RingTable(RingTable&& other) noexcept
+    : offset_(std::exchange(other.offset_, {})), length_(std::exchange(other.length_, {})),
+      capacity_(std::exchange(other.capacity_, {})), data_(std::exchange(other.data_, {})),
+      stamp_(std::exchange(other.stamp_, 0))
+{
+}
+
+RingTable& RingTable::operator=(RingTable&& other) noexcept
+{
+    offset_ = std::exchange(other.offset_, {});
+    length_ = std::exchange(other.length_, {});
+    capacity_ = std::exchange(other.capacity_, {});
+    data_ = std::exchange(other.data_, {});
+    stamp_ = std::exchange(other.stamp_, 0);
+    return *this;
+}
+
 void RingTable::clear()
 {
+    renewStamp();
     offset_ = {};
     length_ = {};
     capacity_ = {};
@@ -15,6 +37,7 @@ void RingTable::clear()
 
 void RingTable::reset(int elements, std::size_t reserveItems)
 {
+    renewStamp();
     offset_.assign(elements, 0);
     length_.assign(elements, 0);
     capacity_.assign(elements, 0);
@@ -24,6 +47,7 @@ void RingTable::reset(int elements, std::size_t reserveItems)
 
 void RingTable::assign(int element, std::span<const int> items)
 {
+    renewStamp();
     const int n = static_cast<int>(items.size());
     if (n > capacity_[element]) {
         offset_[element] = static_cast<int>(data_.size());
@@ -37,6 +61,7 @@ void RingTable::assign(int element, std::span<const int> items)
 
 void RingTable::fillInOrder(std::vector<int> starts, std::vector<int> items)
 {
+    renewStamp();
     const std::size_t elements = starts.empty() ? 0 : starts.size() - 1;
     length_.resize(elements);
     for (std::size_t e = 0; e < elements; ++e) length_[e] = starts[e + 1] - starts[e];

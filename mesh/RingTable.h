@@ -5,6 +5,7 @@
 // the block otherwise (decimation re-sorts single rings this way).
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -12,6 +13,13 @@ namespace polyfold {
 
 class RingTable {
 public:
+    RingTable() = default;
+    RingTable(const RingTable&) = default;
+    RingTable& operator=(const RingTable&) = default;
+    // A moved-from table is absent, with the stamp of a new table.
+    RingTable(RingTable&& other) noexcept;
+    RingTable& operator=(RingTable&& other) noexcept;
+
     // Absent: no element has a list (distinct from present-but-empty lists).
     bool absent() const { return offset_.empty(); }
     void clear();
@@ -20,6 +28,11 @@ public:
     void reset(int elements, std::size_t reserveItems = 0);
 
     int elementCount() const { return static_cast<int>(offset_.size()); }
+
+    // Changes with every change of the lists, to a value no other table has
+    // had; a copy keeps it. Equal stamps therefore mean equal lists, and data
+    // derived from the lists can be kept until the stamp changes.
+    std::uint64_t stamp() const { return stamp_; }
     int count(int element) const { return length_[element]; }
 
     std::span<const int> operator[](int element) const
@@ -28,6 +41,7 @@ public:
     }
     std::span<int> mutableRing(int element)
     {
+        renewStamp();
         return {data_.data() + offset_[element], static_cast<std::size_t>(length_[element])};
     }
 
@@ -41,10 +55,13 @@ public:
     void fillInOrder(std::vector<int> starts, std::vector<int> items);
 
 private:
+    void renewStamp();
+
     std::vector<int> offset_;
     std::vector<int> length_;
     std::vector<int> capacity_;
     std::vector<int> data_;
+    std::uint64_t stamp_ = 0;  // 0: never changed since construction (no lists)
 };
 
 } // namespace polyfold

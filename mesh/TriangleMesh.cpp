@@ -17,6 +17,7 @@ void release(Array& array)
 
 std::span<Vec3f> TriangleMesh::setVertexCount(int n)
 {
+    markChanged();
     vertices.assign(n, Vec3f{});
     vertexCount = n;
     return vertices;
@@ -24,6 +25,7 @@ std::span<Vec3f> TriangleMesh::setVertexCount(int n)
 
 std::span<Face> TriangleMesh::setFaceCount(int n)
 {
+    markChanged();
     faces.assign(n, Face{-1, -1, -1});
     faceCount = n;
     return faces;
@@ -53,6 +55,7 @@ bool TriangleMesh::ringsOf(int v, std::span<const int>& vertexList,
 
 void TriangleMesh::copyGeometryFrom(const TriangleMesh& source)
 {
+    markChanged();
     vertices = source.vertices;
     vertexCount = source.vertexCount;
     faces = source.faces;
@@ -64,6 +67,7 @@ void TriangleMesh::copyGeometryFrom(const TriangleMesh& source)
 
 void TriangleMesh::compactFrom(const TriangleMesh& source)
 {
+    markChanged();
     std::vector<int> newIndex(source.vertexCount, -1);
     setVertexCount(source.countUsedVertices());
     int next = 0;
@@ -85,6 +89,7 @@ void TriangleMesh::compactFrom(const TriangleMesh& source)
 
 void TriangleMesh::releaseGeometryDerivedData()
 {
+    markChanged();
     release(faceCentroids);
     release(maxCurvature);
     release(minCurvature);

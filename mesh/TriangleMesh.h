@@ -6,14 +6,18 @@
 
 #include "mesh/PairList.h"
 #include "mesh/RingTable.h"
+#include "mesh/Stamp.h"
 #include "mesh/Vec3.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
 
 namespace polyfold {
+
+struct LocalityOrder;
 
 enum class VertexKind : int { Interior = 0, Boundary = 1, NonManifold = 2 };
 
@@ -53,6 +57,10 @@ public:
     std::vector<std::array<int, 3>> faceNeighbours;  // face across edge k, -1 if none
     std::vector<VertexKind> vertexKind;                    // VertexKind per vertex
     RingTable vertexMeetFaces;  // per face: faces touching it at a corner only
+    // The vertex renumbering the flows work in (mesh/LocalityOrder.h), built
+    // on first use and valid while vertexRing keeps the stamp it records.
+    // Immutable, so copies of the mesh share it.
+    std::shared_ptr<const LocalityOrder> localityOrder;
 
     // ---- feature marks and line graphs ------------------------------------
     std::vector<int> ridgeMark;
@@ -84,6 +92,14 @@ public:
     // ---- picking ---------------------------------------------------------
     std::vector<int> regionLabels;
     std::optional<PairList> pickRecord;  // first pair: (-1, picked face)
+
+    // ---- change stamp -----------------------------------------------------
+    // Renewed whenever positions, faces or normals may have changed: by the
+    // operations below that change them, by every geometry edit
+    // (releaseGeometryDerivedData), by the flows, and after every document
+    // command. Drawings keep arrays built from the mesh while it stays.
+    ChangeStamp changeStamp;
+    void markChanged() { changeStamp.renew(); }
 
     // ---- normalisation record (file coordinates) ---------------------------
     float boxMax[3] = {0.0f, 0.0f, 0.0f};
@@ -130,24 +146,49 @@ public:
     Vec3f faceCentroidFloat(int f) const;
     double faceArea(int f) const;
     // Mean of the ring positions minus the vertex; zero for an empty ring.
-    // Inline: the smoothing flows call it once per vertex and iteration.
-    Vec3d umbrellaVector(int v) const
-    {
-        const std::span<const int> ring = vertexRing[v];
-        if (ring.empty()) return {};
-        double x = 0.0, y = 0.0, z = 0.0;
-        for (int u : ring) {
-            const Vec3f& q = vertices[u];
-            x += q.x;
-            y += q.y;
-            z += q.z;
-        }
-        const double n = static_cast<double>(ring.size());
-        const Vec3f& p = vertices[v];
-        return {x / n - p.x, y / n - p.y, z / n - p.z};
-    }
+    Vec3d umbrellaVector(int v) const;
+    // The cotangent mean-curvature vector; zero unless v is Interior.
     Vec3d meanCurvatureVector(int v) const;
 };
+
+// The two operators over any position array and ring naming its entries (the
+// mesh's own or a renumbered copy). Inline: the smoothing flows call them
+// once per vertex and iteration.
+inline Vec3d umbrellaVector(const Vec3f* x, std::span<const int> ring, Vec3f p)
+{
+    if (ring.empty()) return {};
+    double sx = 0.0, sy = 0.0, sz = 0.0;
+    for (int u : ring) {
+        const Vec3f& q = x[u];
+        sx += q.x;
+        sy += q.y;
+        sz += q.z;
+    }
+    const double n = static_cast<double>(ring.size());
+    return {sx / n - p.x, sy / n - p.y, sz / n - p.z};
+}
+
+// For a vertex whose ring is a closed fan; ring triangles of zero area are skipped.
+inline Vec3d meanCurvatureVector(const Vec3f* x, std::span<const int> ring, Vec3f p)
+{
+    const int n = static_cast<int>(ring.size());
+    Vec3d k{};
+    double s = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const Vec3f a = x[ring[i]];
+        const Vec3f b = x[ring[(i + 1) % n]];
+        const Vec3d ea = static_cast<Vec3d>(a - p);
+        const Vec3d eb = static_cast<Vec3d>(b - p);
+        const Vec3d d = static_cast<Vec3d>(a - b);
+        const double area = 0.5 * length(cross(differenceAsDouble(p, b), differenceAsDouble(p, a)));
+        if (area == 0.0) continue;
+        s += area * 0.5;
+        const double ca = -dot(d, ea) / area;
+        const double cb = dot(d, eb) / area;
+        k += cb * ea + ca * eb;
+    }
+    return s == 0.0 ? Vec3d{} : k / s;
+}
 
 // Sorts the corners of one vertex into a fan, writes that vertex's two rings
 // into the tables and returns its kind. `corners` is reordered in place.

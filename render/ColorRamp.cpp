@@ -1,5 +1,7 @@
 #include "render/ColorRamp.h"
 
+#include "mesh/Parallel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -7,6 +9,7 @@
 namespace polyfold {
 namespace {
 
+// Sums in index order on one thread: a split sum would round differently.
 template <typename T>
 FieldStatistics statisticsOf(std::span<const T> values)
 {
@@ -33,11 +36,11 @@ std::vector<Rgb> colorsOf(std::span<const float> values, ColorOf colorOf)
     const float mean = static_cast<float>(s.mean);
     const float deviation = static_cast<float>(s.deviation);
     std::vector<Rgb> out(values.size());
-    for (std::size_t i = 0; i < values.size(); ++i) {
+    parallelFor(values.size(), [&](std::size_t i) {
         const float t = deviation == 0.0f ? std::numeric_limits<float>::quiet_NaN()
                                           : 1.5f * (values[i] - mean) / deviation;
         out[i] = colorOf(t);
-    }
+    });
     return out;
 }
 
@@ -102,7 +105,7 @@ std::vector<Rgb> edgeRainbowColors(std::span<const std::array<double, 3>> values
     for (const auto& face : values) flat.insert(flat.end(), face.begin(), face.end());
     const FieldStatistics s = statisticsOf(std::span<const double>(flat));
     std::vector<Rgb> out(flat.size());
-    for (std::size_t i = 0; i < flat.size(); ++i) out[i] = rainbowColor(flat[i], s.mean, s.deviation);
+    parallelFor(flat.size(), [&](std::size_t i) { out[i] = rainbowColor(flat[i], s.mean, s.deviation); });
     return out;
 }
 

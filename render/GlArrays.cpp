@@ -1,8 +1,9 @@
 #include "render/GlArrays.h"
 
-#include <algorithm>
-
+#include "render/FrameCache.h"
 #include "render/MeshChecks.h"
+
+#include <algorithm>
 
 #include <GL/gl.h>
 
@@ -132,27 +133,28 @@ void drawPointArray(std::span<const Vec3f> points)
 
 void drawFacesWithFaceNormals(const TriangleMesh& mesh, float distance)
 {
-    // Kept between frames: refilling warm buffers is much cheaper than
-    // allocating and faulting in tens of megabytes per frame on big meshes.
-    thread_local std::vector<Vec3f> corners;
-    thread_local std::vector<Vec3f> normals;
-    const std::size_t capacity = static_cast<std::size_t>(mesh.faceCount) * 3;
-    if (corners.size() < capacity) {
-        corners.resize(capacity);
-        normals.resize(capacity);
-    }
-    std::size_t n = 0;
-    for (int f = 0; f < mesh.faceCount; ++f) {
-        const Face& face = mesh.faces[f];
-        if (!isDrawable(face, mesh.vertexCount)) continue;
-        const Vec3f normal = mesh.faceNormals[f];
-        for (int k = 0; k < 3; ++k, ++n) {
-            const int v = face[k];
-            corners[n] = distance == 0.0f ? mesh.vertices[v] : mesh.vertices[v] - distance * mesh.vertexNormals[v];
-            normals[n] = normal;
+    struct Soup {
+        std::vector<Vec3f> corners;
+        std::vector<Vec3f> normals;
+    };
+    // The flat surface and the pushed-back backdrop each keep their own.
+    thread_local FrameCache<Soup> surface, backdrop;
+    const Soup& soup = (distance == 0.0f ? surface : backdrop).get(mesh, distance, [&](Soup& s) {
+        s.corners.clear();
+        s.normals.clear();
+        s.corners.reserve(static_cast<std::size_t>(mesh.faceCount) * 3);
+        s.normals.reserve(static_cast<std::size_t>(mesh.faceCount) * 3);
+        for (int f = 0; f < mesh.faceCount; ++f) {
+            const Face& face = mesh.faces[f];
+            if (!isDrawable(face, mesh.vertexCount)) continue;
+            const Vec3f normal = mesh.faceNormals[f];
+            for (int v : face) {
+                s.corners.push_back(distance == 0.0f ? mesh.vertices[v] : mesh.vertices[v] - distance * mesh.vertexNormals[v]);
+                s.normals.push_back(normal);
+            }
         }
-    }
-    drawTriangleSoup(std::span<const Vec3f>(corners.data(), n), std::span<const Vec3f>(normals.data(), n), {});
+    });
+    drawTriangleSoup(soup.corners, soup.normals, {});
 }
 
 bool backdropReady(const TriangleMesh& mesh, bool lit)
@@ -171,11 +173,22 @@ void drawBackdrop(const TriangleMesh& mesh, const Backdrop& backdrop)
     {
         LightingOff unlit;
         setColor(backdrop.color);
-        std::vector<Vec3f> moved(mesh.vertices.size());
-        for (std::size_t v = 0; v < moved.size(); ++v)
-            moved[v] = mesh.vertices[v] - backdrop.distance * mesh.vertexNormals[v];
-        std::vector<Face> storage;
-        drawIndexedTriangles(moved.data(), nullptr, nullptr, drawableFaces(mesh, storage));
+        // Values only: a copy of the mesh has the same stamp, and may be the
+        // one drawn once the original is gone.
+        struct Moved {
+            std::vector<Vec3f> vertices;
+            std::vector<Face> storage;
+            bool allDrawable = false;
+        };
+        thread_local FrameCache<Moved> cache;
+        const Moved& moved = cache.get(mesh, backdrop.distance, [&](Moved& m) {
+            m.vertices.resize(mesh.vertices.size());
+            for (std::size_t v = 0; v < m.vertices.size(); ++v)
+                m.vertices[v] = mesh.vertices[v] - backdrop.distance * mesh.vertexNormals[v];
+            m.allDrawable = drawableFaces(mesh, m.storage).data() == mesh.faces.data();
+        });
+        drawIndexedTriangles(moved.vertices.data(), nullptr, nullptr,
+                             moved.allDrawable ? std::span<const Face>(mesh.faces) : std::span<const Face>(moved.storage));
     }
 }
 

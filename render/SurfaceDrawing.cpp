@@ -1,5 +1,6 @@
 #include "render/SurfaceDrawing.h"
 
+#include "render/FrameCache.h"
 #include "render/GlArrays.h"
 #include "render/MeshChecks.h"
 
@@ -43,10 +44,13 @@ bool drawWireFrame(const TriangleMesh& mesh, const ViewCamera& camera)
         // An interior edge appears in its two faces in opposite directions and
         // is drawn from the one where it runs from the higher index down; a
         // boundary edge has only one face and is always drawn.
-        std::vector<EdgeIndices> edges;
-        edges.reserve(static_cast<std::size_t>(mesh.faceCount) * 3 / 2 + 16);
-        forEachFaceEdge(mesh, [&](int f, int k, int a, int b) {
-            if (a > b || mesh.faceNeighbours[f][k] < 0) edges.push_back({a, b});
+        thread_local FrameCache<std::vector<EdgeIndices>> cache;
+        const std::vector<EdgeIndices>& edges = cache.get(mesh, 0.0f, [&](std::vector<EdgeIndices>& list) {
+            list.clear();
+            list.reserve(static_cast<std::size_t>(mesh.faceCount) * 3 / 2 + 16);
+            forEachFaceEdge(mesh, [&](int f, int k, int a, int b) {
+                if (a > b || mesh.faceNeighbours[f][k] < 0) list.push_back({a, b});
+            });
         });
         drawIndexedLines(mesh.vertices.data(), edges);
         drawBackdrop(mesh, {.distance = zoomDistance(camera.fieldOfView), .lit = false, .color = {1.0f, 1.0f, 1.0f}});

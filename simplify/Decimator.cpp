@@ -90,13 +90,14 @@ void Decimator::buildEdges()
     for (int v = 0; v < n; ++v) start[v + 1] += start[v];
 
     edges_.resize(edgeCount);
+    target_.resize(edgeCount);
     std::vector<int> lists(start[n]);
     std::vector<int> fill(start.begin(), start.end() - 1);
     int next = 0;
     for (int v = 0; v < n; ++v)
         for (int u : m.vertexRing[v])
             if (collapsible(v, u)) {
-                edges_[next] = {v, u, Vec3f{}};
+                edges_[next] = {v, u};
                 lists[fill[v]++] = next;
                 lists[fill[u]++] = next;
                 ++next;
@@ -109,11 +110,11 @@ void Decimator::buildEdges()
 
 float Decimator::place(int e)
 {
-    Edge& edge = edges_[e];
+    const Edge& edge = edges_[e];
     const EdgePlacement placement =
         placeEdge(quadric_[edge.first] + quadric_[edge.second], mesh->vertices[edge.first],
                   mesh->vertices[edge.second]);
-    edge.target = placement.target;
+    target_[e] = placement.target;
     return placement.cost;
 }
 
@@ -186,17 +187,19 @@ void Decimator::decimate(float rate)
         const Edge edge = edges_[e];
         if (isDead(edge)) continue;
         CollapseOpposites opposites;
-        if (!collapseEdge(edge.first, edge.second, edge.target, opposites)) continue;
+        if (!collapseEdge(edge.first, edge.second, target_[e], opposites)) continue;
         afterCollapse(e, opposites);
         --remaining;
     }
     releaseWorkingData();
+    m.markChanged();
 }
 
 void Decimator::releaseWorkingData()
 {
     quadric_ = {};
     edges_ = {};
+    target_ = {};
     incident_.clear();
     heap_.release();
     list_ = {};

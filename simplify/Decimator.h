@@ -45,11 +45,11 @@ public:
     std::vector<PairList> creaseGraph;
 
 private:
-    // The two ends of an edge (both -1 once it is dead) and its target.
+    // The two ends of an edge, both -1 once it is dead. The targets live in
+    // their own array: the scans over a vertex's edges read only the ends.
     struct Edge {
         int first;
         int second;
-        Vec3f target;
     };
 
     void buildVertexQuadrics();
@@ -66,6 +66,7 @@ private:
     // Working data of one decimate run.
     std::vector<Quadric> quadric_;  // per vertex
     std::vector<Edge> edges_;
+    std::vector<Vec3f> target_;  // per edge: where it collapses to
     RingTable incident_;  // per vertex: its edges
     EdgeHeap heap_;
 

@@ -2,22 +2,22 @@
 #include "smoothing/BilaplacianFlow.h"
 
 #include "smoothing/JacobiStep.h"
+#include "smoothing/LocalityRun.h"
 
 namespace polyfold {
 
 namespace {
 
 // B_i = sum_j (U_i - U_j) / (n + sum_j 1/n_j), or zero when i or a neighbour is not Interior.
-Vec3d bilaplacianDisplacement(const TriangleMesh& mesh, const Vec3d* umbrella, int v)
+Vec3d bilaplacianDisplacement(const FlowMesh& mesh, const Vec3d* umbrella, int v)
 {
-    const VertexKind* kind = mesh.vertexKind.data();
-    if (kind[v] != VertexKind::Interior) return {};
-    const std::span<const int> ring = mesh.vertexRing[v];
+    if (!mesh.isInterior(v)) return {};
+    const std::span<const int> ring = mesh.ring(v);
     if (ring.empty()) return {};
     Vec3d sum{};
     double inverseValences = 0.0;
     for (int j : ring) {
-        if (kind[j] != VertexKind::Interior) return {};
+        if (!mesh.isInterior(j)) return {};
         sum += umbrella[v] - umbrella[j];
         inverseValences += 1.0 / mesh.vertexRing.count(j);
     }
@@ -29,14 +29,19 @@ Vec3d bilaplacianDisplacement(const TriangleMesh& mesh, const Vec3d* umbrella, i
 void bilaplacianFlow(TriangleMesh& mesh, int iterations, float step)
 {
     if (iterations < 1 || !hasConnectivity(mesh)) return;
-    const int n = mesh.vertexCount;
-    std::vector<Vec3d> umbrella(n);
-    JacobiSteps steps(mesh);
-    const VertexKind* kind = mesh.vertexKind.data();
-    for (int it = 0; it < iterations; ++it) {
-        for (int v = 0; v < n; ++v) umbrella[v] = kind[v] == VertexKind::Interior ? mesh.umbrellaVector(v) : Vec3d{};
-        steps.step(step, [&](int v) { return bilaplacianDisplacement(mesh, umbrella.data(), v); });
-    }
+    // Two sweeps per iteration: the umbrella vectors, then the move.
+    runInLocalityOrder(mesh, 2 * iterations, [&](FlowMesh& m) {
+        const int n = m.vertexCount();
+        std::vector<Vec3d> umbrella(n);
+        JacobiSteps steps(m.vertices);
+        for (int it = 0; it < iterations; ++it) {
+            parallelFor(n, [&](std::size_t vertex) {
+                const int v = static_cast<int>(vertex);
+                umbrella[v] = m.isInterior(v) ? m.umbrellaVector(v) : Vec3d{};
+            });
+            steps.step(step, [&](int v) { return bilaplacianDisplacement(m, umbrella.data(), v); });
+        }
+    });
 }
 
 } // namespace polyfold

@@ -1,6 +1,7 @@
 // Method: Yagou, Ohtake and Belyaev 2002 (mean filtering of face normals).
 #include "smoothing/FaceNormalAveraging.h"
 
+#include "mesh/Parallel.h"
 #include "smoothing/VertexMeetFaces.h"
 
 #include <cmath>
@@ -19,11 +20,12 @@ struct FaceGeometry {
 FaceGeometry faceGeometry(const TriangleMesh& mesh)
 {
     FaceGeometry g{std::vector<double>(mesh.faceCount, 0.0), std::vector<Vec3d>(mesh.faceCount)};
-    for (int f = 0; f < mesh.faceCount; ++f) {
-        if (!mesh.isLive(f)) continue;
+    parallelFor(mesh.faceCount, [&](std::size_t face) {
+        const int f = static_cast<int>(face);
+        if (!mesh.isLive(f)) return;
         g.area[f] = mesh.faceArea(f);
         g.centroid[f] = mesh.faceCentroid(f);
-    }
+    });
     return g;
 }
 
@@ -75,14 +77,15 @@ void averageOver(TriangleMesh& mesh, const NormalWeighting& weighting, bool with
     const FaceGeometry geometry = faceGeometry(mesh);
     const bool skipCoincident = withVertexMeet || weighting.difference == NormalDifference::Curvature;
     std::vector<Vec3f> averaged(mesh.faceNormals);
-    for (int f = 0; f < mesh.faceCount; ++f) {
-        if (!mesh.isLive(f)) continue;
+    parallelFor(mesh.faceCount, [&](std::size_t face) {
+        const int f = static_cast<int>(face);
+        if (!mesh.isLive(f)) return;
         NormalAverage average(mesh, geometry, weighting, skipCoincident, f);
         for (int g : mesh.faceNeighbours[f]) average.add(g, 1.0);
         if (withVertexMeet)
             for (int g : mesh.vertexMeetFaces[f]) average.add(g, meetAtVertex);
         averaged[f] = average.result();
-    }
+    });
     mesh.faceNormals = std::move(averaged);
 }
 

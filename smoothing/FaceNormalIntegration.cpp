@@ -90,11 +90,12 @@ void integrateByDistance(TriangleMesh& mesh, float stepSize)
     if (!canIntegrate(mesh)) return;
     std::vector<double> area(mesh.faceCount, 0.0);
     std::vector<Vec3d> centroid(mesh.faceCount);
-    for (int f = 0; f < mesh.faceCount; ++f) {
-        if (!mesh.isLive(f)) continue;
+    parallelFor(mesh.faceCount, [&](std::size_t face) {
+        const int f = static_cast<int>(face);
+        if (!mesh.isLive(f)) return;
         area[f] = mesh.faceArea(f);
         centroid[f] = mesh.faceCentroid(f);
-    }
+    });
     JacobiSteps steps(mesh);
     steps.step(stepSize, [&](int i) -> Vec3d {
         if (mesh.vertexKind[i] != VertexKind::Interior) return {};

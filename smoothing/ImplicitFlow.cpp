@@ -11,6 +11,7 @@ namespace polyfold {
 
 ImplicitStepOutcome solveImplicitStep(TriangleMesh& mesh, const SparseMatrix& matrix, double tol)
 {
+    mesh.markChanged();
     const unsigned long n = static_cast<unsigned long>(mesh.vertexCount);
     std::vector<double> b = dvector(n);
     std::vector<double> solution[3] = {dvector(n), dvector(n), dvector(n)};

@@ -1,12 +1,29 @@
 // Method: Desbrun, Meyer, Schroeder and Barr 1999, "Implicit fairing of irregular meshes".
 #include "smoothing/ImplicitSystem.h"
 
+#include "mesh/Parallel.h"
+
 #include <algorithm>
 #include <utility>
 
 namespace polyfold {
 
 namespace {
+
+bool hasFreeRow(const TriangleMesh& mesh, int v)
+{
+    return mesh.vertexKind[v] == VertexKind::Interior && mesh.vertexRingSize(v) > 0;
+}
+
+// Where each free row's ring entries would start if every one were stored
+// (positions counted from 0), with the total at the end.
+std::vector<std::size_t> ringStarts(const TriangleMesh& mesh)
+{
+    std::vector<std::size_t> starts(static_cast<std::size_t>(mesh.vertexCount) + 1, 0);
+    for (int v = 0; v < mesh.vertexCount; ++v)
+        starts[v + 1] = starts[v] + (hasFreeRow(mesh, v) ? static_cast<std::size_t>(mesh.vertexRingSize(v)) : 0);
+    return starts;
+}
 
 void allocateFor(const TriangleMesh& mesh, SparseMatrix& matrix)
 {
@@ -16,65 +33,57 @@ void allocateFor(const TriangleMesh& mesh, SparseMatrix& matrix)
     matrix.ija[1] = mesh.vertexCount + 2;
 }
 
-bool hasFreeRow(const TriangleMesh& mesh, int v)
-{
-    return mesh.vertexKind[v] == VertexKind::Interior && mesh.vertexRingSize(v) > 0;
-}
-
-int longestRing(const TriangleMesh& mesh)
-{
-    int longest = 0;
-    for (int v = 0; v < mesh.vertexCount; ++v) longest = std::max(longest, mesh.vertexRingSize(v));
-    return longest;
-}
-
 } // namespace
 
+// Every free row stores its whole ring, so its entries start at a position
+// known before any row is built, and the rows are built in parallel.
 void buildUniformSystem(const TriangleMesh& mesh, double step, SparseMatrix& matrix)
 {
     allocateFor(mesh, matrix);
     int* ija = matrix.ija.data();
     double* sa = matrix.sa.data();
-    std::vector<int> columns(longestRing(mesh));
-    int k = mesh.vertexCount + 1;
-    for (int v = 0; v < mesh.vertexCount; ++v) {
-        const int row = v + 1;
-        if (!hasFreeRow(mesh, v)) {
+    const std::vector<std::size_t> starts = ringStarts(mesh);
+    const std::size_t first = static_cast<std::size_t>(mesh.vertexCount) + 2;
+    parallelFor(mesh.vertexCount, [&](std::size_t v) {
+        const std::size_t row = v + 1;
+        const std::size_t k = first + starts[v];
+        ija[row + 1] = static_cast<int>(first + starts[v + 1]);
+        if (!hasFreeRow(mesh, static_cast<int>(v))) {
             sa[row] = 1.0;
-        } else {
-            sa[row] = 1.0 + step;
-            const std::span<const int> ring = mesh.vertexRing[v];
-            const auto end = std::transform(ring.begin(), ring.end(), columns.begin(),
-                                            [](int j) { return j + 1; });
-            std::sort(columns.begin(), end);
-            const double offDiagonal = -step / static_cast<double>(ring.size());
-            for (auto c = columns.begin(); c != end; ++c) {
-                ++k;
-                sa[k] = offDiagonal;
-                ija[k] = *c;
-            }
+            return;
         }
-        ija[row + 1] = k + 1;
-    }
+        sa[row] = 1.0 + step;
+        const std::span<const int> ring = mesh.vertexRing[static_cast<int>(v)];
+        int* const columns = ija + k;
+        const auto end = std::transform(ring.begin(), ring.end(), columns, [](int j) { return j + 1; });
+        std::sort(columns, end);
+        const double offDiagonal = -step / static_cast<double>(ring.size());
+        std::fill(sa + k, sa + k + ring.size(), offDiagonal);
+    });
 }
 
+// Zero weights are not stored, so a row's length is known only once it is
+// computed: the rows are computed in parallel into ring-sized slots, their
+// stored lengths summed in order, and the entries then moved into place.
 void buildCotangentSystem(const TriangleMesh& mesh, double step, SparseMatrix& matrix)
 {
     allocateFor(mesh, matrix);
     int* ija = matrix.ija.data();
     double* sa = matrix.sa.data();
     const Vec3f* x = mesh.vertices.data();
-    std::vector<std::pair<int, double>> entries(longestRing(mesh));
-    int k = mesh.vertexCount + 1;
-    for (int v = 0; v < mesh.vertexCount; ++v) {
+    const std::vector<std::size_t> starts = ringStarts(mesh);
+    std::vector<std::pair<int, double>> slots(starts.back());
+    std::vector<int> storedCount(mesh.vertexCount, 0);
+    parallelFor(mesh.vertexCount, [&](std::size_t vertex) {
+        const int v = static_cast<int>(vertex);
         const int row = v + 1;
         if (!hasFreeRow(mesh, v)) {
             sa[row] = 1.0;
-            ija[row + 1] = k + 1;
-            continue;
+            return;
         }
         const std::span<const int> ring = mesh.vertexRing[v];
         const std::size_t n = ring.size();
+        std::pair<int, double>* const entries = slots.data() + starts[vertex];
         for (std::size_t t = 0; t < n; ++t) entries[t] = {ring[t] + 1, 0.0};
         double weightSum = 0.0;
         double area = 0.0;
@@ -99,15 +108,25 @@ void buildCotangentSystem(const TriangleMesh& mesh, double step, SparseMatrix& m
             sa[row] = 1.0 + step * weightSum / denominator;
             for (std::size_t t = 0; t < n; ++t) entries[t].second /= denominator;
         }
-        std::sort(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(n));
-        for (std::size_t t = 0; t < n; ++t) {
-            if (entries[t].second == 0.0) continue;
-            ++k;
-            sa[k] = -step * entries[t].second;
-            ija[k] = entries[t].first;
+        std::sort(entries, entries + n);
+        int stored = 0;
+        for (std::size_t t = 0; t < n; ++t)
+            if (entries[t].second != 0.0) entries[stored++] = entries[t];
+        storedCount[vertex] = stored;
+    });
+
+    std::vector<int> rowStart(static_cast<std::size_t>(mesh.vertexCount) + 1);
+    rowStart[0] = mesh.vertexCount + 2;
+    for (int v = 0; v < mesh.vertexCount; ++v) rowStart[v + 1] = rowStart[v] + storedCount[v];
+    parallelFor(mesh.vertexCount, [&](std::size_t v) {
+        const std::pair<int, double>* entries = slots.data() + starts[v];
+        const int k = rowStart[v];
+        for (int i = 0; i < storedCount[v]; ++i) {
+            sa[k + i] = -step * entries[i].second;
+            ija[k + i] = entries[i].first;
         }
-        ija[row + 1] = k + 1;
-    }
+        ija[v + 2] = rowStart[v + 1];
+    });
 }
 
 } // namespace polyfold

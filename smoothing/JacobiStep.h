@@ -2,6 +2,7 @@
 // computed from the positions at its start, then all vertices move at once.
 #pragma once
 
+#include "mesh/Parallel.h"
 #include "mesh/TriangleMesh.h"
 
 #include <cmath>
@@ -26,37 +27,44 @@ inline Vec3f movedOrKept(Vec3f x, Vec3d d, double factor)
 // Jacobi steps of one flow call. Each step writes the moved positions into a
 // second buffer allocated once per call and swaps it in, so displacements
 // always read the positions at the start of the step. When the call ends the
-// mesh holds its own buffer again, with the final positions.
+// position array holds its own buffer again, with the final positions.
 class JacobiSteps {
 public:
-    explicit JacobiSteps(TriangleMesh& mesh)
-        : mesh_(mesh), next_(mesh.vertices.size()), original_(mesh.vertices.data())
+    explicit JacobiSteps(std::vector<Vec3f>& positions)
+        : positions_(positions), next_(positions.size()), original_(positions.data())
     {
     }
+    // Steps on a mesh's own positions; the mesh is marked changed at the end.
+    explicit JacobiSteps(TriangleMesh& mesh) : JacobiSteps(mesh.vertices) { changed_ = &mesh; }
     ~JacobiSteps()
     {
-        if (mesh_.vertices.data() == original_) return;
-        next_ = mesh_.vertices;
-        std::swap(mesh_.vertices, next_);
+        if (positions_.data() != original_) {
+            next_ = positions_;
+            std::swap(positions_, next_);
+        }
+        if (changed_) changed_->markChanged();
     }
     JacobiSteps(const JacobiSteps&) = delete;
     JacobiSteps& operator=(const JacobiSteps&) = delete;
 
-    // x_v += factor * displacementOf(v) for every vertex slot.
+    // x_v += factor * displacementOf(v) for every vertex slot, the slots
+    // spread over threads (displacementOf is called concurrently).
     template <typename DisplacementOf>
     void step(double factor, DisplacementOf&& displacementOf)
     {
-        const Vec3f* x = mesh_.vertices.data();
+        const Vec3f* x = positions_.data();
         Vec3f* out = next_.data();
-        const std::size_t n = next_.size();
-        for (std::size_t v = 0; v < n; ++v) out[v] = movedOrKept(x[v], displacementOf(static_cast<int>(v)), factor);
-        std::swap(mesh_.vertices, next_);
+        parallelFor(next_.size(), [&](std::size_t v) {
+            out[v] = movedOrKept(x[v], displacementOf(static_cast<int>(v)), factor);
+        });
+        std::swap(positions_, next_);
     }
 
 private:
-    TriangleMesh& mesh_;
+    std::vector<Vec3f>& positions_;
     std::vector<Vec3f> next_;
     const Vec3f* original_;
+    TriangleMesh* changed_ = nullptr;
 };
 
 } // namespace polyfold

@@ -2,15 +2,17 @@
 #include "smoothing/MeanCurvatureFlow.h"
 
 #include "smoothing/JacobiStep.h"
+#include "smoothing/LocalityRun.h"
 
 namespace polyfold {
 
 void meanCurvatureFlow(TriangleMesh& mesh, int iterations, float step)
 {
     if (iterations < 1 || !hasConnectivity(mesh)) return;
-    JacobiSteps steps(mesh);
-    for (int it = 0; it < iterations; ++it)
-        steps.step(step, [&](int v) { return -mesh.meanCurvatureVector(v); });
+    runInLocalityOrder(mesh, iterations, [&](FlowMesh& m) {
+        JacobiSteps steps(m.vertices);
+        for (int it = 0; it < iterations; ++it) steps.step(step, [&](int v) { return -m.meanCurvatureVector(v); });
+    });
 }
 
 } // namespace polyfold

@@ -1,6 +1,7 @@
 // Method: Yagou, Ohtake and Belyaev 2002 (median filtering of face normals).
 #include "smoothing/MedianFaceNormals.h"
 
+#include "mesh/Parallel.h"
 #include "smoothing/VertexMeetFaces.h"
 
 #include <utility>
@@ -102,26 +103,28 @@ void medianFaceNormals(TriangleMesh& mesh, const MedianSelection& selection)
     const std::vector<Vec3f>& normals = mesh.faceNormals;
     const bool byDistance = selection.difference == NormalDifference::Angle;
     std::vector<Vec3f> median(normals);
-    std::vector<MedianCandidate> candidates;
-    for (int f = 0; f < mesh.faceCount; ++f) {
-        if (!mesh.isLive(f)) continue;
-        candidates.clear();
-        const auto add = [&](int g) {
-            if (g < 0 || g >= mesh.faceCount || !mesh.isLive(g)) return;
-            double value = normalAngle(normals[f], normals[g]);
-            if (byDistance) {
-                const double distance = length(differenceAsDouble(centroids[g], centroids[f]));
-                value = distance == 0.0 ? 0.0 : value / distance;
+    parallelForRanges(mesh.faceCount, [&](std::size_t begin, std::size_t end) {
+        std::vector<MedianCandidate> candidates;
+        for (int f = static_cast<int>(begin); f < static_cast<int>(end); ++f) {
+            if (!mesh.isLive(f)) continue;
+            candidates.clear();
+            const auto add = [&](int g) {
+                if (g < 0 || g >= mesh.faceCount || !mesh.isLive(g)) return;
+                double value = normalAngle(normals[f], normals[g]);
+                if (byDistance) {
+                    const double distance = length(differenceAsDouble(centroids[g], centroids[f]));
+                    value = distance == 0.0 ? 0.0 : value / distance;
+                }
+                candidates.push_back({value, g});
+            };
+            for (int g : mesh.faceNeighbours[f]) {
+                add(g);
+                if (selection.weighted) add(g);
             }
-            candidates.push_back({value, g});
-        };
-        for (int g : mesh.faceNeighbours[f]) {
-            add(g);
-            if (selection.weighted) add(g);
+            for (int g : mesh.vertexMeetFaces[f]) add(g);
+            if (!candidates.empty()) median[f] = normals[medianCandidate(candidates)];
         }
-        for (int g : mesh.vertexMeetFaces[f]) add(g);
-        if (!candidates.empty()) median[f] = normals[medianCandidate(candidates)];
-    }
+    });
     mesh.faceNormals = std::move(median);
 }
 

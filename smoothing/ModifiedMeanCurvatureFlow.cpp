@@ -2,6 +2,7 @@
 #include "smoothing/ModifiedMeanCurvatureFlow.h"
 
 #include "smoothing/JacobiStep.h"
+#include "smoothing/LocalityRun.h"
 
 #include <cmath>
 
@@ -26,14 +27,14 @@ Vec3d modifiedCurvatureDisplacement(Vec3d u, Vec3d k, double step)
 void modifiedMeanCurvatureFlow(TriangleMesh& mesh, int iterations, float step)
 {
     if (iterations < 1 || !hasConnectivity(mesh)) return;
-    JacobiSteps steps(mesh);
-    const VertexKind* kind = mesh.vertexKind.data();
-    for (int it = 0; it < iterations; ++it)
-        steps.step(1.0, [&](int v) {
-            if (kind[v] != VertexKind::Interior) return Vec3d{};
-            return modifiedCurvatureDisplacement(mesh.umbrellaVector(v), -mesh.meanCurvatureVector(v),
-                                                 step);
-        });
+    runInLocalityOrder(mesh, iterations, [&](FlowMesh& m) {
+        JacobiSteps steps(m.vertices);
+        for (int it = 0; it < iterations; ++it)
+            steps.step(1.0, [&](int v) {
+                if (!m.isInterior(v)) return Vec3d{};
+                return modifiedCurvatureDisplacement(m.umbrellaVector(v), -m.meanCurvatureVector(v), step);
+            });
+    });
 }
 
 } // namespace polyfold

@@ -2,6 +2,7 @@
 #include "smoothing/TaubinSmoothing.h"
 
 #include "smoothing/JacobiStep.h"
+#include "smoothing/LocalityRun.h"
 
 #include <cfloat>
 #include <cmath>
@@ -48,18 +49,22 @@ Vec3d cotangentDisplacement(const Vec3f* x, std::span<const int> ring, Vec3d xi)
     return weightSum == 0.0 ? Vec3d{} : sum / weightSum;
 }
 
+// The displacement of Interior vertex v with ring `ring` in positions x.
+Vec3d interiorDisplacement(const Vec3f* x, std::span<const int> ring, int v, TaubinWeight weight)
+{
+    if (ring.empty()) return {};
+    if (weight == TaubinWeight::Uniform) return umbrellaVector(x, ring, x[v]);
+    const Vec3d xi = static_cast<Vec3d>(x[v]);
+    return weight == TaubinWeight::InverseDistance ? inverseDistanceDisplacement(x, ring, xi)
+                                     : cotangentDisplacement(x, ring, xi);
+}
+
 } // namespace
 
 Vec3d taubinDisplacement(const TriangleMesh& mesh, int v, TaubinWeight weight)
 {
     if (mesh.vertexKind[v] != VertexKind::Interior) return {};
-    const std::span<const int> ring = mesh.vertexRing[v];
-    if (ring.empty()) return {};
-    if (weight == TaubinWeight::Uniform) return mesh.umbrellaVector(v);
-    const Vec3f* x = mesh.vertices.data();
-    const Vec3d xi = static_cast<Vec3d>(x[v]);
-    return weight == TaubinWeight::InverseDistance ? inverseDistanceDisplacement(x, ring, xi)
-                                     : cotangentDisplacement(x, ring, xi);
+    return interiorDisplacement(mesh.vertices.data(), mesh.vertexRing[v], v, weight);
 }
 
 void taubinSmoothing(TriangleMesh& mesh, int passPairs, float lambda, float k, TaubinWeight weight)
@@ -71,15 +76,18 @@ void taubinSmoothing(TriangleMesh& mesh, int passPairs, float lambda, float k, T
     const float mu = static_cast<float>(lambda / denominator);
     if (!std::isfinite(mu)) return;
 
-    JacobiSteps steps(mesh);
-    const VertexKind* kind = mesh.vertexKind.data();
-    for (int pass = 0; pass < 2 * passPairs; ++pass) {
-        const double factor = pass % 2 == 0 ? lambda : mu;
-        if (weight == TaubinWeight::Uniform)
-            steps.step(factor, [&](int v) { return kind[v] == VertexKind::Interior ? mesh.umbrellaVector(v) : Vec3d{}; });
-        else
-            steps.step(factor, [&](int v) { return taubinDisplacement(mesh, v, weight); });
-    }
+    runInLocalityOrder(mesh, 2 * passPairs, [&](FlowMesh& m) {
+        JacobiSteps steps(m.vertices);
+        for (int pass = 0; pass < 2 * passPairs; ++pass) {
+            const double factor = pass % 2 == 0 ? lambda : mu;
+            if (weight == TaubinWeight::Uniform)
+                steps.step(factor, [&](int v) { return m.isInterior(v) ? m.umbrellaVector(v) : Vec3d{}; });
+            else
+                steps.step(factor, [&](int v) {
+                    return m.isInterior(v) ? interiorDisplacement(m.vertices.data(), m.ring(v), v, weight) : Vec3d{};
+                });
+        }
+    });
 }
 
 } // namespace polyfold

@@ -2,6 +2,8 @@
 // rotation between vertex normals as in Rusinkiewicz 2004.
 #include "smoothing/TensorSmoothing.h"
 
+#include "mesh/Parallel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -76,7 +78,7 @@ struct LineSum {
 
 void orthogonalise(TriangleMesh& mesh)
 {
-    for (int i = 0; i < mesh.vertexCount; ++i) {
+    parallelFor(mesh.vertexCount, [&](std::size_t i) {
         const Vec3d n = static_cast<Vec3d>(mesh.vertexNormals[i]);
         Vec3d& kmax = mesh.maxDirection[i];
         Vec3d& kmin = mesh.minDirection[i];
@@ -85,14 +87,14 @@ void orthogonalise(TriangleMesh& mesh)
         if (length(survivor) == 0.0 || !isFinite(survivor)) {
             kmax = {};
             kmin = {};
-            continue;
+            return;
         }
         survivor = normalized(survivor);
         if (minWins)
             kmax = cross(kmin, n);
         else
             kmin = cross(n, kmax);
-    }
+    });
 }
 
 } // namespace
@@ -105,12 +107,13 @@ void smoothCurvatures(TriangleMesh& mesh, int iterations, float blend)
     std::vector<double> nextMax(mesh.vertexCount);
     std::vector<double> nextMin(mesh.vertexCount);
     for (int it = 0; it < iterations; ++it) {
-        for (int i = 0; i < mesh.vertexCount; ++i) {
+        parallelFor(mesh.vertexCount, [&](std::size_t vertex) {
+            const int i = static_cast<int>(vertex);
             const std::span<const int> ring = mesh.vertexRing[i];
             if (ring.empty()) {
                 nextMax[i] = 0.0;
                 nextMin[i] = 0.0;
-                continue;
+                return;
             }
             double sumMax = 0.0, sumMin = 0.0;
             for (int j : ring) {
@@ -120,7 +123,7 @@ void smoothCurvatures(TriangleMesh& mesh, int iterations, float blend)
             const double m = static_cast<double>(ring.size());
             nextMax[i] = keep * mesh.maxCurvature[i] + b * sumMax / m;
             nextMin[i] = keep * mesh.minCurvature[i] + b * sumMin / m;
-        }
+        });
         std::copy(nextMax.begin(), nextMax.end(), mesh.maxCurvature.begin());
         std::copy(nextMin.begin(), nextMin.end(), mesh.minCurvature.begin());
     }
@@ -134,9 +137,10 @@ void smoothPrincipalDirections(TriangleMesh& mesh, int iterations, float sigma)
     std::vector<Vec3d> nextMax(mesh.maxDirection);
     std::vector<Vec3d> nextMin(mesh.minDirection);
     for (int it = 0; it < iterations; ++it) {
-        for (int i = 0; i < mesh.vertexCount; ++i) {
+        parallelFor(mesh.vertexCount, [&](std::size_t vertex) {
+            const int i = static_cast<int>(vertex);
             const std::span<const int> ring = mesh.vertexRing[i];
-            if (ring.empty()) continue;
+            if (ring.empty()) return;
             const Vec3d ni = static_cast<Vec3d>(mesh.vertexNormals[i]);
             const Vec3d xi = static_cast<Vec3d>(mesh.vertices[i]);
             LineSum maxSum{mesh.maxDirection[i]};
@@ -150,7 +154,7 @@ void smoothPrincipalDirections(TriangleMesh& mesh, int iterations, float sigma)
             }
             nextMax[i] = maxSum.result();
             nextMin[i] = minSum.result();
-        }
+        });
         std::copy(nextMax.begin(), nextMax.end(), mesh.maxDirection.begin());
         std::copy(nextMin.begin(), nextMin.end(), mesh.minDirection.begin());
     }

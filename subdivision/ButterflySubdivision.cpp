@@ -3,6 +3,8 @@
 // irregular interior vertices and a four-point rule on the boundary.
 #include "subdivision/Subdivider.h"
 
+#include "mesh/Parallel.h"
+
 #include <cmath>
 #include <vector>
 
@@ -121,10 +123,15 @@ void Subdivider::subdivideButterfly()
     if (mesh == nullptr) return;
     buildRefinement();
     copyOldVertices();
-    IrregularWeights weights;
-    ButterflyContext ctx{*mesh, weights};
-    for (int e = oldVertexCount(); e < newVertexCount; ++e)
-        newVertices[e] = static_cast<Vec3f>(butterflyPoint(ctx, refinedEdge(e)));
+    const int oldCount = oldVertexCount();
+    parallelForRanges(newVertexCount - oldCount, [&](std::size_t begin, std::size_t end) {
+        IrregularWeights weights;
+        ButterflyContext ctx{*mesh, weights};
+        for (std::size_t i = begin; i < end; ++i) {
+            const int e = oldCount + static_cast<int>(i);
+            newVertices[e] = static_cast<Vec3f>(butterflyPoint(ctx, refinedEdge(e)));
+        }
+    });
     installRefinement();
 }
 

@@ -2,6 +2,9 @@
 // 1987) with Warren's boundary rule for the old boundary vertices.
 #include "subdivision/Subdivider.h"
 
+#include "mesh/Parallel.h"
+
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -27,13 +30,17 @@ void Subdivider::subdivideLoop()
     const TriangleMesh& m = *mesh;
     const std::vector<Vec3f>& p = m.vertices;
 
-    std::vector<double> betaByValence;  // small cache: valences repeat
-    for (int v = 0; v < m.vertexCount; ++v) {
+    // Valences repeat: one beta per valence, computed before the parallel loops.
+    int longestRing = 0;
+    for (int v = 0; v < m.vertexCount; ++v) longestRing = std::max(longestRing, m.vertexRingSize(v));
+    std::vector<double> betaByValence(static_cast<std::size_t>(longestRing) + 1, 0.0);
+    for (int n = 1; n <= longestRing; ++n) betaByValence[n] = loopBeta(n);
+
+    parallelFor(m.vertexCount, [&](std::size_t vertex) {
+        const int v = static_cast<int>(vertex);
         const std::span<const int> ring = m.vertexRing[v];
         const int n = static_cast<int>(ring.size());
         if (m.vertexKind[v] == VertexKind::Interior && n > 0) {
-            if (n >= static_cast<int>(betaByValence.size())) betaByValence.resize(n + 1, -1.0);
-            if (betaByValence[n] < 0.0) betaByValence[n] = loopBeta(n);
             const double beta = betaByValence[n];
             Vec3d sum{};
             for (int q : ring) sum += at(p, q);
@@ -43,14 +50,16 @@ void Subdivider::subdivideLoop()
         } else {
             newVertices[v] = p[v];
         }
-    }
+    });
 
-    for (int e = m.vertexCount; e < newVertexCount; ++e) {
+    const int oldCount = m.vertexCount;
+    parallelFor(newVertexCount - oldCount, [&](std::size_t i) {
+        const int e = oldCount + static_cast<int>(i);
         const RefinedEdge edge = refinedEdge(e);
         const Vec3d ab = at(p, edge.a) + at(p, edge.b);
         newVertices[e] = static_cast<Vec3f>(
             edge.g < 0 ? ab * 0.5 : (ab * 3.0 + at(p, edge.c) + at(p, edge.d)) * 0.125);
-    }
+    });
     installRefinement();
 }
 

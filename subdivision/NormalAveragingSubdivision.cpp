@@ -1,6 +1,7 @@
 // Subdivision by normal averaging (Karbacher, Seeger and Haeusler, "Refining
 // triangle meshes by non-linear subdivision", 2001): midpoints, then each new
 // vertex moved along the local normal to fit planes with averaged normals.
+#include "mesh/Parallel.h"
 #include "mesh/SymmetricMatrix3.h"
 #include "subdivision/Subdivider.h"
 
@@ -119,14 +120,19 @@ void Subdivider::subdivideNormalAveraging()
 
     // installRefinement left the face normals of the midpoint mesh.
     TriangleMesh& m = *mesh;
+    // Each refined face has one old corner, so the old vertices write
+    // disjoint faces.
     std::vector<Vec3d> averaged(m.faceCount);
-    std::vector<double> weights;
-    for (int v = 0; v < oldCount; ++v) averageAroundVertex(m, v, averaged, weights);
+    parallelForRanges(oldCount, [&](std::size_t begin, std::size_t end) {
+        std::vector<double> weights;
+        for (std::size_t v = begin; v < end; ++v) averageAroundVertex(m, static_cast<int>(v), averaged, weights);
+    });
 
     // Every move is computed on the midpoint mesh, then all are applied.
     std::vector<Vec3f> moved(ends.size());
-    for (int e = oldCount; e < m.vertexCount; ++e)
-        moved[e - oldCount] = fittedPosition(m, averaged, e, ends[e - oldCount][0], ends[e - oldCount][1]);
+    parallelFor(ends.size(), [&](std::size_t i) {
+        moved[i] = fittedPosition(m, averaged, oldCount + static_cast<int>(i), ends[i][0], ends[i][1]);
+    });
     std::copy(moved.begin(), moved.end(), m.vertices.begin() + oldCount);
 }
 

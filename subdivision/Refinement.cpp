@@ -5,6 +5,7 @@
 
 #include "subdivision/RefinedConnectivity.h"
 #include "mesh/FaceAndVertexNormals.h"
+#include "mesh/Parallel.h"
 
 #include <algorithm>
 #include <utility>
@@ -123,12 +124,13 @@ void Subdivider::copyOldVertices()
 void Subdivider::placeMidpoints()
 {
     const std::vector<Vec3f>& p = mesh->vertices;
-    for (int e = oldVertexCount(); e < newVertexCount; ++e) {
-        const Face& face = mesh->faces[edgeSource[e - oldVertexCount()] / 3];
-        const int k = edgeSource[e - oldVertexCount()] % 3;
+    const int oldCount = oldVertexCount();
+    parallelFor(newVertexCount - oldCount, [&](std::size_t i) {
+        const Face& face = mesh->faces[edgeSource[i] / 3];
+        const int k = edgeSource[i] % 3;
         const Vec3d sum = static_cast<Vec3d>(p[face[k]]) + static_cast<Vec3d>(p[face[(k + 1) % 3]]);
-        newVertices[e] = static_cast<Vec3f>(sum * 0.5);
-    }
+        newVertices[oldCount + i] = static_cast<Vec3f>(sum * 0.5);
+    });
 }
 
 void Subdivider::installRefinement()

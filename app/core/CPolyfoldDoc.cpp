@@ -55,6 +55,8 @@ bool CPolyfoldDoc::runCommand(int id)
         restoreAfterFailure();
         showError(error.what());
     }
+    // Whatever the command changed, the arrays drawn from the mesh are rebuilt.
+    if (mesh) mesh->markChanged();
     editInProgress_ = false;
     return true;
 }

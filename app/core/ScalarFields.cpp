@@ -1,5 +1,7 @@
 #include "app/core/ScalarFields.h"
 
+#include "mesh/Parallel.h"
+
 #include <cmath>
 
 namespace polyfold {
@@ -9,7 +11,7 @@ std::vector<double> vertexField(const TriangleMesh& mesh, CurvatureField field)
     const std::vector<double>& kmax = mesh.maxCurvature;
     const std::vector<double>& kmin = mesh.minCurvature;
     std::vector<double> values(kmax.size());
-    for (std::size_t v = 0; v < values.size(); ++v) {
+    parallelFor(values.size(), [&](std::size_t v) {
         switch (field) {
         case CurvatureField::Max: values[v] = kmax[v]; break;
         case CurvatureField::Min: values[v] = kmin[v]; break;
@@ -17,7 +19,7 @@ std::vector<double> vertexField(const TriangleMesh& mesh, CurvatureField field)
         case CurvatureField::Gauss: values[v] = kmin[v] * kmax[v]; break;
         case CurvatureField::Total: values[v] = std::abs(kmin[v]) + std::abs(kmax[v]); break;
         }
-    }
+    });
     return values;
 }
 

@@ -6,6 +6,7 @@
 #include "bench/tool/MeshInput.h"
 #include "bench/tool/Operations.h"
 #include "bench/tool/Timing.h"
+#include "mesh/Parallel.h"
 
 #include <exception>
 #include <fstream>
@@ -40,7 +41,8 @@ std::string runOperation(const BenchOptions& o)
 
     std::ostringstream line;
     line << "op=" << op->name << " mesh=" << o.mesh << " vertices=" << input.countUsedVertices()
-         << " faces=" << input.countLiveFaces() << " repeat=" << o.repeat << " median_ms=" << t.medianMs
+         << " faces=" << input.countLiveFaces() << " threads=" << threadCount() << " repeat=" << o.repeat
+         << " median_ms=" << t.medianMs
          << " min_ms=" << t.minMs;
     if (op->name == "decimate") {
         // Distances in file units: both meshes share the input's normalisation.

@@ -158,4 +158,16 @@ TEST_F(DerivedData, ViewCommandsLeaveTheDocumentUnmodified)
     EXPECT_FALSE(fx.doc.isModified());
 }
 
+// The arrays drawn from the mesh are kept between frames only while its
+// change stamp stays: every command, editing or not, renews it.
+TEST_F(DerivedData, EveryCommandRenewsTheChangeStamp)
+{
+    for (int id : {CommandId::Noise, CommandId::Shape, CommandId::FlatShading, CommandId::CurvatureMean,
+                   CommandId::LightingRed}) {
+        const std::uint64_t before = fx.doc.mesh->changeStamp.value();
+        run(id);
+        EXPECT_NE(fx.doc.mesh->changeStamp.value(), before) << id;
+    }
+}
+
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace polyfold {
@@ -57,6 +59,35 @@ TEST(RingTable, FillInOrderWithoutStartsLeavesTheTableAbsent)
     t.reset(3);
     t.fillInOrder({}, {});
     EXPECT_TRUE(t.absent());
+}
+
+// Data derived from a table is kept while its stamp stays: every change gives
+// a stamp no table had before, a copy keeps the stamp with the lists.
+TEST(RingTable, StampChangesWithEveryChangeAndTravelsWithCopies)
+{
+    RingTable t;
+    t.fillInOrder({0, 2, 3}, {1, 2, 0});
+    std::vector<std::uint64_t> seen = {t.stamp()};
+    const RingTable copy = t;
+    EXPECT_EQ(copy.stamp(), t.stamp());
+
+    const int one[] = {4};
+    t.assign(1, one);
+    seen.push_back(t.stamp());
+    t.mutableRing(0)[0] = 5;
+    seen.push_back(t.stamp());
+    t.reset(2);
+    seen.push_back(t.stamp());
+    t.clear();
+    seen.push_back(t.stamp());
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end()) << "a stamp repeated";
+    EXPECT_EQ(listOf(copy, 0), (std::vector<int>{1, 2}));
+
+    RingTable moved = std::move(t);
+    EXPECT_EQ(moved.stamp(), seen.back());
+    EXPECT_TRUE(t.absent());
+    EXPECT_EQ(t.stamp(), RingTable{}.stamp());
 }
 
 } // namespace

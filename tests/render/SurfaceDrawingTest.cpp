@@ -38,6 +38,26 @@ TEST_F(SurfaceDrawing, FlatShadingMarksThePickedFaceCornersInRed)
     for (int k = 0; k < 3; ++k) EXPECT_TRUE(near(closestAround(grid.vertices[grid.faces[12][k]], red), red, 40));
 }
 
+// The flat-shading arrays are kept between frames until the mesh is marked
+// changed: moving vertices behind its back redraws the old picture, a
+// geometry edit the new one.
+TEST_F(SurfaceDrawing, FlatShadingArraysLastUntilTheMeshChanges)
+{
+    TriangleMesh grid = normalizedGrid();
+    const Vec3f nearCorner = centroid(grid, 0);
+    renderFrame([&] { drawFlatShaded(grid); });
+    ASSERT_TRUE(isLit(pixelOf(nearCorner)));
+
+    for (Vec3f& p : grid.vertices) p = p * 0.5f;
+    renderFrame([&] { drawFlatShaded(grid); });
+    EXPECT_TRUE(isLit(pixelOf(nearCorner))) << "rebuilt without a change mark";
+
+    grid.releaseGeometryDerivedData();
+    renderFrame([&] { drawFlatShaded(grid); });
+    EXPECT_TRUE(near(pixelOf(nearCorner), white));
+    EXPECT_TRUE(isLit(pixelOf(centroid(grid, 0))));
+}
+
 TEST_F(SurfaceDrawing, DeletedFacesAreSkipped)
 {
     TriangleMesh grid = normalizedGrid();

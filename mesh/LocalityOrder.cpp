@@ -1,0 +1,56 @@
+#include "mesh/LocalityOrder.h"
+
+#include "mesh/Parallel.h"
+#include "mesh/TriangleMesh.h"
+
+#include <memory>
+
+namespace polyfold {
+
+std::vector<int> ringBreadthFirstOrder(const RingTable& rings)
+{
+    const int n = rings.elementCount();
+    std::vector<int> order;
+    order.reserve(n);
+    std::vector<char> reached(n, 0);
+    for (int start = 0; start < n; ++start) {
+        if (reached[start]) continue;
+        reached[start] = 1;
+        std::size_t next = order.size();
+        order.push_back(start);
+        while (next < order.size()) {
+            for (int u : rings[order[next++]])
+                if (!reached[u]) {
+                    reached[u] = 1;
+                    order.push_back(u);
+                }
+        }
+    }
+    return order;
+}
+
+const LocalityOrder& localityOrderOf(TriangleMesh& mesh)
+{
+    const RingTable& rings = mesh.vertexRing;
+    if (mesh.localityOrder && mesh.localityOrder->ringStamp == rings.stamp()) return *mesh.localityOrder;
+
+    auto built = std::make_shared<LocalityOrder>();
+    built->ringStamp = rings.stamp();
+    built->order = ringBreadthFirstOrder(rings);
+    const std::vector<int>& order = built->order;
+    const int n = static_cast<int>(order.size());
+    std::vector<int> position(n);
+    parallelFor(n, [&](std::size_t i) { position[order[i]] = static_cast<int>(i); });
+    std::vector<int> starts(static_cast<std::size_t>(n) + 1, 0);
+    for (int i = 0; i < n; ++i) starts[i + 1] = starts[i] + rings.count(order[i]);
+    std::vector<int> items(static_cast<std::size_t>(starts[n]));
+    parallelFor(n, [&](std::size_t i) {
+        int* out = items.data() + starts[i];
+        for (int u : rings[order[i]]) *out++ = position[u];
+    });
+    built->ring.fillInOrder(std::move(starts), std::move(items));
+    mesh.localityOrder = std::move(built);
+    return *mesh.localityOrder;
+}
+
+} // namespace polyfold

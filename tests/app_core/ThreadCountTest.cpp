@@ -1,0 +1,240 @@
+// Every parallel operation gives the same bytes on one thread and on several.
+#include "analysis/EdgeCurvature.h"
+#include "app/core/ScalarFields.h"
+#include "curvature/Curvature.h"
+#include "curvature/RidgeDirections.h"
+#include "features/CurvatureExtrema.h"
+#include "features/StrokeMask.h"
+#include "mesh/FaceAndVertexNormals.h"
+#include "mesh/Parallel.h"
+#include "render/ColorRamp.h"
+#include "simplify/Decimator.h"
+#include "smoothing/AdaptiveSmoothing.h"
+#include "smoothing/Smoother.h"
+#include "smoothing/TensorSmoothing.h"
+#include "subdivision/Subdivider.h"
+#include "tests/support/MeshBytes.h"
+#include "tests/support/MeshFiles.h"
+#include "tests/support/MeshGenerators.h"
+#include "tests/support/TestData.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace polyfold;
+using namespace polyfold::testing;
+
+namespace {
+
+// Restores the thread setting a test changed.
+class ThreadSetting {
+public:
+    ThreadSetting() : saved_(threadCount()) {}
+    ~ThreadSetting() { setThreadCount(saved_); }
+    ThreadSetting(const ThreadSetting&) = delete;
+    ThreadSetting& operator=(const ThreadSetting&) = delete;
+
+private:
+    int saved_;
+};
+
+template <typename T>
+std::string bytesOf(const std::vector<T>& values)
+{
+    std::string out;
+    appendBytes(out, values);
+    return out;
+}
+
+// An operation on a copy of the input and the bytes of what it produced.
+struct Operation {
+    const char* name;
+    std::function<std::string(TriangleMesh&)> run;
+};
+
+template <typename Flow>
+std::function<std::string(TriangleMesh&)> flow(Flow f)
+{
+    return [f](TriangleMesh& m) {
+        Smoother s;
+        s.setMesh(&m);
+        f(s);
+        return meshBytes(m);
+    };
+}
+
+std::function<std::string(TriangleMesh&)> scheme(void (Subdivider::*run)())
+{
+    return [run](TriangleMesh& m) {
+        Subdivider s;
+        s.setMesh(&m);
+        (s.*run)();
+        return meshBytes(m);
+    };
+}
+
+// Two outer iterations of adaptive smoothing with the given vertex-meet weight.
+std::function<std::string(TriangleMesh&)> adaptive(float meetAtVertex, NormalIntegration integration)
+{
+    AdaptiveSmoothingOptions options;
+    options.outerIterations = 2;
+    options.meetAtVertex = meetAtVertex;
+    options.integration = integration;
+    return [options](TriangleMesh& m) {
+        adaptiveSmoothing(m, options);
+        return meshBytes(m);
+    };
+}
+
+std::function<std::string(TriangleMesh&)> medianAdaptive(NormalIntegration integration)
+{
+    MedianAdaptiveSmoothingOptions options;
+    options.outerIterations = 2;
+    options.integration = integration;
+    return [options](TriangleMesh& m) {
+        medianAdaptiveSmoothing(m, options);
+        return meshBytes(m);
+    };
+}
+
+std::vector<float> floatField(const TriangleMesh& m)
+{
+    const std::vector<double> mean = vertexField(m, CurvatureField::Mean);
+    return {mean.begin(), mean.end()};
+}
+
+const std::vector<Operation>& operations()
+{
+    static const std::vector<Operation> table = {
+        {"face normals", [](TriangleMesh& m) { m.computeFaceNormals(); return meshBytes(m); }},
+        {"vertex normals", [](TriangleMesh& m) { m.computeVertexNormals(); return meshBytes(m); }},
+        {"face and vertex normals", [](TriangleMesh& m) { computeFaceAndVertexNormals(m); return meshBytes(m); }},
+        {"face centroids", [](TriangleMesh& m) { m.computeFaceCentroids(); return bytesOf(m.faceCentroids); }},
+        {"curvature", [](TriangleMesh& m) { computeCurvature(m); return meshBytes(m); }},
+        {"ridge directions",
+         [](TriangleMesh& m) {
+             computeCurvature(m);
+             computeRidgeDirections(m);
+             return meshBytes(m);
+         }},
+        {"edge curvature", [](TriangleMesh& m) { computeEdgeCurvature(m); return meshBytes(m); }},
+        {"curvature extrema", [](TriangleMesh& m) { detectCurvatureExtrema(m); return meshBytes(m); }},
+        {"stroke mask", [](TriangleMesh& m) { computeStrokeMask(m, 0.5f); return bytesOf(m.strokeMask); }},
+        {"colour maps",
+         [](TriangleMesh& m) {
+             computeCurvature(m);
+             computeEdgeCurvature(m);
+             const std::vector<float> field = floatField(m);
+             return bytesOf(vertexField(m, CurvatureField::Gauss)) + bytesOf(rainbowColors(field)) +
+                    bytesOf(grayColors(field)) + bytesOf(edgeRainbowColors(m.edgeCurvature));
+         }},
+        {"laplacian", flow([](Smoother& s) { s.laplacianFlow(3, 0.5f); })},
+        {"mean curvature", flow([](Smoother& s) { s.meanCurvatureFlow(3, 1e-3f); })},
+        {"modified mean curvature", flow([](Smoother& s) { s.modifiedMeanCurvatureFlow(3, 0.5f); })},
+        {"bilaplacian", flow([](Smoother& s) { s.bilaplacianFlow(3, 0.5f); })},
+        {"taubin uniform", flow([](Smoother& s) { s.taubinSmoothing(2, 0.5f, 0.1f, TaubinWeight::Uniform); })},
+        {"taubin inverse distance",
+         flow([](Smoother& s) { s.taubinSmoothing(2, 0.5f, 0.1f, TaubinWeight::InverseDistance); })},
+        {"taubin cotangent", flow([](Smoother& s) { s.taubinSmoothing(2, 0.5f, 0.1f, TaubinWeight::Cotangent); })},
+        {"implicit laplacian", flow([](Smoother& s) { s.implicitLaplacianFlow(0.5f); })},
+        {"implicit mean curvature", flow([](Smoother& s) { s.implicitMeanCurvatureFlow(0.5f); })},
+        {"adaptive, vertex meet, derivative", adaptive(0.5f, {IntegrationError::Derivative, 2, 0.1f, 1})},
+        {"adaptive, edge neighbours, distance", adaptive(0.0f, {IntegrationError::Distance, 2, 0.1f, 1})},
+        {"adaptive median, derivative power", medianAdaptive({IntegrationError::Derivative, 2, 0.1f, 2})},
+        {"curvature tensor smoothing",
+         [](TriangleMesh& m) {
+             computeCurvature(m);
+             smoothCurvatures(m, 2, 0.5f);
+             smoothPrincipalDirections(m, 2, 1.0f);
+             return meshBytes(m);
+         }},
+        {"loop", scheme(&Subdivider::subdivideLoop)},
+        {"butterfly", scheme(&Subdivider::subdivideButterfly)},
+        {"linear", scheme(&Subdivider::subdivideLinear)},
+        {"normal averaging", scheme(&Subdivider::subdivideNormalAveraging)},
+        {"decimation",
+         [](TriangleMesh& m) {
+             Decimator d;
+             d.setMesh(&m);
+             d.decimate(0.5f);
+             return meshBytes(m);
+         }},
+    };
+    return table;
+}
+
+// A noisy open grid with a second small grid hanging from its last vertex
+// (a non-manifold vertex), an unused vertex and a deleted face: every kind of
+// element, and large enough that every loop runs on several threads.
+TriangleMesh generatedMesh()
+{
+    TriangleMesh grid = makeGrid(90, 70, 0.1);
+    const TriangleMesh flap = makeGrid(8, 8, 0.05);
+    std::vector<Vec3f> vertices = grid.vertices;
+    std::vector<Face> faces = grid.faces;
+    const int joint = grid.vertexCount - 1;
+    const int offset = static_cast<int>(vertices.size()) - 1;  // flap vertex 0 is the joint
+    for (int v = 1; v < flap.vertexCount; ++v) {
+        const Vec3f p = flap.vertices[v];
+        vertices.push_back(grid.vertices[joint] + Vec3f{p.x, 0.0f, p.y + 0.1f * p.x});
+    }
+    for (const Face& f : flap.faces) {
+        Face g;
+        for (int k = 0; k < 3; ++k) g[k] = f[k] == 0 ? joint : f[k] + offset;
+        faces.push_back(g);
+    }
+    vertices.push_back({5.0f, 5.0f, 5.0f});
+    faces.push_back({-1, -1, -1});
+    TriangleMesh mesh = meshFrom(std::move(vertices), std::move(faces));
+    addDeterministicNoise(mesh, 0.02, 11);
+    mesh.normalize();
+    mesh.computeFaceNormals();
+    mesh.computeVertexNormals();
+    return mesh;
+}
+
+void expectSameOnThreadCounts(const TriangleMesh& input)
+{
+    ThreadSetting restore;
+    for (const Operation& op : operations()) {
+        setThreadCount(1);
+        TriangleMesh single = input;
+        const std::string expected = op.run(single);
+        for (int threads : {3, 8}) {
+            setThreadCount(threads);
+            TriangleMesh several = input;
+            EXPECT_TRUE(op.run(several) == expected) << op.name << " differs on " << threads << " threads";
+        }
+    }
+}
+
+TEST(ThreadCount, GeneratedMeshGivesTheSameBytes)
+{
+    const TriangleMesh mesh = generatedMesh();
+    ASSERT_EQ(mesh.vertexKind[91 * 71 - 1], VertexKind::NonManifold);  // the joint
+    expectSameOnThreadCounts(mesh);
+}
+
+TEST(ThreadCount, SharedMeshesGiveTheSameBytes)
+{
+    for (const char* name : {"mech-holes-shark.off", "fandisk.off"}) {
+        POLYFOLD_REQUIRE_SHARED(file, name);
+        SCOPED_TRACE(name);
+        expectSameOnThreadCounts(readMeshWithNormals(file));
+    }
+}
+
+TEST(ThreadCount, LoopsSplitByElementCount)
+{
+    ThreadSetting restore;
+    setThreadCount(8);
+    EXPECT_EQ(threadsFor(0), 1);
+    EXPECT_EQ(threadsFor(100), 1);
+    EXPECT_EQ(threadsFor(3 * 1024), 3);
+    EXPECT_EQ(threadsFor(1000000), 8);
+    setThreadCount(0);
+    EXPECT_EQ(threadCount(), 1);
+}
+
+} // namespace
