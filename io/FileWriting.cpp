@@ -186,6 +186,32 @@ std::optional<WriteFailure> rewriteInPlace(const std::filesystem::path& target, 
     return std::nullopt;
 }
 
+// Holds SIGINT, SIGTERM and SIGHUP back until released (or destroyed), so
+// that a temporary file is never on disk without its removal armed.
+class ExitSignalsHeld {
+public:
+    ExitSignalsHeld()
+    {
+        sigset_t held;
+        sigemptyset(&held);
+        for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, signal);
+        pthread_sigmask(SIG_BLOCK, &held, &previous_);
+    }
+    ~ExitSignalsHeld() { release(); }
+    void release()
+    {
+        if (released_) return;
+        released_ = true;
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    ExitSignalsHeld(const ExitSignalsHeld&) = delete;
+    ExitSignalsHeld& operator=(const ExitSignalsHeld&) = delete;
+
+private:
+    sigset_t previous_;
+    bool released_ = false;
+};
+
 // While it lives, SIGINT, SIGTERM and SIGHUP first remove the temporary file
 // and then take their previous action. One registration at a time (saves do
 // not overlap); signals the process ignores stay ignored.
@@ -250,6 +276,7 @@ std::optional<WriteFailure> replaceRegularFile(const std::filesystem::path& targ
         std::chrono::steady_clock::now().time_since_epoch().count());
     std::filesystem::path temporary;
     int fd = -1;
+    ExitSignalsHeld held;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
         temporary = target;
         temporary += ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
@@ -267,6 +294,7 @@ std::optional<WriteFailure> replaceRegularFile(const std::filesystem::path& targ
     }
 
     const TemporaryFileRemovalOnSignal removal(temporary);
+    held.release();  // a signal that came meanwhile now removes the file
     FileDescriptor out(fd);
     auto removeAnd = [&](WriteFailure failure) -> std::optional<WriteFailure> {
         if (out.get() >= 0) out.close();

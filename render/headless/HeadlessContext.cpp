@@ -29,9 +29,10 @@ struct HeadlessContext::Egl {
 
 namespace {
 
-// eglInitialize is not reference counted and eglTerminate ends every context
-// of the display, so the display is terminated when its last user goes.
-int displayUsers = 0;
+// The display stays initialised until the process ends (eglInitialize on an
+// initialised display does nothing): terminating it would unload Mesa's
+// driver, which the next context then loads and compiles for again, and the
+// driver's unload frees its state only in part.
 
 [[noreturn]] void fail(const std::string& what)
 {
@@ -64,7 +65,6 @@ HeadlessContext::HeadlessContext(int width, int height) : width_(width), height_
         egl_->display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         if (egl_->display == EGL_NO_DISPLAY) fail("no surfaceless EGL display");
         if (!eglInitialize(egl_->display, nullptr, nullptr)) fail("eglInitialize failed");
-        ++displayUsers;
         if (!eglBindAPI(EGL_OPENGL_API)) fail("desktop OpenGL is not available through EGL");
 
         const EGLint attributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_SURFACE_TYPE, 0, EGL_NONE};
@@ -129,7 +129,6 @@ void HeadlessContext::destroy()
         eglMakeCurrent(e.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(e.display, e.context);
     }
-    if (e.display != EGL_NO_DISPLAY && displayUsers > 0 && --displayUsers == 0) eglTerminate(e.display);
     delete egl_;
     egl_ = nullptr;
 }

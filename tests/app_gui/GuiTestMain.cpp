@@ -1,6 +1,7 @@
 // GoogleTest with the QApplication the windows need.
 #include "app/gui/CPolyfoldView.h"
 #include "app/gui/RuntimeDirectory.h"
+#include "tests/support/LoadedLibraries.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -11,5 +12,7 @@ int main(int argc, char** argv)
     QSurfaceFormat::setDefaultFormat(polyfold::gui::viewSurfaceFormat());
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    polyfold::testing::keepLoadedLibrariesUntilExit();
+    return result;
 }
