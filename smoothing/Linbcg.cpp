@@ -58,29 +58,39 @@ struct Bcg {
     std::string log;
 };
 
+// totals[s] = the sum of term(s, i) over rows 1..n in row order, for every
+// running system in one pass (their additions interleave, each in its own order).
+template <typename Term>
+void sumsInOrder(unsigned long n, const std::vector<Bcg*>& running, Term&& term, double totals[3])
+{
+    const std::size_t count = running.size();
+    double sum[3] = {0.0, 0.0, 0.0};
+    for (unsigned long i = 1; i <= n; ++i)
+        for (std::size_t s = 0; s < count; ++s) sum[s] += term(*running[s], i);
+    for (std::size_t s = 0; s < count; ++s) totals[s] = sum[s];
+}
+
 // For every running system s: each(s, i) on rows 1..n, then term(s, i)
 // summed into totals[s] in row order. On several threads `each` runs in
-// parallel and the sums follow in one pass with a running sum per system
-// (their additions interleave, each in its own order); on one thread both
-// share one pass. each(s, i) may not read another row's value it writes.
+// parallel before the sums; on one thread both share one pass. each(s, i)
+// may not read another row's value it writes.
 template <typename Each, typename Term>
 void rowsThenSums(unsigned long n, const std::vector<Bcg*>& running, Each&& each, Term&& term, double totals[3])
 {
     const std::size_t count = running.size();
-    double sum[3] = {0.0, 0.0, 0.0};
     if (threadsFor(n) > 1) {
         parallelFor(n, [&](std::size_t k) {
             for (std::size_t s = 0; s < count; ++s) each(*running[s], static_cast<unsigned long>(k) + 1);
         });
-        for (unsigned long i = 1; i <= n; ++i)
-            for (std::size_t s = 0; s < count; ++s) sum[s] += term(*running[s], i);
-    } else {
-        for (unsigned long i = 1; i <= n; ++i)
-            for (std::size_t s = 0; s < count; ++s) {
-                each(*running[s], i);
-                sum[s] += term(*running[s], i);
-            }
+        sumsInOrder(n, running, term, totals);
+        return;
     }
+    double sum[3] = {0.0, 0.0, 0.0};
+    for (unsigned long i = 1; i <= n; ++i)
+        for (std::size_t s = 0; s < count; ++s) {
+            each(*running[s], i);
+            sum[s] += term(*running[s], i);
+        }
     for (std::size_t s = 0; s < count; ++s) totals[s] = sum[s];
 }
 
@@ -245,9 +255,7 @@ void SparseMatrix::linbcgTogether(unsigned long n, std::span<System> systems, in
         std::erase_if(running, [](const Bcg* s) { return !s->running; });
         products(*this, transpose, n, running);
 
-        rowsThenSums(
-            n, running, [](Bcg&, unsigned long) {}, [](const Bcg& s, unsigned long i) { return s.z[i] * s.pp[i]; },
-            sums);
+        sumsInOrder(n, running, [](const Bcg& s, unsigned long i) { return s.z[i] * s.pp[i]; }, sums);
         for (std::size_t k = 0; k < running.size(); ++k) {
             running[k]->ak = running[k]->bknum / sums[k];
             if (!std::isfinite(running[k]->ak)) finish(*running[k]);
