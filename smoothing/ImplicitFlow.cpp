@@ -13,15 +13,22 @@ ImplicitStepOutcome solveImplicitStep(TriangleMesh& mesh, const SparseMatrix& ma
 {
     mesh.markChanged();
     const unsigned long n = static_cast<unsigned long>(mesh.vertexCount);
-    std::vector<double> b = dvector(n);
+    std::vector<double> b[3] = {dvector(n), dvector(n), dvector(n)};
     std::vector<double> solution[3] = {dvector(n), dvector(n), dvector(n)};
     Vec3f* p = mesh.vertices.data();
     ImplicitStepOutcome outcome;
+    SparseMatrix::System systems[3];
     for (int axis = 0; axis < 3; ++axis) {
-        std::vector<double>& x = solution[axis];
-        for (unsigned long i = 0; i < n; ++i) b[i + 1] = x[i + 1] = p[i][axis];
-        outcome.startError[axis] = matrix.relativeResidual(n, b, x);
-        matrix.linbcg(n, b, x, 1, tol, 100, outcome.iterations[axis], outcome.error[axis]);
+        for (unsigned long i = 0; i < n; ++i) b[axis][i + 1] = solution[axis][i + 1] = p[i][axis];
+        outcome.startError[axis] = matrix.relativeResidual(n, b[axis], solution[axis]);
+        systems[axis].b = b[axis];
+        systems[axis].x = solution[axis];
+    }
+    // The three coordinates share the matrix: solved side by side, each as it would be alone.
+    matrix.linbcgTogether(n, systems, 1, tol, 100);
+    for (int axis = 0; axis < 3; ++axis) {
+        outcome.iterations[axis] = systems[axis].iter;
+        outcome.error[axis] = systems[axis].err;
         outcome.solved[axis] = outcome.error[axis] <= tol || outcome.error[axis] <= outcome.startError[axis];
         if (!outcome.solved[axis]) outcome.applied = false;
     }

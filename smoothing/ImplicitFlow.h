@@ -19,7 +19,7 @@ struct ImplicitStepOutcome {
     int iterations[3] = {0, 0, 0};
 };
 
-// Solves matrix * x_new = x_old for x, then y, then z (itol 1, itmax 100);
+// Solves matrix * x_new = x_old for x, y and z (itol 1, itmax 100);
 // when the step is kept, writes each solution back as float (a coordinate
 // whose solution is not finite keeps its value).
 ImplicitStepOutcome solveImplicitStep(TriangleMesh& mesh, const SparseMatrix& matrix, double tol);

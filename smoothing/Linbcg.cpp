@@ -1,5 +1,6 @@
 // Method: preconditioned biconjugate gradients (Fletcher 1976), in the calling
 // convention of Press et al., Numerical Recipes in C, 2nd ed., 1992.
+#include "mesh/Parallel.h"
 #include "smoothing/SolverError.h"
 #include "smoothing/SolverLog.h"
 #include "smoothing/SparseMatrix.h"
@@ -8,32 +9,151 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string>
 
 namespace polyfold {
 
 namespace {
 
-// z = A p and zz = A^T pp in one pass over the stored entries, with the same
-// arithmetic as dsprsax and dsprstx; returns z . pp.
-double bothProducts(const SparseMatrix& m, unsigned long n, const std::vector<double>& p,
-                    const std::vector<double>& pp, std::vector<double>& z, std::vector<double>& zz)
+// The off-diagonal entries column by column, each column's in increasing row
+// order: a gather over a column adds its terms in the order the row-wise
+// scatter of A^T x would.
+struct Transpose {
+    std::vector<int> start;  // column j's entries are [start[j], start[j + 1]); 1-based columns
+    std::vector<int> row;
+    std::vector<double> value;
+};
+
+Transpose transposeOf(const SparseMatrix& m, unsigned long n)
 {
-    if (m.ija[1] != static_cast<long>(n) + 2) nrerror("dsprsax: mismatched vector and matrix");
-    const double* sa = m.sa.data();
     const int* ija = m.ija.data();
-    for (unsigned long i = 1; i <= n; ++i) zz[i] = sa[i] * pp[i];
-    double zDotPp = 0.0;
-    for (unsigned long i = 1; i <= n; ++i) {
-        double sum = sa[i] * p[i];
-        const double ppi = pp[i];
+    const double* sa = m.sa.data();
+    Transpose t;
+    t.start.assign(n + 2, 0);
+    for (unsigned long i = 1; i <= n; ++i)
+        for (int k = ija[i]; k < ija[i + 1]; ++k) ++t.start[ija[k] + 1];
+    for (unsigned long j = 1; j <= n; ++j) t.start[j + 1] += t.start[j];
+    t.row.resize(t.start[n + 1]);
+    t.value.resize(t.start[n + 1]);
+    std::vector<int> fill(t.start.begin(), t.start.end() - 1);
+    for (unsigned long i = 1; i <= n; ++i)
         for (int k = ija[i]; k < ija[i + 1]; ++k) {
-            sum += sa[k] * p[ija[k]];
-            zz[ija[k]] += sa[k] * ppi;
+            const int at = fill[ija[k]]++;
+            t.row[at] = static_cast<int>(i);
+            t.value[at] = sa[k];
         }
-        z[i] = sum;
-        zDotPp += sum * ppi;
+    return t;
+}
+
+// One system's state between iterations.
+struct Bcg {
+    SparseMatrix::System* out;
+    std::vector<double> p, pp, r, rr, z, zz, best;
+    double bnrm = 0.0;
+    double bkden = 1.0;
+    double bknum = 0.0;
+    double ak = 0.0;
+    double bestErr = std::numeric_limits<double>::infinity();
+    bool running = true;
+    std::string log;
+};
+
+// totals[s] = the sum of term(s, i) over rows 1..n in row order, for every
+// running system in one pass (their additions interleave, each in its own order).
+template <typename Term>
+void sumsInOrder(unsigned long n, const std::vector<Bcg*>& running, Term&& term, double totals[3])
+{
+    const std::size_t count = running.size();
+    double sum[3] = {0.0, 0.0, 0.0};
+    for (unsigned long i = 1; i <= n; ++i)
+        for (std::size_t s = 0; s < count; ++s) sum[s] += term(*running[s], i);
+    for (std::size_t s = 0; s < count; ++s) totals[s] = sum[s];
+}
+
+// For every running system s: each(s, i) on rows 1..n, then term(s, i)
+// summed into totals[s] in row order. On several threads `each` runs in
+// parallel before the sums; on one thread both share one pass. each(s, i)
+// may not read another row's value it writes.
+template <typename Each, typename Term>
+void rowsThenSums(unsigned long n, const std::vector<Bcg*>& running, Each&& each, Term&& term, double totals[3])
+{
+    const std::size_t count = running.size();
+    if (threadsFor(n) > 1) {
+        parallelFor(n, [&](std::size_t k) {
+            for (std::size_t s = 0; s < count; ++s) each(*running[s], static_cast<unsigned long>(k) + 1);
+        });
+        sumsInOrder(n, running, term, totals);
+        return;
     }
-    return zDotPp;
+    double sum[3] = {0.0, 0.0, 0.0};
+    for (unsigned long i = 1; i <= n; ++i)
+        for (std::size_t s = 0; s < count; ++s) {
+            each(*running[s], i);
+            sum[s] += term(*running[s], i);
+        }
+    for (std::size_t s = 0; s < count; ++s) totals[s] = sum[s];
+}
+
+// Elementwise work over rows 1..n on every core.
+template <typename Body>
+void forRows(unsigned long n, Body&& body)
+{
+    parallelFor(n, [&](std::size_t i) { body(static_cast<unsigned long>(i) + 1); });
+}
+
+// out_s[i] = diagonal[i] in_s[i] + sum over row i's entries of value in_s[column]
+// for S systems at once: one walk over each row, the S sums interleaved,
+// each added in the row's order.
+template <int S>
+void rowProducts(unsigned long n, const double* diagonal, const int* start, const int* column,
+                 const double* value, const double* const* in, double* const* out)
+{
+    parallelFor(n, [&](std::size_t r) {
+        const unsigned long i = static_cast<unsigned long>(r) + 1;
+        double sum[S];
+        for (int s = 0; s < S; ++s) sum[s] = diagonal[i] * in[s][i];
+        for (int k = start[i]; k < start[i + 1]; ++k)
+            for (int s = 0; s < S; ++s) sum[s] += value[k] * in[s][column[k]];
+        for (int s = 0; s < S; ++s) out[s][i] = sum[s];
+    });
+}
+
+void rowProducts(std::size_t systems, unsigned long n, const double* diagonal, const int* start, const int* column,
+                 const double* value, const double* const* in, double* const* out)
+{
+    if (systems == 1) rowProducts<1>(n, diagonal, start, column, value, in, out);
+    if (systems == 2) rowProducts<2>(n, diagonal, start, column, value, in, out);
+    if (systems == 3) rowProducts<3>(n, diagonal, start, column, value, in, out);
+}
+
+// z = A p and zz = A^T pp for every running system: one pass over the rows
+// and one over the columns of the copied transpose, with the arithmetic of
+// dsprsax and dsprstx.
+void products(const SparseMatrix& m, const Transpose& t, unsigned long n, const std::vector<Bcg*>& running)
+{
+    const double* p[3];
+    const double* pp[3];
+    double* z[3];
+    double* zz[3];
+    for (std::size_t s = 0; s < running.size(); ++s) {
+        p[s] = running[s]->p.data();
+        pp[s] = running[s]->pp.data();
+        z[s] = running[s]->z.data();
+        zz[s] = running[s]->zz.data();
+    }
+    const double* sa = m.sa.data();
+    rowProducts(running.size(), n, sa, m.ija.data(), m.ija.data(), sa, p, z);
+    rowProducts(running.size(), n, sa, t.start.data(), t.row.data(), t.value.data(), pp, zz);
+}
+
+// What linbcg does after its loop: the best iterate replaces a worse last one.
+void finish(Bcg& s)
+{
+    s.running = false;
+    if (!s.best.empty() && !(s.out->err <= s.bestErr)) {
+        std::copy(s.best.begin(), s.best.end(), s.out->x.begin());
+        s.out->err = s.bestErr;
+    }
 }
 
 } // namespace
@@ -41,98 +161,147 @@ double bothProducts(const SparseMatrix& m, unsigned long n, const std::vector<do
 void SparseMatrix::linbcg(unsigned long n, std::span<const double> b, std::span<double> x, int itol,
                           double tol, int itmax, int& iter, double& err) const
 {
-    std::vector<double> p = dvector(n);
-    std::vector<double> pp = dvector(n);
-    std::vector<double> r = dvector(n);
-    std::vector<double> rr = dvector(n);
-    std::vector<double> z = dvector(n);
-    std::vector<double> zz = dvector(n);
-    iter = 0;
-    err = 0.0;
+    System system{b, x};
+    linbcgTogether(n, {&system, 1}, itol, tol, itmax);
+    iter = system.iter;
+    err = system.err;
+}
 
-    atimes(n, x, r, 0);
-    for (unsigned long i = 1; i <= n; ++i) {
-        r[i] = b[i] - r[i];
-        rr[i] = r[i];
+void SparseMatrix::linbcgTogether(unsigned long n, std::span<System> systems, int itol, double tol,
+                                  int itmax) const
+{
+    if (systems.size() > 3) nrerror("linbcgTogether: at most three systems");
+    std::vector<Bcg> state;
+    state.reserve(systems.size());
+    for (System& sys : systems) {
+        Bcg& s = state.emplace_back();
+        s.out = &sys;
+        s.p = dvector(n);
+        s.pp = dvector(n);
+        s.r = dvector(n);
+        s.rr = dvector(n);
+        s.z = dvector(n);
+        s.zz = dvector(n);
+        sys.iter = 0;
+        sys.err = 0.0;
+
+        atimes(n, sys.x, s.r, 0);
+        for (unsigned long i = 1; i <= n; ++i) {
+            s.r[i] = sys.b[i] - s.r[i];
+            s.rr[i] = s.r[i];
+        }
+        if (itol == 1) {
+            s.bnrm = snrm(n, sys.b, itol);
+        } else if (itol >= 2 && itol <= 4) {
+            asolve(n, sys.b, s.z);
+            s.bnrm = snrm(n, s.z, itol);
+        } else {
+            nrerror("illegal itol in linbcg");
+        }
+        asolve(n, s.r, s.z);
+
+        // The guess already solves the system: iterating would divide 0 by 0.
+        if (snrm(n, s.r, 1) == 0.0) {
+            s.running = false;
+            continue;
+        }
+        // A zero right-hand side: measure the residual itself instead of dividing by 0.
+        if (s.bnrm == 0.0) s.bnrm = 1.0;
+        // The guess's own error, should the first iteration already break down.
+        if (itol == 1) sys.err = snrm(n, s.r, itol) / s.bnrm;
+        else if (itol == 2) sys.err = snrm(n, s.z, itol) / s.bnrm;
+        else sys.err = std::numeric_limits<double>::infinity();
     }
-
-    double bnrm = 0.0;
-    if (itol == 1) {
-        bnrm = snrm(n, b, itol);
-    } else if (itol >= 2 && itol <= 4) {
-        asolve(n, b, z);
-        bnrm = snrm(n, z, itol);
-    } else {
-        nrerror("illegal itol in linbcg");
-    }
-    asolve(n, r, z);
-
-    // The guess already solves the system: iterating would divide 0 by 0.
-    if (snrm(n, r, 1) == 0.0) return;
-    // A zero right-hand side: measure the residual itself instead of dividing by 0.
-    if (bnrm == 0.0) bnrm = 1.0;
-    // The guess's own error, should the first iteration already break down.
-    if (itol == 1) err = snrm(n, r, itol) / bnrm;
-    else if (itol == 2) err = snrm(n, z, itol) / bnrm;
-    else err = std::numeric_limits<double>::infinity();
 
     // Biconjugate gradients do not reduce the residual monotonically and may
     // diverge: the iterate with the smallest error is kept aside whenever a
     // later one might still be worse, and returned in the end.
-    std::vector<double> best;
-    double bestErr = std::numeric_limits<double>::infinity();
-    double bkden = 1.0;
-    while (iter <= itmax) {
-        ++iter;
-        double bknum = 0.0;
-        for (unsigned long i = 1; i <= n; ++i) {
-            zz[i] = diagonalSolve(sa[i], rr[i]);
-            bknum += z[i] * rr[i];
+    const Transpose transpose = transposeOf(*this, n);
+    std::vector<Bcg*> running;
+    while (true) {
+        running.clear();
+        for (Bcg& s : state) {
+            if (s.running && s.out->iter > itmax) finish(s);
+            if (s.running) running.push_back(&s);
         }
-        if (iter == 1) {
-            for (unsigned long i = 1; i <= n; ++i) {
-                p[i] = z[i];
-                pp[i] = zz[i];
+        if (running.empty()) break;
+
+        double sums[3];
+        for (Bcg* s : running) ++s->out->iter;
+        rowsThenSums(
+            n, running, [&](Bcg& s, unsigned long i) { s.zz[i] = diagonalSolve(sa[i], s.rr[i]); },
+            [](const Bcg& s, unsigned long i) { return s.z[i] * s.rr[i]; }, sums);
+        for (std::size_t k = 0; k < running.size(); ++k) {
+            Bcg* s = running[k];
+            s->bknum = sums[k];
+            if (s->out->iter == 1) {
+                forRows(n, [&](unsigned long i) {
+                    s->p[i] = s->z[i];
+                    s->pp[i] = s->zz[i];
+                });
+            } else {
+                const double bk = s->bknum / s->bkden;
+                if (!std::isfinite(bk)) {
+                    finish(*s);
+                    continue;
+                }
+                forRows(n, [&](unsigned long i) {
+                    s->p[i] = bk * s->p[i] + s->z[i];
+                    s->pp[i] = bk * s->pp[i] + s->zz[i];
+                });
             }
-        } else {
-            const double bk = bknum / bkden;
-            if (!std::isfinite(bk)) break;
-            for (unsigned long i = 1; i <= n; ++i) {
-                p[i] = bk * p[i] + z[i];
-                pp[i] = bk * pp[i] + zz[i];
+            s->bkden = s->bknum;
+        }
+        std::erase_if(running, [](const Bcg* s) { return !s->running; });
+        products(*this, transpose, n, running);
+
+        sumsInOrder(n, running, [](const Bcg& s, unsigned long i) { return s.z[i] * s.pp[i]; }, sums);
+        for (std::size_t k = 0; k < running.size(); ++k) {
+            running[k]->ak = running[k]->bknum / sums[k];
+            if (!std::isfinite(running[k]->ak)) finish(*running[k]);
+        }
+        std::erase_if(running, [](const Bcg* s) { return !s->running; });
+        rowsThenSums(
+            n, running,
+            [&](Bcg& s, unsigned long i) {
+                s.out->x[i] += s.ak * s.p[i];
+                s.r[i] -= s.ak * s.z[i];
+                s.rr[i] -= s.ak * s.zz[i];
+                s.z[i] = diagonalSolve(sa[i], s.r[i]);
+            },
+            [](const Bcg& s, unsigned long i) { return s.r[i] * s.r[i]; }, sums);
+
+        for (std::size_t k = 0; k < running.size(); ++k) {
+            Bcg* s = running[k];
+            System& sys = *s->out;
+            const double ak = s->ak;
+            const double residual2 = sums[k];
+            if (itol == 1) {
+                sys.err = std::sqrt(residual2) / s->bnrm;
+            } else if (itol == 2) {
+                sys.err = snrm(n, s->z, itol) / s->bnrm;
+            } else {
+                const double xnrm = snrm(n, sys.x, itol);
+                const double correction = std::abs(ak) * snrm(n, s->p, itol);
+                sys.err = xnrm != 0.0 ? correction / xnrm : correction;
             }
-        }
-        bkden = bknum;
-        const double ak = bknum / bothProducts(*this, n, p, pp, z, zz);
-        if (!std::isfinite(ak)) break;
-        double residual2 = 0.0;
-        for (unsigned long i = 1; i <= n; ++i) {
-            x[i] += ak * p[i];
-            r[i] -= ak * z[i];
-            rr[i] -= ak * zz[i];
-            z[i] = diagonalSolve(sa[i], r[i]);
-            residual2 += r[i] * r[i];
-        }
-        if (itol == 1) {
-            err = std::sqrt(residual2) / bnrm;
-        } else if (itol == 2) {
-            err = snrm(n, z, itol) / bnrm;
-        } else {
-            const double xnrm = snrm(n, x, itol);
-            const double correction = std::abs(ak) * snrm(n, p, itol);
-            err = xnrm != 0.0 ? correction / xnrm : correction;
-        }
-        if (std::FILE* log = solverProgressStream()) std::fprintf(log, "iter=%4d err=%12.6f\n", iter, err);
-        if (err <= tol) break;
-        if (err < bestErr && iter <= itmax) {
-            bestErr = err;
-            best.assign(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n + 1));
+            if (solverProgressStream()) {
+                char line[64];
+                std::snprintf(line, sizeof line, "iter=%4d err=%12.6f\n", sys.iter, sys.err);
+                s->log += line;
+            }
+            if (sys.err <= tol) {
+                finish(*s);
+                continue;
+            }
+            if (sys.err < s->bestErr && sys.iter <= itmax) {
+                s->bestErr = sys.err;
+                s->best.assign(sys.x.begin(), sys.x.begin() + static_cast<std::ptrdiff_t>(n + 1));
+            }
         }
     }
-    if (!best.empty() && !(err <= bestErr)) {
-        std::copy(best.begin(), best.end(), x.begin());
-        err = bestErr;
-    }
+    if (std::FILE* log = solverProgressStream())
+        for (const Bcg& s : state) std::fputs(s.log.c_str(), log);
 }
 
 } // namespace polyfold

@@ -33,6 +33,22 @@ public:
     void linbcg(unsigned long n, std::span<const double> b, std::span<double> x, int itol, double tol,
                 int itmax, int& iter, double& err) const;
 
+    // One system of linbcgTogether: its right-hand side, its guess and
+    // solution, and what linbcg would report for it.
+    struct System {
+        std::span<const double> b;
+        std::span<double> x;
+        int iter = 0;
+        double err = 0.0;
+    };
+    // linbcg on up to three systems with this matrix side by side: each keeps its
+    // own iterates, scalars and stopping, so each ends exactly as linbcg
+    // alone would leave it, while each iteration reads the matrix (and its
+    // transpose, copied once) a single time for all the systems still
+    // running. The products run on every core; the dot products are summed in
+    // row order. The iteration lines are written system after system at the end.
+    void linbcgTogether(unsigned long n, std::span<System> systems, int itol, double tol, int itmax) const;
+
     // |b - A x| / |b| (|b - A x| when b is 0): the error linbcg reports for
     // itol 1, here for any x, such as the initial guess.
     double relativeResidual(unsigned long n, std::span<const double> b, std::span<const double> x) const;

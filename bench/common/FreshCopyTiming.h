@@ -1,29 +1,49 @@
 // How every tool in the side-by-side benchmark is timed: each repetition
-// starts from a copy of the input made outside the timed region, and the
-// figure reported is the median. Header-only and standard C++17, so the peer
-// programs compiled outside the project's build use the same code.
+// runs on a fresh copy of the input (newly allocated, so the operation's own
+// allocations and page faults are paid as on a first call), made outside the
+// timed region; wall time and the process's CPU time (all its threads) are
+// taken around the operation alone. Header-only and standard C++17 with
+// POSIX clocks, so the peer programs compiled outside the project's build use
+// the same code.
 #pragma once
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
+#include <utility>
 #include <vector>
 
 namespace polyfold::bench {
 
-// Milliseconds of `repeat` runs of `operation` on fresh copies of `input`;
-// `last` holds the mesh of the last run.
-template <typename Mesh, typename Operation>
-std::vector<double> timeOnFreshCopies(const Mesh& input, int repeat, Operation&& operation, Mesh& last)
+struct Times {
+    double wallMs = 0.0;
+    double cpuMs = 0.0;
+};
+
+inline double processCpuMs()
 {
-    std::vector<double> ms;
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// The times of `repeat` runs of `operation`, each on a new copy of `input`;
+// `last` receives the mesh of the last run.
+template <typename Mesh, typename Operation>
+std::vector<Times> timeOnFreshCopies(const Mesh& input, int repeat, Operation&& operation, Mesh& last)
+{
+    std::vector<Times> times;
     for (int r = 0; r < repeat; ++r) {
-        last = input;
+        Mesh fresh(input);
+        const double cpuStart = processCpuMs();
         const auto start = std::chrono::steady_clock::now();
-        operation(last);
+        operation(fresh);
         const auto stop = std::chrono::steady_clock::now();
-        ms.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
+        const double cpuStop = processCpuMs();
+        times.push_back({std::chrono::duration<double, std::milli>(stop - start).count(), cpuStop - cpuStart});
+        last = std::move(fresh);
     }
-    return ms;
+    return times;
 }
 
 // The median of a non-empty list: the middle value, or the mean of the two middle values.
@@ -32,6 +52,17 @@ inline double median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
     return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+}
+
+// Medians of the wall and of the CPU times, each over its own list.
+inline Times medianTimes(const std::vector<Times>& times)
+{
+    std::vector<double> wall, cpu;
+    for (const Times& t : times) {
+        wall.push_back(t.wallMs);
+        cpu.push_back(t.cpuMs);
+    }
+    return {median(wall), median(cpu)};
 }
 
 } // namespace polyfold::bench

@@ -15,7 +15,7 @@ namespace peer {
 
 struct Arguments {
     std::string mesh;
-    int repeat = 5;
+    int repeat = 1;
     long targetFaces = 0;
     std::string decimated;
 };
@@ -30,6 +30,7 @@ inline Arguments parseArguments(int argc, char** argv)
         else if (flag == "--repeat") a.repeat = std::max(1, std::atoi(value));
         else if (flag == "--target-faces") a.targetFaces = std::atol(value);
         else if (flag == "--decimated") a.decimated = value;
+        // --threads: both C++ peers run their operations on one thread either way.
     }
     if (a.mesh.empty() || a.decimated.empty() || a.targetFaces <= 0) {
         std::fprintf(stderr, "usage: %s --mesh FILE --repeat R --target-faces N --decimated FILE\n", argv[0]);
@@ -39,10 +40,10 @@ inline Arguments parseArguments(int argc, char** argv)
 }
 
 inline void report(const char* tool, const char* op, const char* call, std::size_t vertices,
-                   std::size_t faces, double ms, std::size_t outFaces)
+                   std::size_t faces, polyfold::bench::Times t, std::size_t outFaces)
 {
-    std::printf("tool=%s op=%s call=%s vertices=%zu faces=%zu median_ms=%.3f out_faces=%zu\n", tool, op, call,
-                vertices, faces, ms, outFaces);
+    std::printf("tool=%s op=%s call=%s vertices=%zu faces=%zu wall_ms=%.3f cpu_ms=%.3f out_faces=%zu\n", tool, op,
+                call, vertices, faces, t.wallMs, t.cpuMs, outFaces);
     std::fflush(stdout);
 }
 
@@ -52,7 +53,7 @@ inline void report(const char* tool, const char* op, const char* call, std::size
     std::exit(1);
 }
 
-// One tool's operations on one input mesh: each is timed as the median of
+// One tool's operations on one input mesh: each is timed as the medians of
 // `repeat` runs on fresh copies of the input, made outside the timed region,
 // and reported as one line.
 template <typename Mesh>
@@ -69,8 +70,8 @@ public:
     template <typename Operation>
     void run(const char* op, const char* call, Operation operation)
     {
-        const std::vector<double> ms = polyfold::bench::timeOnFreshCopies(input_, repeat_, operation, last_);
-        report(tool_, op, call, vertices_, faces_, polyfold::bench::median(ms), faceCount_(last_));
+        const auto times = polyfold::bench::timeOnFreshCopies(input_, repeat_, operation, last_);
+        report(tool_, op, call, vertices_, faces_, polyfold::bench::medianTimes(times), faceCount_(last_));
     }
 
     // The result of the last repetition of the last operation.

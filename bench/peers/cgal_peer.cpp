@@ -1,6 +1,7 @@
 // CGAL's nearest equivalents of the polyfold-bench operations.
 #include "PeerTiming.h"
 
+#include <CGAL/Polygon_mesh_processing/bbox.h>
 #include <CGAL/Polygon_mesh_processing/smooth_shape.h>
 #include <CGAL/Simple_cartesian.h>
 #include <CGAL/Subdivision_method_3/subdivision_methods_3.h>
@@ -9,13 +10,27 @@
 #include <CGAL/Surface_mesh_simplification/Policies/Edge_collapse/GarlandHeckbert_plane_policies.h>
 #include <CGAL/Surface_mesh_simplification/edge_collapse.h>
 
+#include <algorithm>
+
 using Kernel = CGAL::Simple_cartesian<double>;
 using Mesh = CGAL::Surface_mesh<Kernel::Point_3>;
 
 namespace {
 
-// One implicit mean-curvature step, as polyfold's implicit flow takes one.
-constexpr double smoothingTime = 1e-4;
+// The time step of one implicit mean-curvature step equivalent to
+// polyfold's step of 0.5. Polyfold solves x + s sum_j (w_ij / (2 A_i)) (x - x_j)
+// = x_old with w_ij = cot a + cot b and A_i the area of i's ring, in
+// coordinates scaled so that the largest extent is 20; CGAL solves
+// (M - t L) x = M x_old with L_ij = cot a + cot b and M_ii = A_i / 6 (a sixth
+// of each face's area per corner), so t = s / 12 in those coordinates, and
+// t = s / 12 * (extent / 20)^2 in the file's.
+double equivalentTime(const Mesh& m)
+{
+    const CGAL::Bbox_3 box = CGAL::Polygon_mesh_processing::bbox(m);
+    const double extent = std::max({box.xmax() - box.xmin(), box.ymax() - box.ymin(), box.zmax() - box.zmin()});
+    const double polyfoldStep = 0.5;
+    return polyfoldStep / 12.0 * (extent / 20.0) * (extent / 20.0);
+}
 
 void decimate(Mesh& m, std::size_t targetFaces)
 {
@@ -39,8 +54,9 @@ int main(int argc, char** argv)
         "cgal", input, args.repeat, [](const Mesh& m) { return std::size_t(m.number_of_vertices()); },
         [](const Mesh& m) { return std::size_t(m.number_of_faces()); });
 
-    session.run("implicit-mean-curvature", "smooth_shape(1 iteration)", [](Mesh& m) {
-        CGAL::Polygon_mesh_processing::smooth_shape(m, smoothingTime, CGAL::parameters::number_of_iterations(1));
+    const double time = equivalentTime(input);
+    session.run("implicit-mean-curvature", "smooth_shape(1 iteration, equivalent time)", [time](Mesh& m) {
+        CGAL::Polygon_mesh_processing::smooth_shape(m, time, CGAL::parameters::number_of_iterations(1));
     });
     session.run("loop", "Loop_subdivision", [](Mesh& m) {
         CGAL::Subdivision_method_3::Loop_subdivision(m, CGAL::parameters::number_of_iterations(1));

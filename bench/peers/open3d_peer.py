@@ -1,17 +1,22 @@
-"""Open3D's nearest equivalents of the polyfold-bench operations, on one thread."""
+"""Open3D's nearest equivalents of the polyfold-bench operations: on one
+thread or with its OpenMP loops on every core."""
 import os
 
-os.environ["OMP_NUM_THREADS"] = "1"
+from peer_common import median_ms, parse_arguments, report
+
+ARGS = parse_arguments(__doc__)
+if ARGS.threads == "1":
+    os.environ["OMP_NUM_THREADS"] = "1"
+else:
+    os.environ.pop("OMP_NUM_THREADS", None)
 
 import open3d as o3d  # noqa: E402 (the thread count must be set before the import)
-
-from peer_common import median_ms, parse_arguments, report  # noqa: E402
 
 ITERATIONS = 20
 
 
 def main():
-    args = parse_arguments(__doc__)
+    args = ARGS
     o3d.utility.set_verbosity_level(o3d.utility.VerbosityLevel.Error)
     mesh = o3d.io.read_triangle_mesh(args.mesh)
     vertices, faces = len(mesh.vertices), len(mesh.triangles)

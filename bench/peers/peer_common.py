@@ -1,8 +1,9 @@
 """Shared by the Python peers: command line, timing and result lines.
 
-Every peer times only the operation (median of --repeat runs, the input
-prepared outside the timed region) and prints one line per operation:
-    tool=NAME op=OURS_OP call=PEER_CALL vertices=V faces=F median_ms=T [out_faces=N]
+Every peer times only the operation (medians of --repeat runs, each on a
+fresh copy of the input prepared outside the timed region; wall time and the
+process's CPU time) and prints one line per operation:
+    tool=NAME op=OURS_OP call=PEER_CALL vertices=V faces=F wall_ms=W cpu_ms=C [out_faces=N]
 where OURS_OP is the polyfold-bench operation the call stands for.
 """
 import argparse
@@ -13,7 +14,9 @@ import time
 def parse_arguments(description):
     parser = argparse.ArgumentParser(description=description)
     parser.add_argument("--mesh", required=True, help="input mesh file (.ply)")
-    parser.add_argument("--repeat", type=int, default=5)
+    parser.add_argument("--repeat", type=int, default=1)
+    parser.add_argument("--threads", choices=["1", "all"], default="1",
+                        help="one thread, or the library's own parallel backend on every core")
     parser.add_argument("--target-faces", type=int, required=True,
                         help="face count decimation aims for")
     parser.add_argument("--decimated", required=True,
@@ -22,19 +25,25 @@ def parse_arguments(description):
 
 
 def median_ms(repeat, prepare, operation):
-    """Median milliseconds of operation(prepare()) over repeat runs, and its last result."""
-    times = []
+    """Median (wall, CPU) milliseconds of operation(prepare()) over repeat runs, and its last result."""
+    wall, cpu = [], []
     result = None
     for _ in range(repeat):
         state = prepare()
+        cpu_start = time.process_time()
         start = time.perf_counter()
         result = operation(state)
-        times.append((time.perf_counter() - start) * 1000.0)
-    return statistics.median(times), result
+        wall.append((time.perf_counter() - start) * 1000.0)
+        cpu.append((time.process_time() - cpu_start) * 1000.0)
+    return (statistics.median(wall), statistics.median(cpu)), result
+
+
+def add_times(a, b):
+    return (a[0] + b[0], a[1] + b[1])
 
 
 def report(tool, op, call, vertices, faces, ms, **extra):
     fields = [f"tool={tool}", f"op={op}", f"call={call}", f"vertices={vertices}",
-              f"faces={faces}", f"median_ms={ms:.3f}"]
+              f"faces={faces}", f"wall_ms={ms[0]:.3f}", f"cpu_ms={ms[1]:.3f}"]
     fields += [f"{key}={value}" for key, value in extra.items()]
     print(" ".join(fields), flush=True)

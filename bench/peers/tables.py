@@ -1,27 +1,34 @@
 """Markdown tables from the result lines of bench/peers/run.
 
-Usage: tables.py HEADER_FILE RESULT_FILE...
-Each result file holds the key=value lines of one mesh (polyfold-bench's
-lines tagged tool=polyfold, the peers' lines, and the distance lines
-op=decimate-distance). The header file's text comes first.
+Usage: tables.py --header FILE --single FILE... --all-cores FILE --scaling FILE
+Every result line is key=value fields: tool, op, wall_ms and cpu_ms (one
+round each; the tables give medians over the rounds), or the distance lines
+op=decimate-distance, or polyfold's scaling and memory-floor lines.
+--single files are NAME-file.txt and NAME-locality.txt: one mesh in its file's
+vertex order and renumbered breadth-first.
 """
-import sys
+import argparse
+import statistics
+from collections import defaultdict
 from pathlib import Path
 
 PEERS = [("vtk", "VTK"), ("open3d", "Open3D"), ("openmesh", "OpenMesh"), ("cgal", "CGAL")]
+LABEL = dict(PEERS + [("polyfold", "ours")])
 
-# (ours, peer tool or None for the best peer, required peer/ours ratio, wording)
-SPEED_TARGETS = [
-    ("laplacian", None, 3.0, "Laplacian smoothing >= 3x faster than the best peer"),
-    ("taubin-uniform", None, 3.0, "Taubin smoothing >= 3x faster than the best peer"),
-    ("bilaplacian", None, 3.0, "bi-Laplacian smoothing >= 3x faster than the best peer"),
-    ("curvature", "vtk", 5.0, "curvature >= 5x faster than VTK Maximum + Minimum"),
-    ("loop", "cgal", 1.0, "Loop no slower than CGAL"),
-    ("butterfly", "openmesh", 1.5, "butterfly >= 1.5x faster than OpenMesh"),
-    ("linear", "open3d", 1.0, "linear no slower than Open3D's midpoint"),
-    ("decimate", "vtk", 2.0, "decimation >= 2x faster than VTK"),
-    ("normals", "open3d", 1 / 1.5, "vertex normals within 1.5x of Open3D"),
+# (op, peer or None for the best peer, required ratio, wording, ratio scale):
+# ratio = scale * peer CPU time / our CPU time.
+SINGLE_TARGETS = [
+    ("laplacian", None, 6.0, "Laplacian >= 6x the best peer", 1.0),
+    # VTK's 20 windowed-sinc iterations apply 20 Laplacian passes, our 20 pass pairs 40.
+    ("taubin-uniform", "vtk", 3.0, "Taubin >= 3x VTK's windowed sinc per Laplacian pass", 2.0),
+    ("bilaplacian", "openmesh", 3.0, "bi-Laplacian >= 3x OpenMesh", 1.0),
+    ("loop", "cgal", 1.5, "Loop >= 1.5x CGAL", 1.0),
+    ("butterfly", "openmesh", 1.5, "butterfly >= 1.5x OpenMesh", 1.0),
+    ("linear", "open3d", 1.5, "linear >= 1.5x Open3D's midpoint", 1.0),
+    ("decimate", "vtk", 3.0, "decimation to 10% >= 3x VTK", 1.0),
+    ("implicit-mean-curvature", "cgal", 3.0, "implicit mean-curvature step >= 3x CGAL at the equivalent step", 1.0),
 ]
+SCALED_OPS = ["normals", "curvature", "laplacian", "bilaplacian", "taubin-uniform", "mean-curvature"]
 
 
 def parse(path):
@@ -33,17 +40,22 @@ def parse(path):
     return rows
 
 
-def index(rows):
-    return {(r["tool"], r["op"]): r for r in rows}
+def medians(rows):
+    """(tool, op) -> dict with wall, cpu medians, rounds and the last row's fields."""
+    lists = defaultdict(lambda: {"wall": [], "cpu": [], "row": None})
+    for r in rows:
+        if "wall_ms" not in r:
+            continue
+        cell = lists[(r["tool"], r["op"])]
+        cell["wall"].append(float(r["wall_ms"]))
+        cell["cpu"].append(float(r["cpu_ms"]))
+        cell["row"] = r
+    return {key: {"wall": statistics.median(c["wall"]), "cpu": statistics.median(c["cpu"]),
+                  "rounds": len(c["wall"]), "row": c["row"]} for key, c in lists.items()}
 
 
-def produced(cell):
-    """False for a peer call that gave an empty mesh (it refused the input)."""
-    return cell.get("out_faces") != "0"
-
-
-def ms(cell):
-    return float(cell["median_ms"])
+def distances(rows):
+    return {r["tool"]: r for r in rows if r["op"] == "decimate-distance" and "rms" in r}
 
 
 def figure(x):
@@ -51,84 +63,202 @@ def figure(x):
     return f"{x:.0f}" if x >= 100 else f"{x:.1f}" if x >= 10 else f"{x:.2f}"
 
 
-def speed_table(rows, found):
-    tools = [(key, label) for key, label in PEERS if any(r["tool"] == key for r in rows)]
-    ours = [r for r in rows if r["tool"] == "polyfold" and "median_ms" in r]
-    lines = ["| operation | ours (ms) | " + " | ".join(f"{label} (ms, peer/ours)" for _, label in tools) + " |",
+def produced(cell):
+    """False for a peer call that gave an empty mesh (it refused the input)."""
+    return cell["row"].get("out_faces") != "0"
+
+
+def speed_table(found, tools):
+    lines = ["| operation | ours wall / CPU (ms) | "
+             + " | ".join(f"{LABEL[t]} wall / CPU (ms), CPU ratio" for t in tools) + " |",
              "|---|---:|" + "---:|" * len(tools)]
-    for r in ours:
+    ops = [op for (tool, op) in found if tool == "polyfold"]
+    for op in ops:
+        ours = found[("polyfold", op)]
         cells = []
-        for key, _ in tools:
-            peer = found.get((key, r["op"]))
+        for t in tools:
+            peer = found.get((t, op))
             if not peer:
                 cells.append("-")
             elif not produced(peer):
                 cells.append("no output")
             else:
-                cells.append(f"{figure(ms(peer))} ({ms(peer) / ms(r):.2f}x)")
-        lines.append(f"| {r['op']} | {figure(ms(r))} | " + " | ".join(cells) + " |")
+                cells.append(f"{figure(peer['wall'])} / {figure(peer['cpu'])} ({peer['cpu'] / ours['cpu']:.2f}x)")
+        lines.append(f"| {op} | {figure(ours['wall'])} / {figure(ours['cpu'])} | " + " | ".join(cells) + " |")
     return lines
 
 
-def decimation_table(rows, found):
-    lines = ["| tool | call | time (ms) | faces kept | RMS distance | max distance |",
+def decimation_table(found, dist):
+    lines = ["| tool | call | CPU (ms) | faces kept | RMS distance | max distance |",
              "|---|---|---:|---:|---:|---:|"]
-    for key, label in [("polyfold", "ours")] + PEERS:
-        run, distance = found.get((key, "decimate")), found.get((key, "decimate-distance"))
-        if not run or not distance:
+    for key in ["polyfold"] + [k for k, _ in PEERS]:
+        run, d = found.get((key, "decimate")), dist.get(key)
+        if not run or not d:
             continue
-        call = run.get("call", "Decimator::decimate")
-        lines.append(f"| {label} | {call} | {figure(ms(run))} | {run['out_faces']} | "
-                     f"{float(distance['rms']):.3g} | {float(distance['max']):.3g} |")
+        call = run["row"].get("call", "Decimator::decimate")
+        lines.append(f"| {LABEL[key]} | {call} | {figure(run['cpu'])} | {run['row']['out_faces']} | "
+                     f"{float(d['rms']):.3g} | {float(d['max']):.3g} |")
     return lines
 
 
-def target_lines(found):
+def single_targets(found, dist):
     lines = []
-    for op, tool, required, wording in SPEED_TARGETS:
+    for op, tool, required, wording, scale in SINGLE_TARGETS:
         ours = found.get(("polyfold", op))
-        peers = [found[(key, op)] for key, _ in PEERS
+        peers = [(key, found[(key, op)]) for key, _ in PEERS
                  if (key, op) in found and (tool is None or key == tool) and produced(found[(key, op)])]
         if not ours or not peers:
             lines.append(f"- {wording}: not measured (peer or operation absent)")
             continue
-        best = min(peers, key=ms)
-        ratio = ms(best) / ms(ours)
+        key, best = min(peers, key=lambda kv: kv[1]["cpu"])
+        ratio = scale * best["cpu"] / ours["cpu"]
         verdict = "met" if ratio >= required else "**missed**"
-        lines.append(f"- {wording}: {verdict} ({best['tool']} {figure(ms(best))} ms / ours {figure(ms(ours))} ms"
-                     f" = {ratio:.2f}x)")
-    ours, vtk = found.get(("polyfold", "decimate-distance")), found.get(("vtk", "decimate-distance"))
+        lines.append(f"- {wording}: {verdict} ({LABEL[key]} {figure(best['cpu'])} ms / ours "
+                     f"{figure(ours['cpu'])} ms{' x ' + str(scale) if scale != 1.0 else ''} = {ratio:.2f}x)")
+    ours, vtk = dist.get("polyfold"), dist.get("vtk")
     if ours and vtk:
         ratio = float(ours["rms"]) / float(vtk["rms"])
-        verdict = "met" if ratio <= 1.2 else "**missed**"
-        lines.append(f"- decimation RMS within 1.2x of VTK's: {verdict} (ours / VTK = {ratio:.2f})")
+        verdict = "met" if ratio <= 1.0 else "**missed**"
+        lines.append(f"- decimation RMS distance <= VTK's: {verdict} (ours / VTK = {ratio:.2f})")
     return lines
 
 
-def mesh_section(path):
+def single_section(path):
     rows = parse(path)
-    found = index(rows)
-    ours = next(r for r in rows if r["tool"] == "polyfold")
-    out = [f"## {Path(path).stem}", "",
-           f"{ours['vertices']} vertices, {ours['faces']} faces; repetitions: {ours['repeat']}.", ""]
-    out += speed_table(rows, found) + [""]
-    out += ["Decimation (distances in the file's units, symmetric vertex-to-surface, "
-            "computed by `polyfold-bench --distance` for every tool):", ""]
-    out += decimation_table(rows, found) + [""]
-    out += ["Targets:", ""] + target_lines(found) + [""]
-    peer_sizes = sorted({(r["tool"], r["faces"]) for r in rows
-                         if r["tool"] != "polyfold" and r.get("faces", ours["faces"]) != ours["faces"]})
-    if peer_sizes:
-        out += ["Peers that read a different face count: "
-                + ", ".join(f"{tool} {faces}" for tool, faces in peer_sizes) + ".", ""]
+    found, dist = medians(rows), distances(rows)
+    ours = next(c for (t, _), c in found.items() if t == "polyfold")
+    name = Path(path).stem
+    order = "file order" if name.endswith("-file") else "locality order (renumbered breadth-first)"
+    rounds = ours["rounds"]
+    faces = int(ours["row"]["faces"])
+    note = (" (fewer than 10: 1M faces or more)" if rounds < 10 and faces >= 1000000
+            else " (fewer than 10, as the run was asked)" if rounds < 10 else "")
+    tools = [k for k, _ in PEERS if any(t == k for t, _ in found)]
+    out = [f"### {name.rsplit('-', 1)[0]}, {order}", "",
+           f"{ours['row']['vertices']} vertices, {faces} faces; rounds: {rounds}{note}.", ""]
+    out += speed_table(found, tools) + [""]
+    out += ["Decimation (distances in the file's units, symmetric vertex-to-surface, by `polyfold-bench --distance`):", ""]
+    out += decimation_table(found, dist) + [""]
+    out += ["Targets (single thread, CPU time):", ""] + single_targets(found, dist) + [""]
     return out
 
 
+def all_cores_section(path, single_paths):
+    rows = parse(path)
+    found = medians(rows)
+    if not found:
+        return []
+    ours = found.get(next(k for k in found if k[0] == "polyfold"))
+    mesh = Path(path).stem.replace("-all-cores", "")
+    single = {}
+    for p in single_paths:
+        if Path(p).stem == f"{mesh}-file":
+            single = medians(parse(p))
+    threads = ours["row"].get("threads", "?")
+    out = [f"## All cores: {mesh}, file order", "",
+           f"Every tool on all the cores it is given: ours with POLYFOLD_THREADS unset ({threads} threads), VTK with "
+           "its TBB backend, Open3D with its OpenMP loops (OpenMesh and CGAL have no parallel path for these calls "
+           f"and are left out); rounds: {ours['rounds']}. Wall time in ms; in brackets our speed-up over our own "
+           "single-thread run of the table above and the peer's wall time over ours.", "",
+           "| operation | ours, 1 thread | ours, all cores | VTK, all cores | Open3D, all cores |",
+           "|---|---:|---:|---:|---:|"]
+    for (tool, op), cell in found.items():
+        if tool != "polyfold":
+            continue
+        one = single.get(("polyfold", op))
+        cells = [figure(one["wall"]) if one else "-",
+                 f"{figure(cell['wall'])}" + (f" ({one['wall'] / cell['wall']:.1f}x)" if one else "")]
+        for peer in ["vtk", "open3d"]:
+            p = found.get((peer, op))
+            cells.append(f"{figure(p['wall'])} ({p['wall'] / cell['wall']:.2f}x)" if p and produced(p) else "-")
+        out.append(f"| {op} | " + " | ".join(cells) + " |")
+    return out + [""]
+
+
+def scaling_section(path):
+    rows = parse(path)
+    by_mesh = defaultdict(lambda: defaultdict(dict))
+    skipped, floors, faces = defaultdict(list), {}, {}
+    for r in rows:
+        mesh = r.get("mesh", "?")
+        if r["op"] == "scaling":
+            skipped[mesh].append(r["threads"])
+        elif r["op"] == "memory-floor":
+            floors[mesh] = r
+        elif "wall_ms" in r:
+            by_mesh[mesh][r["op"]][int(r["threads"])] = r
+            faces[mesh] = int(r["faces"])
+    out = ["## Our scaling over threads", ""]
+    for mesh, ops in by_mesh.items():
+        counts = sorted({t for op in ops.values() for t in op})
+        out += [f"### {Path(mesh.replace('loop:', '')).stem}{' refined once by Loop' if mesh.startswith('loop:') else ''}"
+                f" ({faces[mesh]} faces)", "",
+                f"Wall time in ms, median of {next(iter(next(iter(ops.values())).values()))['repeat']} runs; "
+                "in brackets the speed-up over one thread."
+                + (f" Not measured: {', '.join(skipped[mesh])} threads (fewer cores available)." if skipped[mesh] else ""),
+                "",
+                "| operation | " + " | ".join(f"{t} thread{'s' if t > 1 else ''}" for t in counts) + " |",
+                "|---|" + "---:|" * len(counts)]
+        for op, by_threads in ops.items():
+            one = float(by_threads[1]["wall_ms"]) if 1 in by_threads else None
+            cells = []
+            for t in counts:
+                r = by_threads.get(t)
+                if not r:
+                    cells.append("-")
+                    continue
+                w = float(r["wall_ms"])
+                cells.append(figure(w) + (f" ({one / w:.1f}x)" if one and t > 1 else ""))
+            out.append(f"| {op} | " + " | ".join(cells) + " |")
+        out += [""] + scaling_targets(ops, floors.get(mesh), faces[mesh]) + [""]
+    return out
+
+
+def scaling_targets(ops, floor, faces):
+    if faces < 1000000:
+        return ["Targets apply to meshes of 1M faces or more."]
+    lines = ["Targets (all cores, 1M+ faces):", ""]
+    eight = 8
+    for op in SCALED_OPS:
+        r = ops.get(op, {})
+        if 1 not in r or eight not in r:
+            lines.append(f"- {op} >= 6x our single thread at 8 threads: not measured")
+            continue
+        s = float(r[1]["wall_ms"]) / float(r[eight]["wall_ms"])
+        lines.append(f"- {op} >= 6x our single thread at 8 threads: {'met' if s >= 6 else '**missed**'} ({s:.1f}x)")
+    most = max(t for op in ops.values() for t in op)
+    one_iteration = ops.get("laplacian-1", {}).get(most)
+    if floor and one_iteration:
+        ratio = float(one_iteration["wall_ms"]) / float(floor["floor_ms"])
+        lines.append(f"- one Laplacian iteration within 3x of the memory-bandwidth floor: "
+                     f"{'met' if ratio <= 3 else '**missed**'} ({figure(float(one_iteration['wall_ms']))} ms at "
+                     f"{most} threads against a floor of {float(floor['floor_ms']):.2f} ms: "
+                     f"{int(floor['laplacian_bytes']) / 1e6:.1f} MB at {float(floor['bandwidth_gbs']):.1f} GB/s "
+                     f"(triad); {ratio:.1f}x)")
+    for op, wording in [("laplacian-1", "one smoothing iteration"), ("curvature", "curvature"),
+                        ("loop", "one Loop level")]:
+        r = ops.get(op, {}).get(most)
+        if r:
+            w = float(r["wall_ms"])
+            lines.append(f"- {wording} under 100 ms wall: {'met' if w < 100 else '**missed**'} "
+                         f"({figure(w)} ms at {most} threads)")
+    return lines
+
+
 def main():
-    header, *results = sys.argv[1:]
-    lines = [Path(header).read_text().rstrip(), ""]
-    for path in results:
-        lines += mesh_section(path)
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--header", required=True)
+    parser.add_argument("--single", nargs="+", default=[])
+    parser.add_argument("--all-cores")
+    parser.add_argument("--scaling")
+    args = parser.parse_args()
+    lines = [Path(args.header).read_text().rstrip(), "", "## One thread per tool", ""]
+    for path in args.single:
+        lines += single_section(path)
+    if args.all_cores:
+        lines += all_cores_section(args.all_cores, args.single)
+    if args.scaling:
+        lines += scaling_section(args.scaling)
     print("\n".join(lines))
 
 

@@ -1,7 +1,8 @@
-"""VTK's nearest equivalents of the polyfold-bench operations, on one thread."""
+"""VTK's nearest equivalents of the polyfold-bench operations: on one thread
+(the Sequential SMP backend) or with its TBB backend on every core."""
 import vtk
 
-from peer_common import median_ms, parse_arguments, report
+from peer_common import add_times, median_ms, parse_arguments, report
 
 ITERATIONS = 20
 
@@ -70,8 +71,12 @@ def update(state):
 
 def main():
     args = parse_arguments(__doc__)
-    vtk.vtkSMPTools.SetBackend("Sequential")
-    vtk.vtkSMPTools.Initialize(1)
+    if args.threads == "1":
+        vtk.vtkSMPTools.SetBackend("Sequential")
+        vtk.vtkSMPTools.Initialize(1)
+    else:
+        vtk.vtkSMPTools.SetBackend("TBB")
+        vtk.vtkSMPTools.Initialize()
     vtk.vtkObject.GlobalWarningDisplayOff()
     reader = vtk.vtkPLYReader()
     reader.SetFileName(args.mesh)
@@ -81,14 +86,15 @@ def main():
 
     def run(op, call, make):
         ms, out = median_ms(args.repeat, lambda: make(mesh), update)
-        report("vtk", op, call, vertices, faces, ms, out_faces=out.GetNumberOfCells())
+        report("vtk", op, call, vertices, faces, ms, out_faces=out.GetNumberOfCells(),
+               backend=vtk.vtkSMPTools.GetBackend())
         return ms, out
 
     run("normals", "vtkPolyDataNormals", normals)
     ms_max, _ = median_ms(args.repeat, lambda: curvature("Maximum")(mesh), update)
     ms_min, _ = median_ms(args.repeat, lambda: curvature("Minimum")(mesh), update)
     report("vtk", "curvature", "vtkCurvatures(Maximum)+vtkCurvatures(Minimum)", vertices, faces,
-           ms_max + ms_min)
+           add_times(ms_max, ms_min), backend=vtk.vtkSMPTools.GetBackend())
     run("laplacian", "vtkSmoothPolyDataFilter", smooth_laplacian)
     run("taubin-uniform", "vtkWindowedSincPolyDataFilter", smooth_windowed_sinc)
     run("loop", "vtkLoopSubdivisionFilter", subdivision(vtk.vtkLoopSubdivisionFilter))

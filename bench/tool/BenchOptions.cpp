@@ -5,11 +5,14 @@
 namespace polyfold::bench {
 
 const std::string_view usageText =
-    "usage: polyfold-bench --op OP --mesh FILE|sphere100k [--repeat R] [--rate X]\n"
+    "usage: polyfold-bench --op OP[,OP...]|all --mesh MESH [--repeat R] [--rate X]\n"
     "                      [--out FILE] [--save FILE]\n"
     "       polyfold-bench --list\n"
     "       polyfold-bench --distance A B\n"
-    "       polyfold-bench --mesh FILE|sphere100k --export FILE\n";
+    "       polyfold-bench --mesh MESH --export FILE [--order file|locality]\n"
+    "       polyfold-bench --mesh MESH --floor\n"
+    "MESH: a mesh file, sphere100k, sphere1m, or loop:FILE (FILE refined once by Loop).\n"
+    "POLYFOLD_THREADS sets the thread count (default: every core).\n";
 
 namespace {
 
@@ -49,7 +52,12 @@ BenchOptions parseOptions(int argc, char** argv)
         else if (flag == "--export") {
             o.mode = BenchMode::Export;
             o.exportTo = value();
-        } else if (flag == "--list") o.mode = BenchMode::List;
+        } else if (flag == "--order") {
+            const std::string order = value();
+            if (order != "file" && order != "locality") throw std::invalid_argument("--order takes file or locality");
+            o.localityOrder = order == "locality";
+        } else if (flag == "--floor") o.mode = BenchMode::Floor;
+        else if (flag == "--list") o.mode = BenchMode::List;
         else if (flag == "--distance") {
             o.mode = BenchMode::Distance;
             o.first = value();
@@ -58,7 +66,8 @@ BenchOptions parseOptions(int argc, char** argv)
     }
     if (o.mode == BenchMode::Run && (o.op.empty() || o.mesh.empty()))
         throw std::invalid_argument("--op and --mesh are required");
-    if (o.mode == BenchMode::Export && o.mesh.empty()) throw std::invalid_argument("--export needs --mesh");
+    if ((o.mode == BenchMode::Export || o.mode == BenchMode::Floor) && o.mesh.empty())
+        throw std::invalid_argument("--export and --floor need --mesh");
     return o;
 }
 

@@ -57,6 +57,8 @@ constexpr Operation table[] = {
      [](TriangleMesh& m, const OperationSettings&) {
          smooth(m, [](Smoother& s) { s.laplacianFlow(flowIterations, flowStep); });
      }},
+    {"laplacian-1", "laplacianFlow, one iteration, step 0.5",
+     [](TriangleMesh& m, const OperationSettings&) { smooth(m, [](Smoother& s) { s.laplacianFlow(1, flowStep); }); }},
     {"mean-curvature", "meanCurvatureFlow, 20 iterations, step 0.001",
      [](TriangleMesh& m, const OperationSettings&) {
          smooth(m, [](Smoother& s) { s.meanCurvatureFlow(flowIterations, curvatureFlowStep); });

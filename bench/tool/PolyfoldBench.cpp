@@ -3,6 +3,7 @@
 // with other geometry tools in bench/peers.
 #include "bench/simplify/SurfaceDistance.h"
 #include "bench/tool/BenchOptions.h"
+#include "bench/tool/MemoryFloor.h"
 #include "bench/tool/MeshInput.h"
 #include "bench/tool/Operations.h"
 #include "bench/tool/Timing.h"
@@ -30,30 +31,51 @@ std::string distanceFields(const SurfaceDistance& d)
     return s.str();
 }
 
-std::string runOperation(const BenchOptions& o)
+std::vector<const Operation*> selectedOperations(const std::string& names)
 {
-    const Operation* op = findOperation(o.op);
-    if (!op) throw std::invalid_argument("unknown operation " + o.op + " (see --list)");
+    std::vector<const Operation*> selected;
+    if (names == "all") {
+        for (const Operation& op : operations()) selected.push_back(&op);
+        return selected;
+    }
+    std::istringstream list(names);
+    for (std::string name; std::getline(list, name, ',');) {
+        const Operation* op = findOperation(name);
+        if (!op) throw std::invalid_argument("unknown operation " + name + " (see --list)");
+        selected.push_back(op);
+    }
+    return selected;
+}
+
+// One line per operation, in the order given.
+std::string runOperations(const BenchOptions& o)
+{
     const TriangleMesh input = loadBenchMesh(o.mesh);
     const OperationSettings settings{o.rate};
-    TriangleMesh result;
-    const Timing t = timeOperation(input, o.repeat, [&](TriangleMesh& m) { op->run(m, settings); }, result);
-
-    std::ostringstream line;
-    line << "op=" << op->name << " mesh=" << o.mesh << " vertices=" << input.countUsedVertices()
-         << " faces=" << input.countLiveFaces() << " threads=" << threadCount() << " repeat=" << o.repeat
-         << " median_ms=" << t.medianMs
-         << " min_ms=" << t.minMs;
-    if (op->name == "decimate") {
-        // Distances in file units: both meshes share the input's normalisation.
-        result.buildConnectivity();
-        SurfaceDistance d = symmetricDistance(input, result);
-        d.rms *= input.fileScale;
-        d.max *= input.fileScale;
-        line << " rate=" << o.rate << ' ' << distanceFields(d);
+    std::ostringstream lines;
+    for (const Operation* op : selectedOperations(o.op)) {
+        TriangleMesh result;
+        const Timing t = timeOperation(input, o.repeat, [&](TriangleMesh& m) { op->run(m, settings); }, result);
+        lines << "op=" << op->name << " mesh=" << o.mesh << " vertices=" << input.countUsedVertices()
+              << " faces=" << input.countLiveFaces() << " threads=" << threadCount() << " repeat=" << o.repeat
+              << " wall_ms=" << t.median.wallMs << " cpu_ms=" << t.median.cpuMs << " min_wall_ms=" << t.minWallMs;
+        if (op->name == "decimate") lines << " rate=" << o.rate;
+        lines << " out_vertices=" << result.countUsedVertices() << " out_faces=" << result.countLiveFaces() << '\n';
+        if (op->name == "decimate" && !o.save.empty()) saveInFileCoordinates(std::move(result), o.save);
     }
-    line << " out_vertices=" << result.countUsedVertices() << " out_faces=" << result.countLiveFaces();
-    if (!o.save.empty()) saveInFileCoordinates(std::move(result), o.save);
+    std::string text = lines.str();
+    if (!text.empty()) text.pop_back();
+    return text;
+}
+
+std::string measureFloor(const BenchOptions& o)
+{
+    const TriangleMesh mesh = loadBenchMesh(o.mesh);
+    const MemoryFloor floor = laplacianFloor(mesh);
+    std::ostringstream line;
+    line << "op=memory-floor mesh=" << o.mesh << " vertices=" << mesh.countUsedVertices()
+         << " faces=" << mesh.countLiveFaces() << " threads=" << threadCount() << " bandwidth_gbs=" << floor.gigabytesPerSecond
+         << " laplacian_bytes=" << floor.bytesPerIteration << " floor_ms=" << floor.milliseconds;
     return line.str();
 }
 
@@ -71,9 +93,14 @@ int main(int argc, char** argv)
         std::string line;
         switch (o.mode) {
         case BenchMode::List: listOperations(); return 0;
-        case BenchMode::Export: saveInFileCoordinates(loadBenchMesh(o.mesh), o.exportTo); return 0;
+        case BenchMode::Export: {
+            const TriangleMesh mesh = loadBenchMesh(o.mesh);
+            saveInFileCoordinates(o.localityOrder ? renumberedInLocalityOrder(mesh) : mesh, o.exportTo);
+            return 0;
+        }
+        case BenchMode::Floor: line = measureFloor(o); break;
         case BenchMode::Distance: line = measureDistance(o); break;
-        case BenchMode::Run: line = runOperation(o); break;
+        case BenchMode::Run: line = runOperations(o); break;
         }
         if (o.out.empty()) {
             std::cout << line << std::endl;

@@ -41,12 +41,14 @@ private:
 Timing timeOperation(const TriangleMesh& input, int repeat,
                      const std::function<void(TriangleMesh&)>& operation, TriangleMesh& result)
 {
-    std::vector<double> ms;
+    std::vector<Times> times;
     {
         const SilencedStdout quiet;
-        ms = timeOnFreshCopies(input, repeat, operation, result);
+        times = timeOnFreshCopies(input, repeat, operation, result);
     }
-    return {median(ms), *std::min_element(ms.begin(), ms.end())};
+    double fastest = times.front().wallMs;
+    for (const Times& t : times) fastest = std::min(fastest, t.wallMs);
+    return {medianTimes(times), fastest};
 }
 
 } // namespace polyfold::bench

@@ -1,6 +1,7 @@
-// Median wall-clock time of an operation over fresh copies of one mesh.
+// Median wall and CPU times of an operation over fresh copies of one mesh.
 #pragma once
 
+#include "bench/common/FreshCopyTiming.h"
 #include "mesh/TriangleMesh.h"
 
 #include <functional>
@@ -8,8 +9,8 @@
 namespace polyfold::bench {
 
 struct Timing {
-    double medianMs = 0.0;
-    double minMs = 0.0;
+    Times median;
+    double minWallMs = 0.0;
 };
 
 // Runs `operation` `repeat` times, each on a copy of `input` made outside the

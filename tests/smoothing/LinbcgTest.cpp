@@ -191,4 +191,46 @@ TEST(Linbcg, DivergingIterationsReturnTheIterateWithTheSmallestError)
     EXPECT_LT(s.err, residualOf(3, rows, b, b));
 }
 
+// Systems solved side by side end exactly as each solved alone: the same
+// bits in x, the same iteration count, error and printed lines, in system
+// order. The three here stop differently: within tolerance, by breakdown
+// after diverging (kept best iterate), and at once (zero residual).
+TEST(Linbcg, SystemsSolvedTogetherEndAsEachAlone)
+{
+    const std::vector<double> rows = {0, -3, 1, -3, 1, 0, -3, 1, 0};
+    const SparseMatrix m = denseMatrix(3, rows);
+    const std::vector<double> converging = {0, 1, 0, 0};
+    const std::vector<double> diverging = {0, 2, 3, -3};
+    const std::vector<double> zero(4, 0.0);
+    const std::vector<std::vector<double>> rightHandSides = {converging, diverging, zero};
+    const double tol = 1e-5;
+
+    std::vector<Solve> alone;
+    std::vector<std::string> lines;
+    for (const std::vector<double>& b : rightHandSides) {
+        alone.push_back(solve(m, 3, b, b, tol));
+        lines.insert(lines.end(), alone.back().lines.begin(), alone.back().lines.end());
+    }
+    ASSERT_GT(alone[0].iter, 0);
+    ASSERT_GT(alone[1].lines.size(), alone[0].lines.size());
+    ASSERT_EQ(alone[2].iter, 0);
+
+    std::vector<std::vector<double>> x = rightHandSides;
+    std::vector<SparseMatrix::System> systems;
+    for (std::size_t s = 0; s < x.size(); ++s) systems.push_back({rightHandSides[s], x[s]});
+    ::testing::internal::CaptureStdout();
+    m.linbcgTogether(3, systems, 1, tol, 100);
+    std::fflush(stdout);
+    std::istringstream out(::testing::internal::GetCapturedStdout());
+    std::vector<std::string> together;
+    for (std::string line; std::getline(out, line);) together.push_back(line);
+
+    EXPECT_EQ(together, lines);
+    for (std::size_t s = 0; s < x.size(); ++s) {
+        EXPECT_EQ(x[s], alone[s].x) << s;
+        EXPECT_EQ(systems[s].iter, alone[s].iter) << s;
+        EXPECT_EQ(systems[s].err, alone[s].err) << s;
+    }
+}
+
 } // namespace
