@@ -13,6 +13,7 @@
 #include "io/MeshFileIO.h"
 #include "render/ViewSetup.h"
 #include "render/headless/HeadlessContext.h"
+#include "smoothing/SolverLog.h"
 #include "tests/app_core/DocumentFakes.h"
 #include "tests/app_core/TempFiles.h"
 #include "tests/support/HostileFiles.h"
@@ -30,8 +31,6 @@
 #include <set>
 #include <thread>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 using namespace polyfold;
 using namespace polyfold::testing;
@@ -124,26 +123,14 @@ public:
     Deadline& operator=(const Deadline&) = delete;
 };
 
-// The solver prints a line per iteration; ten thousand steps print millions.
+// The solver's line per iteration stays off standard output (ten thousand
+// steps would print millions), while a failing expectation still shows.
 class QuietStdout {
 public:
-    QuietStdout()
-    {
-        std::fflush(stdout);
-        saved_ = ::dup(1);
-        const int sink = ::open("/dev/null", O_WRONLY);
-        ::dup2(sink, 1);
-        ::close(sink);
-    }
-    ~QuietStdout()
-    {
-        std::fflush(stdout);
-        ::dup2(saved_, 1);
-        ::close(saved_);
-    }
-
-private:
-    int saved_ = -1;
+    QuietStdout() { setSolverProgressStream(nullptr); }
+    ~QuietStdout() { setSolverProgressStream(stdout); }
+    QuietStdout(const QuietStdout&) = delete;
+    QuietStdout& operator=(const QuietStdout&) = delete;
 };
 
 // Every command id of the document menu that has an operation; opening and
