@@ -1,6 +1,7 @@
 // polyfold-batch: runs a script of document commands without a window.
 #include "app/batch/BatchSession.h"
 #include "app/batch/ScriptLexer.h"
+#include "mesh/ProcessMemory.h"
 #include "smoothing/SolverLog.h"
 
 #include <fstream>
@@ -22,6 +23,7 @@ int usage(const char* message)
 
 int main(int argc, char** argv)
 {
+    keepFreedMemoryForReuse();
     bool keepGoing = false;
     // Standard output carries only what the script asks for (info lines); the
     // solver's per-iteration lines go to standard error with --verbose.

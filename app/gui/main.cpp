@@ -5,11 +5,13 @@
 #include "app/gui/CPolyfoldView.h"
 #include "app/gui/RuntimeDirectory.h"
 #include "app/gui/ScreenshotRun.h"
+#include "mesh/ProcessMemory.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    polyfold::keepFreedMemoryForReuse();
     polyfold::gui::ensureRuntimeDirectory();
     QSurfaceFormat::setDefaultFormat(polyfold::gui::viewSurfaceFormat());
     QApplication application(argc, argv);

@@ -42,8 +42,8 @@ inline Arguments parseArguments(int argc, char** argv)
 inline void report(const char* tool, const char* op, const char* call, std::size_t vertices,
                    std::size_t faces, polyfold::bench::Times t, std::size_t outFaces)
 {
-    std::printf("tool=%s op=%s call=%s vertices=%zu faces=%zu wall_ms=%.3f cpu_ms=%.3f out_faces=%zu\n", tool, op,
-                call, vertices, faces, t.wallMs, t.cpuMs, outFaces);
+    std::printf("tool=%s op=%s call=%s vertices=%zu faces=%zu wall_ms=%.3f cpu_ms=%.3f minor_faults=%.0f out_faces=%zu\n", tool, op,
+                call, vertices, faces, t.wallMs, t.cpuMs, t.minorFaults, outFaces);
     std::fflush(stdout);
 }
 

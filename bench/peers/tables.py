@@ -42,15 +42,18 @@ def parse(path):
 
 def medians(rows):
     """(tool, op) -> dict with wall, cpu medians, rounds and the last row's fields."""
-    lists = defaultdict(lambda: {"wall": [], "cpu": [], "row": None})
+    lists = defaultdict(lambda: {"wall": [], "cpu": [], "faults": [], "row": None})
     for r in rows:
         if "wall_ms" not in r:
             continue
         cell = lists[(r["tool"], r["op"])]
         cell["wall"].append(float(r["wall_ms"]))
         cell["cpu"].append(float(r["cpu_ms"]))
+        if "minor_faults" in r:
+            cell["faults"].append(float(r["minor_faults"]))
         cell["row"] = r
     return {key: {"wall": statistics.median(c["wall"]), "cpu": statistics.median(c["cpu"]),
+                  "faults": statistics.median(c["faults"]) if c["faults"] else None,
                   "rounds": len(c["wall"]), "row": c["row"]} for key, c in lists.items()}
 
 
@@ -101,6 +104,58 @@ def decimation_table(found, dist):
     return lines
 
 
+def target_ratios(found, dist):
+    """(wording, ratio or None, met) per single-thread target."""
+    out = []
+    for op, tool, required, wording, scale in SINGLE_TARGETS:
+        ours = found.get(("polyfold", op))
+        peers = [found[(key, op)] for key, _ in PEERS
+                 if (key, op) in found and (tool is None or key == tool) and produced(found[(key, op)])]
+        if not ours or not peers:
+            out.append((wording, None, False))
+            continue
+        ratio = scale * min(p["cpu"] for p in peers) / ours["cpu"]
+        out.append((wording, ratio, ratio >= required))
+    ours, vtk = dist.get("polyfold"), dist.get("vtk")
+    if ours and vtk:
+        ratio = float(ours["rms"]) / float(vtk["rms"])
+        out.append(("decimation RMS distance <= VTK's (ours / VTK)", ratio, ratio <= 1.0))
+    return out
+
+
+def summary(single_paths):
+    """One row per single-thread target, one column per mesh and vertex order."""
+    columns, cells = [], {}
+    for path in single_paths:
+        rows = parse(path)
+        name = Path(path).stem
+        column = name.rsplit("-", 1)[0] + (", file order" if name.endswith("-file") else ", locality order")
+        columns.append(column)
+        for wording, ratio, met in target_ratios(medians(rows), distances(rows)):
+            cells[(wording, column)] = "-" if ratio is None else f"{ratio:.2f}{'' if met else ' **missed**'}"
+    wordings = list(dict.fromkeys(w for (w, _) in cells))
+    lines = ["## Targets at a glance (one thread, CPU time; the ratio peer / ours, or ours / VTK for the RMS)", "",
+             "| target | " + " | ".join(columns) + " |", "|---|" + "---:|" * len(columns)]
+    for w in wordings:
+        lines.append(f"| {w} | " + " | ".join(cells.get((w, c), "-") for c in columns) + " |")
+    return lines + [""]
+
+
+SUBDIVISION_OPS = ["loop", "butterfly", "linear"]
+
+
+def fault_table(found):
+    """Page faults per subdivision call, for the tools that count them (the C++ programs)."""
+    tools = [k for k in ["polyfold"] + [k for k, _ in PEERS]
+             if any(found.get((k, op), {}).get("faults") is not None for op in SUBDIVISION_OPS)]
+    lines = ["| operation | " + " | ".join(LABEL[t] for t in tools) + " |", "|---|" + "---:|" * len(tools)]
+    for op in SUBDIVISION_OPS:
+        cells = [found.get((t, op), {}).get("faults") for t in tools]
+        if any(c is not None for c in cells):
+            lines.append(f"| {op} | " + " | ".join("-" if c is None else f"{c:.0f}" for c in cells) + " |")
+    return lines
+
+
 def single_targets(found, dist):
     lines = []
     for op, tool, required, wording, scale in SINGLE_TARGETS:
@@ -139,6 +194,8 @@ def single_section(path):
     out += speed_table(found, tools) + [""]
     out += ["Decimation (distances in the file's units, symmetric vertex-to-surface, by `polyfold-bench --distance`):", ""]
     out += decimation_table(found, dist) + [""]
+    out += ["Page faults per subdivision call (median minor faults; the Python tools do not count them):", ""]
+    out += fault_table(found) + [""]
     out += ["Targets (single thread, CPU time):", ""] + single_targets(found, dist) + [""]
     return out
 
@@ -252,7 +309,10 @@ def main():
     parser.add_argument("--all-cores")
     parser.add_argument("--scaling")
     args = parser.parse_args()
-    lines = [Path(args.header).read_text().rstrip(), "", "## One thread per tool", ""]
+    lines = [Path(args.header).read_text().rstrip(), ""]
+    if args.single:
+        lines += summary(args.single)
+    lines += ["## One thread per tool", ""]
     for path in args.single:
         lines += single_section(path)
     if args.all_cores:

@@ -8,6 +8,7 @@
 #include "bench/tool/Operations.h"
 #include "bench/tool/Timing.h"
 #include "mesh/Parallel.h"
+#include "mesh/ProcessMemory.h"
 
 #include <exception>
 #include <fstream>
@@ -58,7 +59,8 @@ std::string runOperations(const BenchOptions& o)
         const Timing t = timeOperation(input, o.repeat, [&](TriangleMesh& m) { op->run(m, settings); }, result);
         lines << "op=" << op->name << " mesh=" << o.mesh << " vertices=" << input.countUsedVertices()
               << " faces=" << input.countLiveFaces() << " threads=" << threadCount() << " repeat=" << o.repeat
-              << " wall_ms=" << t.median.wallMs << " cpu_ms=" << t.median.cpuMs << " min_wall_ms=" << t.minWallMs;
+              << " wall_ms=" << t.median.wallMs << " cpu_ms=" << t.median.cpuMs << " min_wall_ms=" << t.minWallMs
+              << " minor_faults=" << t.median.minorFaults;
         if (op->name == "decimate") lines << " rate=" << o.rate;
         lines << " out_vertices=" << result.countUsedVertices() << " out_faces=" << result.countLiveFaces() << '\n';
         if (op->name == "decimate" && !o.save.empty()) saveInFileCoordinates(std::move(result), o.save);
@@ -88,6 +90,7 @@ std::string measureDistance(const BenchOptions& o)
 
 int main(int argc, char** argv)
 {
+    keepFreedMemoryForReuse();
     try {
         const BenchOptions o = parseOptions(argc, argv);
         std::string line;

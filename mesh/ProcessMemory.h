@@ -1,0 +1,15 @@
+// Allocator settings for the programs (desktop, batch tool, benchmarks; not
+// the Python module, which lives in someone else's process). Mesh arrays are
+// freed and allocated again on every edit; by default the C library hands
+// large blocks back to the system at once, so each new array is page-faulted
+// in afresh, which costs as much as the arithmetic of a subdivision level on
+// a small mesh. Kept blocks are reused without faults.
+#pragma once
+
+namespace polyfold {
+
+// Blocks up to 32 MiB come from the heap and stay there when freed; free
+// memory at the heap's top is returned above 256 MiB. Call once at start-up.
+void keepFreedMemoryForReuse();
+
+} // namespace polyfold
