@@ -271,9 +271,13 @@ def scaling_section(path):
     return out
 
 
+# The all-cores targets name 1M-face meshes; the generated sphere1m has 999,698.
+ONE_MILLION_FACES = 990000
+
+
 def scaling_targets(ops, floor, faces):
-    if faces < 1000000:
-        return ["Targets apply to meshes of 1M faces or more."]
+    if faces < ONE_MILLION_FACES:
+        return ["Targets apply to meshes of 1M faces or more (to within 1%)."]
     lines = ["Targets (all cores, 1M+ faces):", ""]
     eight = 8
     for op in SCALED_OPS:
@@ -292,6 +296,11 @@ def scaling_targets(ops, floor, faces):
                      f"{most} threads against a floor of {float(floor['floor_ms']):.2f} ms: "
                      f"{int(floor['laplacian_bytes']) / 1e6:.1f} MB at {float(floor['bandwidth_gbs']):.1f} GB/s "
                      f"(triad); {ratio:.1f}x)")
+        twenty = ops.get("laplacian", {}).get(most)
+        if twenty:
+            each = float(twenty["wall_ms"]) / 20
+            lines.append(f"  - the same iteration inside a 20-iteration call (set-up shared): {figure(each)} ms, "
+                         f"{each / float(floor['floor_ms']):.1f}x the floor")
     for op, wording in [("laplacian-1", "one smoothing iteration"), ("curvature", "curvature"),
                         ("loop", "one Loop level")]:
         r = ops.get(op, {}).get(most)
