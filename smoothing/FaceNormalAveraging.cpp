@@ -2,6 +2,7 @@
 #include "smoothing/FaceNormalAveraging.h"
 
 #include "mesh/Parallel.h"
+#include "smoothing/FaceGeometry.h"
 #include "smoothing/VertexMeetFaces.h"
 
 #include <cmath>
@@ -10,24 +11,6 @@
 namespace polyfold {
 
 namespace {
-
-struct FaceGeometry {
-    std::vector<double> area;
-    std::vector<Vec3d> centroid;
-};
-
-// Areas and centroids of the live faces; deleted faces get zeros.
-FaceGeometry faceGeometry(const TriangleMesh& mesh)
-{
-    FaceGeometry g{std::vector<double>(mesh.faceCount, 0.0), std::vector<Vec3d>(mesh.faceCount)};
-    parallelFor(mesh.faceCount, [&](std::size_t face) {
-        const int f = static_cast<int>(face);
-        if (!mesh.isLive(f)) return;
-        g.area[f] = mesh.faceArea(f);
-        g.centroid[f] = mesh.faceCentroid(f);
-    });
-    return g;
-}
 
 class NormalAverage {
 public:

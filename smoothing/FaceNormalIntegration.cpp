@@ -2,6 +2,7 @@
 // to filtered normals); Yagou, Ohtake and Belyaev 2002 (distance error).
 #include "smoothing/FaceNormalIntegration.h"
 
+#include "smoothing/FaceGeometry.h"
 #include "smoothing/JacobiStep.h"
 
 #include <cmath>
@@ -88,14 +89,9 @@ Vec3d derivativePowerDisplacement(const TriangleMesh& mesh, int i, int power)
 void integrateByDistance(TriangleMesh& mesh, float stepSize)
 {
     if (!canIntegrate(mesh)) return;
-    std::vector<double> area(mesh.faceCount, 0.0);
-    std::vector<Vec3d> centroid(mesh.faceCount);
-    parallelFor(mesh.faceCount, [&](std::size_t face) {
-        const int f = static_cast<int>(face);
-        if (!mesh.isLive(f)) return;
-        area[f] = mesh.faceArea(f);
-        centroid[f] = mesh.faceCentroid(f);
-    });
+    const FaceGeometry geometry = faceGeometry(mesh);
+    const std::vector<double>& area = geometry.area;
+    const std::vector<Vec3d>& centroid = geometry.centroid;
     JacobiSteps steps(mesh);
     steps.step(stepSize, [&](int i) -> Vec3d {
         if (mesh.vertexKind[i] != VertexKind::Interior) return {};

@@ -35,8 +35,9 @@ RenumberedVertices renumberedForFlow(TriangleMesh& mesh);
 void writeBackPositions(const RenumberedVertices& renumbered, TriangleMesh& mesh);
 
 // flow(FlowMesh&) on the renumbered copy when worthRenumbering(mesh, sweeps),
-// on the mesh's own arrays otherwise; the mesh is marked changed. Positions reached before an exception
-// are written back as well, as a flow on the mesh itself would have left them.
+// on the mesh's own arrays otherwise; the mesh is marked changed. Positions
+// reached before an exception are written back as well, as a flow on the
+// mesh itself would have left them.
 template <typename Flow>
 void runInLocalityOrder(TriangleMesh& mesh, int sweeps, Flow&& flow)
 {

@@ -91,7 +91,6 @@ int medianCandidate(std::vector<MedianCandidate>& candidates)
     return candidates[k - 1].face;
 }
 
-
 void medianFaceNormals(TriangleMesh& mesh, const MedianSelection& selection)
 {
     if (!hasFaceNormalData(mesh)) return;
