@@ -104,22 +104,28 @@ def decimation_table(found, dist):
     return lines
 
 
-def target_ratios(found, dist):
-    """(wording, ratio or None, met) per single-thread target."""
+RMS_WORDING = "decimation RMS distance <= VTK's"
+
+
+def target_results(found, dist):
+    """Per single-thread target: (wording, ratio or None when unmeasured, met, how the ratio was formed)."""
     out = []
     for op, tool, required, wording, scale in SINGLE_TARGETS:
         ours = found.get(("polyfold", op))
-        peers = [found[(key, op)] for key, _ in PEERS
+        peers = [(key, found[(key, op)]) for key, _ in PEERS
                  if (key, op) in found and (tool is None or key == tool) and produced(found[(key, op)])]
         if not ours or not peers:
-            out.append((wording, None, False))
+            out.append((wording, None, False, ""))
             continue
-        ratio = scale * min(p["cpu"] for p in peers) / ours["cpu"]
-        out.append((wording, ratio, ratio >= required))
+        key, best = min(peers, key=lambda kv: kv[1]["cpu"])
+        ratio = scale * best["cpu"] / ours["cpu"]
+        how = (f"{LABEL[key]} {figure(best['cpu'])} ms / ours {figure(ours['cpu'])} ms"
+               f"{' x ' + str(scale) if scale != 1.0 else ''} = {ratio:.2f}x")
+        out.append((wording, ratio, ratio >= required, how))
     ours, vtk = dist.get("polyfold"), dist.get("vtk")
     if ours and vtk:
         ratio = float(ours["rms"]) / float(vtk["rms"])
-        out.append(("decimation RMS distance <= VTK's (ours / VTK)", ratio, ratio <= 1.0))
+        out.append((RMS_WORDING, ratio, ratio <= 1.0, f"ours / VTK = {ratio:.2f}"))
     return out
 
 
@@ -131,7 +137,9 @@ def summary(single_paths):
         name = Path(path).stem
         column = name.rsplit("-", 1)[0] + (", file order" if name.endswith("-file") else ", locality order")
         columns.append(column)
-        for wording, ratio, met in target_ratios(medians(rows), distances(rows)):
+        for wording, ratio, met, _ in target_results(medians(rows), distances(rows)):
+            if wording == RMS_WORDING:
+                wording += " (ours / VTK)"
             cells[(wording, column)] = "-" if ratio is None else f"{ratio:.2f}{'' if met else ' **missed**'}"
     wordings = list(dict.fromkeys(w for (w, _) in cells))
     lines = ["## Targets at a glance (one thread, CPU time; the ratio peer / ours, or ours / VTK for the RMS)", "",
@@ -158,23 +166,11 @@ def fault_table(found):
 
 def single_targets(found, dist):
     lines = []
-    for op, tool, required, wording, scale in SINGLE_TARGETS:
-        ours = found.get(("polyfold", op))
-        peers = [(key, found[(key, op)]) for key, _ in PEERS
-                 if (key, op) in found and (tool is None or key == tool) and produced(found[(key, op)])]
-        if not ours or not peers:
+    for wording, ratio, met, how in target_results(found, dist):
+        if ratio is None:
             lines.append(f"- {wording}: not measured (peer or operation absent)")
-            continue
-        key, best = min(peers, key=lambda kv: kv[1]["cpu"])
-        ratio = scale * best["cpu"] / ours["cpu"]
-        verdict = "met" if ratio >= required else "**missed**"
-        lines.append(f"- {wording}: {verdict} ({LABEL[key]} {figure(best['cpu'])} ms / ours "
-                     f"{figure(ours['cpu'])} ms{' x ' + str(scale) if scale != 1.0 else ''} = {ratio:.2f}x)")
-    ours, vtk = dist.get("polyfold"), dist.get("vtk")
-    if ours and vtk:
-        ratio = float(ours["rms"]) / float(vtk["rms"])
-        verdict = "met" if ratio <= 1.0 else "**missed**"
-        lines.append(f"- decimation RMS distance <= VTK's: {verdict} (ours / VTK = {ratio:.2f})")
+        else:
+            lines.append(f"- {wording}: {'met' if met else '**missed**'} ({how})")
     return lines
 
 
