@@ -4,15 +4,28 @@
 // sign leaves a sum unchanged (a sum that starts at +0 never becomes -0).
 #include "mesh/FaceAndVertexNormals.h"
 
+#include <algorithm>
+#include <array>
+
 namespace polyfold {
+
+namespace {
+
+inline Vec3d faceCross(const TriangleMesh& mesh, const Face& t)
+{
+    const Vec3f a = mesh.vertices[t[0]], b = mesh.vertices[t[1]], c = mesh.vertices[t[2]];
+    return cross(differenceAsDouble(b, a), differenceAsDouble(c, a));
+}
+
+// Rings up to this size are sorted on the stack.
+constexpr std::size_t kStackRing = 32;
+
+} // namespace
 
 void computeFaceAndVertexNormals(TriangleMesh& mesh)
 {
     mesh.markChanged();
-    const auto crossOf = [&](const Face& t) {
-        const Vec3f a = mesh.vertices[t[0]], b = mesh.vertices[t[1]], c = mesh.vertices[t[2]];
-        return cross(differenceAsDouble(b, a), differenceAsDouble(c, a));
-    };
+    const auto crossOf = [&](const Face& t) { return faceCross(mesh, t); };
     if (threadsFor(mesh.vertexCount) > 1) {
         std::vector<Vec3f> faceNormals(mesh.faceCount);
         setVertexNormalsFromFaces(mesh, crossOf,
@@ -37,6 +50,34 @@ void computeFaceAndVertexNormals(TriangleMesh& mesh)
     std::vector<Vec3f> vertexNormals;
     vertexNormals.reserve(mesh.vertexCount);
     for (const Vec3d& s : sum) vertexNormals.push_back(static_cast<Vec3f>(normalized(s)));
+    mesh.faceNormals = std::move(faceNormals);
+    mesh.vertexNormals = std::move(vertexNormals);
+}
+
+void computeFaceAndVertexNormalsFromFaceRings(TriangleMesh& mesh)
+{
+    mesh.markChanged();
+    std::vector<Vec3f> faceNormals(mesh.faceCount);
+    parallelFor(mesh.faceCount, [&](std::size_t f) {
+        const Face& t = mesh.faces[f];
+        if (t[0] >= 0) faceNormals[f] = static_cast<Vec3f>(normalized(faceCross(mesh, t)));
+    });
+    std::vector<Vec3f> vertexNormals(mesh.vertexCount);
+    parallelFor(mesh.vertexCount, [&](std::size_t v) {
+        const std::span<const int> ring = mesh.faceRing[static_cast<int>(v)];
+        std::array<int, kStackRing> onStack;
+        std::vector<int> onHeap;
+        int* sorted = onStack.data();
+        if (ring.size() > kStackRing) {
+            onHeap.resize(ring.size());
+            sorted = onHeap.data();
+        }
+        std::copy(ring.begin(), ring.end(), sorted);
+        std::sort(sorted, sorted + ring.size());
+        Vec3d sum{};
+        for (std::size_t i = 0; i < ring.size(); ++i) sum += faceCross(mesh, mesh.faces[sorted[i]]);
+        vertexNormals[v] = static_cast<Vec3f>(normalized(sum));
+    });
     mesh.faceNormals = std::move(faceNormals);
     mesh.vertexNormals = std::move(vertexNormals);
 }

@@ -41,9 +41,9 @@ const LocalityOrder& localityOrderOf(TriangleMesh& mesh)
     const int n = static_cast<int>(order.size());
     std::vector<int> position(n);
     parallelFor(n, [&](std::size_t i) { position[order[i]] = static_cast<int>(i); });
-    std::vector<int> starts(static_cast<std::size_t>(n) + 1, 0);
+    RingTable::Items starts(static_cast<std::size_t>(n) + 1, 0);
     for (int i = 0; i < n; ++i) starts[i + 1] = starts[i] + rings.count(order[i]);
-    std::vector<int> items(static_cast<std::size_t>(starts[n]));
+    RingTable::Items items(static_cast<std::size_t>(starts[n]));
     parallelFor(n, [&](std::size_t i) {
         int* out = items.data() + starts[i];
         for (int u : rings[order[i]]) *out++ = position[u];

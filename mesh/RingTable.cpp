@@ -59,7 +59,7 @@ void RingTable::assign(int element, std::span<const int> items)
     length_[element] = n;
 }
 
-void RingTable::fillInOrder(std::vector<int> starts, std::vector<int> items)
+void RingTable::fillInOrder(Items starts, Items items)
 {
     renewStamp();
     const std::size_t elements = starts.empty() ? 0 : starts.size() - 1;

@@ -5,6 +5,8 @@
 // the block otherwise (decimation re-sorts single rings this way).
 #pragma once
 
+#include "mesh/UninitializedVector.h"
+
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -13,6 +15,9 @@ namespace polyfold {
 
 class RingTable {
 public:
+    // The int arrays a table keeps; filled in full by whoever sizes them.
+    using Items = UninitializedVector<int>;
+
     RingTable() = default;
     RingTable(const RingTable&) = default;
     RingTable& operator=(const RingTable&) = default;
@@ -52,15 +57,15 @@ public:
     // lists and slots reset(starts.size() - 1) followed by assign in element
     // order would give, without copying the items. `starts` begins at 0, never
     // decreases and ends at items.size(); empty `starts` leaves the table absent.
-    void fillInOrder(std::vector<int> starts, std::vector<int> items);
+    void fillInOrder(Items starts, Items items);
 
 private:
     void renewStamp();
 
-    std::vector<int> offset_;
-    std::vector<int> length_;
-    std::vector<int> capacity_;
-    std::vector<int> data_;
+    Items offset_;
+    Items length_;
+    Items capacity_;
+    Items data_;
     std::uint64_t stamp_ = 0;  // 0: never changed since construction (no lists)
 };
 

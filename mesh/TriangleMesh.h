@@ -54,7 +54,7 @@ public:
     // ---- connectivity ---------------------------------------------------
     RingTable vertexRing;  // ordered one-ring of neighbouring vertices
     RingTable faceRing;    // ordered incident faces
-    std::vector<std::array<int, 3>> faceNeighbours;  // face across edge k, -1 if none
+    UninitializedVector<std::array<int, 3>> faceNeighbours;  // face across edge k, -1 if none
     std::vector<VertexKind> vertexKind;                    // VertexKind per vertex
     RingTable vertexMeetFaces;  // per face: faces touching it at a corner only
     // The vertex renumbering the flows work in (mesh/LocalityOrder.h), built

@@ -10,9 +10,9 @@ void buildVertexMeetFaces(TriangleMesh& mesh)
         static_cast<int>(mesh.faceNeighbours.size()) != faceCount)
         return;
 
-    std::vector<int> starts;
+    RingTable::Items starts;
     starts.reserve(static_cast<std::size_t>(faceCount) + 1);
-    std::vector<int> items;
+    RingTable::Items items;
     items.reserve(static_cast<std::size_t>(faceCount) * 9);
     starts.push_back(0);
     for (int f = 0; f < faceCount; ++f) {

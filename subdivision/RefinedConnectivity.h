@@ -18,7 +18,7 @@ struct RefinedConnectivity {
     RingTable vertexRing;
     RingTable faceRing;
     std::vector<VertexKind> vertexKind;
-    std::vector<std::array<int, 3>> faceNeighbours;
+    UninitializedVector<std::array<int, 3>> faceNeighbours;
 };
 
 // Fills `out` for the refinement `refinement` built (between buildRefinement

@@ -8,6 +8,8 @@
 #include "mesh/Parallel.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <utility>
 
 namespace polyfold {
@@ -24,6 +26,28 @@ int edgeEntry(const Face& face, int u, int w)
     return -1;
 }
 
+// Whether live face f numbers the new vertex on its edge k: unless the live
+// face across has the larger index. `inOrderOnly` is set for the edges only
+// the sequential loop handles: between two non-manifold vertices, or with the
+// face itself across.
+bool numbersEdge(const TriangleMesh& m, int f, int k, bool& inOrderOnly)
+{
+    const Face& face = m.faces[f];
+    const int a = face[k], b = face[(k + 1) % 3];
+    const int g = m.faceNeighbours[f][k];
+    if (g == f || (g < 0 && m.vertexKind[a] == VertexKind::NonManifold && m.vertexKind[b] == VertexKind::NonManifold))
+        inOrderOnly = true;
+    return !(g >= 0 && g > f && m.isLive(g));
+}
+
+// Corner kg of live face g whose edge is f's edge a-b and has f across, or -1.
+int acrossEntry(const TriangleMesh& m, int f, int g, int a, int b)
+{
+    for (int j = 0; j < 3; ++j)
+        if (m.faceNeighbours[g][j] == f && edgeEntry(m.faces[g], a, b) == j) return j;
+    return -1;
+}
+
 } // namespace
 
 void Subdivider::buildRefinement()
@@ -35,12 +59,39 @@ void Subdivider::buildRefinement()
     }
     const int faceCount = m.faceCount;
     edgeVertex.assign(faceCount, {-1, -1, -1});
-    edgeSource.clear();
-    edgeSource.reserve(static_cast<std::size_t>(3) * faceCount);
+    int liveFaces = -1;
+    if (threadsFor(static_cast<std::size_t>(faceCount)) > 1) liveFaces = numberEdgesInParallel();
+    if (liveFaces < 0) liveFaces = numberEdgesInOrder();
+    newVertexCount = m.vertexCount + static_cast<int>(edgeSource.size());
+    newVertices.assign(newVertexCount, Vec3f{});
+    newFaceCount = 4 * liveFaces + (faceCount - liveFaces);
+    newFaces.clear();
+    newFaces.reserve(newFaceCount);
+    for (int f = 0; f < faceCount; ++f) {
+        const Face& face = m.faces[f];
+        if (!m.isLive(f)) {
+            newFaces.push_back(face);
+            continue;
+        }
+        const int a = face[0], b = face[1], c = face[2];
+        const int e0 = edgeVertex[f][0], e1 = edgeVertex[f][1], e2 = edgeVertex[f][2];
+        newFaces.push_back({a, e0, e2});
+        newFaces.push_back({b, e1, e0});
+        newFaces.push_back({c, e2, e1});
+        newFaces.push_back({e0, e1, e2});
+    }
+}
 
+// New vertices numbered edge by edge in face order, each from the face that
+// numbers it, the face across getting the same one. Returns the live faces.
+int Subdivider::numberEdgesInOrder()
+{
+    TriangleMesh& m = *mesh;
+    edgeSource.clear();
+    edgeSource.reserve(static_cast<std::size_t>(3) * m.faceCount);
     int counter = m.vertexCount;
     int liveFaces = 0;
-    for (int f = 0; f < faceCount; ++f) {
+    for (int f = 0; f < m.faceCount; ++f) {
         if (!m.isLive(f)) continue;
         ++liveFaces;
         const Face& face = m.faces[f];
@@ -66,34 +117,64 @@ void Subdivider::buildRefinement()
                         if (kh >= 0) edgeVertex[h][kh] = counter;
                     }
             } else if (g >= 0 && m.isLive(g)) {
-                int kg = -1;
-                for (int j = 0; j < 3 && kg < 0; ++j)
-                    if (m.faceNeighbours[g][j] == f && edgeEntry(m.faces[g], a, b) == j) kg = j;
+                const int kg = acrossEntry(m, f, g, a, b);
                 if (kg >= 0) edgeVertex[g][kg] = counter;
             }
             edgeVertex[f][k] = counter++;
             edgeSource.push_back(3 * f + k);
         }
     }
+    return liveFaces;
+}
 
-    newVertexCount = counter;
-    newVertices.assign(newVertexCount, Vec3f{});
-    newFaceCount = 4 * liveFaces + (faceCount - liveFaces);
-    newFaces.resize(newFaceCount);
-    int next = 0;
+// The same numbers on every core: which edges each face numbers, their counts
+// summed in face order, then the numbers. A face only ever writes to the face
+// across when that one has the smaller index and does not number the edge
+// itself, so no slot has two writers. Returns the live faces, or -1, leaving
+// the numbering to the sequential loop, when an edge needs it.
+int Subdivider::numberEdgesInParallel()
+{
+    const TriangleMesh& m = *mesh;
+    const int faceCount = m.faceCount;
+    RingTable::Items numbered(faceCount);  // per face: bit k set when it numbers edge k
+    std::atomic<bool> inOrderOnly{false};
+    parallelFor(faceCount, [&](std::size_t face) {
+        const int f = static_cast<int>(face);
+        int bits = 0;
+        bool special = false;
+        if (m.isLive(f))
+            for (int k = 0; k < 3; ++k)
+                if (numbersEdge(m, f, k, special)) bits |= 1 << k;
+        numbered[f] = bits;
+        if (special) inOrderOnly.store(true, std::memory_order_relaxed);
+    });
+    if (inOrderOnly.load()) return -1;
+    RingTable::Items first(faceCount);
+    int next = m.vertexCount;
+    int liveFaces = 0;
     for (int f = 0; f < faceCount; ++f) {
-        const Face& face = m.faces[f];
-        if (!m.isLive(f)) {
-            newFaces[next++] = face;
-            continue;
-        }
-        const int a = face[0], b = face[1], c = face[2];
-        const int e0 = edgeVertex[f][0], e1 = edgeVertex[f][1], e2 = edgeVertex[f][2];
-        newFaces[next++] = {a, e0, e2};
-        newFaces[next++] = {b, e1, e0};
-        newFaces[next++] = {c, e2, e1};
-        newFaces[next++] = {e0, e1, e2};
+        first[f] = next;
+        next += std::popcount(static_cast<unsigned>(numbered[f]));
+        liveFaces += m.isLive(f) ? 1 : 0;
     }
+    edgeSource.resize(static_cast<std::size_t>(next - m.vertexCount));
+    parallelFor(faceCount, [&](std::size_t face) {
+        const int f = static_cast<int>(face);
+        int number = first[f];
+        const Face& corners = m.faces[f];
+        for (int k = 0; k < 3; ++k) {
+            if ((numbered[f] & (1 << k)) == 0) continue;
+            const int g = m.faceNeighbours[f][k];
+            if (g >= 0 && m.isLive(g)) {
+                const int kg = acrossEntry(m, f, g, corners[k], corners[(k + 1) % 3]);
+                if (kg >= 0) edgeVertex[g][kg] = number;
+            }
+            edgeVertex[f][k] = number;
+            edgeSource[number - m.vertexCount] = 3 * f + k;
+            ++number;
+        }
+    });
+    return liveFaces;
 }
 
 RefinedEdge Subdivider::refinedEdge(int vertex) const
@@ -156,7 +237,12 @@ void Subdivider::installRefinement()
         m.buildConnectivity();
         m.buildFaceNeighbours();
     }
-    computeFaceAndVertexNormals(m);
+    // On several threads the derived rings let the vertices share out; on one,
+    // the single pass over the faces is faster.
+    if (haveConnectivity && threadsFor(static_cast<std::size_t>(m.vertexCount)) > 1)
+        computeFaceAndVertexNormalsFromFaceRings(m);
+    else
+        computeFaceAndVertexNormals(m);
 }
 
 } // namespace polyfold

@@ -35,7 +35,7 @@ public:
     std::vector<std::array<int, 3>> edgeVertex;
     // Per new vertex (index - old vertex count): 3 f + k of the face edge
     // that numbered it.
-    std::vector<int> edgeSource;
+    UninitializedVector<int> edgeSource;
 
     void setMesh(TriangleMesh* target) { mesh = target; }
 
@@ -60,6 +60,8 @@ public:
 
 private:
     int oldVertexCount() const { return mesh->vertexCount; }
+    int numberEdgesInOrder();
+    int numberEdgesInParallel();
     void copyOldVertices();
     void placeMidpoints();
 };

@@ -29,8 +29,8 @@ std::string triple(const float v[3])
     return "[" + number(v[0]) + "," + number(v[1]) + "," + number(v[2]) + "]";
 }
 
-template <typename Element, typename Write>
-std::string rows(const std::vector<Element>& items, Write write)
+template <typename Items, typename Write>
+std::string rows(const Items& items, Write write)
 {
     std::string out;
     out.reserve(items.size() * 48);
@@ -64,7 +64,7 @@ std::string vectorRows(const std::vector<Vec3<T>>& items)
     });
 }
 
-std::string intTripleRows(const std::vector<std::array<int, 3>>& items)
+std::string intTripleRows(std::span<const std::array<int, 3>> items)
 {
     return rows(items, [](std::string& out, const std::array<int, 3>& t) {
         for (int x : t) appendInt(out, x);

@@ -20,7 +20,7 @@ TEST(RingTable, FillInOrderGivesTheListsOfAssignInOrder)
     const std::vector<std::vector<int>> lists = {{4, 5, 6}, {}, {7}, {8, 9}, {}};
     RingTable assigned;
     assigned.reset(static_cast<int>(lists.size()));
-    std::vector<int> starts = {0}, items;
+    RingTable::Items starts = {0}, items;
     for (int e = 0; e < static_cast<int>(lists.size()); ++e) {
         assigned.assign(e, lists[e]);
         items.insert(items.end(), lists[e].begin(), lists[e].end());

@@ -174,7 +174,19 @@ TEST(RefinedConnectivity, EverySchemeInstallsWhatTheGenericRebuildGives)
         }
 }
 
-TEST(FaceAndVertexNormals, OnePassGivesTheBitsOfTheTwoGenericPasses)
+// True when each vertex's face ring lists exactly the live faces at it.
+bool faceRingsListEveryCorner(const TriangleMesh& mesh)
+{
+    std::size_t listed = 0;
+    for (int v = 0; v < mesh.vertexCount; ++v)
+        for (int f : mesh.faceRing[v]) {
+            if (!mesh.isLive(f) || std::ranges::find(mesh.faces[f], v) == mesh.faces[f].end()) return false;
+            ++listed;
+        }
+    return listed == static_cast<std::size_t>(3 * mesh.countLiveFaces());
+}
+
+TEST(FaceAndVertexNormals, EveryWayGivesTheBitsOfTheTwoGenericPasses)
 {
     std::vector<TriangleMesh> meshes;
     for (const MeshCase& c : meshCases) meshes.push_back(c.make());
@@ -185,17 +197,33 @@ TEST(FaceAndVertexNormals, OnePassGivesTheBitsOfTheTwoGenericPasses)
     TriangleMesh noisy = testing::makeTorus(2.0, 0.5, 16, 9);
     testing::addDeterministicNoise(noisy, 0.05, 7);
     meshes.push_back(noisy);
+    TriangleMesh refined = testing::makeUVSphere(1.0, 6, 40);
+    Subdivider subdivider;
+    subdivider.setMesh(&refined);
+    subdivider.subdivideLoop();
+    meshes.push_back(refined);
 
-    for (TriangleMesh& mesh : meshes) {
-        mesh.computeFaceNormals();
-        mesh.computeVertexNormals();
-        TriangleMesh onePass = mesh;
-        onePass.faceNormals.clear();
-        onePass.vertexNormals.clear();
-        computeFaceAndVertexNormals(onePass);
-        expectSameBits(onePass.faceNormals, mesh.faceNormals);
-        expectSameBits(onePass.vertexNormals, mesh.vertexNormals);
-    }
+    struct Way {
+        const char* name;
+        void (*compute)(TriangleMesh&);
+        bool needsCompleteFaceRings;
+    };
+    const Way ways[] = {{"one pass over the faces", computeFaceAndVertexNormals, false},
+                        {"sums over the face rings", computeFaceAndVertexNormalsFromFaceRings, true}};
+    for (const Way& way : ways)
+        for (std::size_t i = 0; i < meshes.size(); ++i) {
+            SCOPED_TRACE(std::string(way.name) + ", mesh " + std::to_string(i));
+            TriangleMesh& mesh = meshes[i];
+            if (way.needsCompleteFaceRings && !faceRingsListEveryCorner(mesh)) continue;
+            mesh.computeFaceNormals();
+            mesh.computeVertexNormals();
+            TriangleMesh computed = mesh;
+            computed.faceNormals.clear();
+            computed.vertexNormals.clear();
+            way.compute(computed);
+            expectSameBits(computed.faceNormals, mesh.faceNormals);
+            expectSameBits(computed.vertexNormals, mesh.vertexNormals);
+        }
 }
 
 } // namespace

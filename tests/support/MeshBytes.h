@@ -9,8 +9,8 @@
 
 namespace polyfold::testing {
 
-template <typename T>
-void appendBytes(std::string& out, const std::vector<T>& values)
+template <typename T, typename Allocator>
+void appendBytes(std::string& out, const std::vector<T, Allocator>& values)
 {
     const std::size_t n = values.size();
     out.append(reinterpret_cast<const char*>(&n), sizeof n);
