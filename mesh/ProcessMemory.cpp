@@ -1,5 +1,7 @@
 #include "mesh/ProcessMemory.h"
 
+#include <cstdlib>  // defines __GLIBC__ where the C library is glibc
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -9,8 +11,10 @@ namespace polyfold {
 void keepFreedMemoryForReuse()
 {
 #if defined(__GLIBC__)
-    // 32 MiB is the largest mmap threshold glibc accepts on 64-bit systems.
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    // Every block comes from the heap, however large: a block above the
+    // largest mmap threshold (32 MiB) would otherwise be mapped afresh on
+    // every allocation and faulted in again page by page.
+    mallopt(M_MMAP_MAX, 0);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
 #endif
 }

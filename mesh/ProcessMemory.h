@@ -8,8 +8,9 @@
 
 namespace polyfold {
 
-// Blocks up to 32 MiB come from the heap and stay there when freed; free
-// memory at the heap's top is returned above 256 MiB. Call once at start-up.
+// Every block comes from the heap and stays there when freed, so the next
+// arrays of the same sizes are not faulted in again; free memory at the
+// heap's top is returned above 256 MiB. Call once at start-up.
 void keepFreedMemoryForReuse();
 
 } // namespace polyfold
