@@ -1,6 +1,7 @@
 // Drawing from buffer objects gives the pictures of drawing from client
-// memory, on a real mesh with holes, in the modes that keep arrays; and a
-// kept buffer is uploaded again once the mesh is marked changed.
+// memory, on a real mesh with holes, in the modes that keep arrays; a kept
+// buffer is uploaded again once the mesh is marked changed; and contexts
+// take turns without drawing from each other's buffers.
 #include "render/ColorMapDrawing.h"
 #include "render/GlBuffers.h"
 #include "render/OverlayDrawing.h"
@@ -45,15 +46,24 @@ const DisplayCase displayCases[] = {
     {"greyBackdrop", [](const TriangleMesh& m, const ViewCamera& c) { return drawLineGraphs(m, c, {}); }},
 };
 
-class BufferObjects : public GlFixture, public ::testing::WithParamInterface<DisplayCase> {
+// Buffer objects on (whatever the environment says) and available.
+class BufferFixture : public GlFixture {
 protected:
     void SetUp() override
     {
         GlFixture::SetUp();
+        setBufferObjectUse(true);
         ASSERT_TRUE(currentBufferStore() && currentBufferStore()->available())
             << "the headless context has no buffer objects";
     }
     void TearDown() override { setBufferObjectUse(wasOn_); }
+
+private:
+    bool wasOn_ = bufferObjectUse();
+};
+
+class BufferObjects : public BufferFixture, public ::testing::WithParamInterface<DisplayCase> {
+protected:
 
     // Reads and prepares the mesh as the document shows it, with no marks or
     // line graphs.
@@ -73,9 +83,6 @@ protected:
         renderFrame([&] { EXPECT_TRUE(GetParam().draw(mesh, camera)); });
         return pixels;
     }
-
-private:
-    bool wasOn_ = bufferObjectUse();
 };
 
 // The first frame uploads, the second draws from what was kept.
@@ -105,6 +112,30 @@ TEST_P(BufferObjects, AreRenewedWhenTheMeshChanges)
     const std::vector<std::uint8_t> after = picture(mesh, true);
     EXPECT_FALSE(after == before);
     EXPECT_TRUE(after == picture(mesh, false));
+}
+
+// Two contexts on one thread, each drawing after the other: a context
+// draws from its own buffers only, so the mesh it drew last is not taken
+// for the one the other context uploaded meanwhile.
+using BufferContexts = BufferFixture;
+
+TEST_F(BufferContexts, EachDrawFromItsOwnBuffers)
+{
+    const TriangleMesh first = normalizedGrid();
+    TriangleMesh second = normalizedGrid();
+    for (Vec3f& p : second.vertices) p = p * 0.5f;
+    second.markChanged();
+    auto smooth = [&](HeadlessContext& gl, const TriangleMesh& mesh) {
+        prepareView(gl);
+        return frameIn(gl, camera, [&] { EXPECT_TRUE(drawSmoothShaded(mesh)); });
+    };
+    const std::vector<std::uint8_t> firstPicture = smooth(*context, first);
+    HeadlessContext other(width, height);
+    const std::vector<std::uint8_t> secondPicture = smooth(other, second);
+    ASSERT_FALSE(firstPicture == secondPicture);
+    EXPECT_TRUE(smooth(*context, first) == firstPicture);
+    EXPECT_TRUE(smooth(other, first) == firstPicture);
+    EXPECT_TRUE(smooth(*context, second) == secondPicture);
 }
 
 INSTANTIATE_TEST_SUITE_P(DisplayModes, BufferObjects, ::testing::ValuesIn(displayCases),
