@@ -14,7 +14,7 @@ bool drawVertexColorMap(const TriangleMesh& mesh, std::span<const float> values,
     const std::vector<Rgb> colors = options.grayScale ? grayColors(values) : rainbowColors(values);
     LightingOff unlit;
     std::vector<Face> storage;
-    drawIndexedTriangles(mesh.vertices.data(), nullptr, colors.data(), drawableFaces(mesh, storage));
+    drawIndexedTriangles(keptPositions(mesh), {}, colors, keptDrawableFaces(mesh, storage));
     return true;
 }
 

@@ -4,8 +4,10 @@
 #include "render/MeshChecks.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 namespace polyfold::detail {
 namespace {
@@ -14,69 +16,115 @@ static_assert(sizeof(Vec3f) == 3 * sizeof(float) && sizeof(Rgb) == 3 * sizeof(fl
                   sizeof(Face) == 3 * sizeof(GLuint) && sizeof(Segment) == 6 * sizeof(float) && sizeof(EdgeIndices) == 2 * sizeof(GLuint),
               "records are used directly as GL vertex and index arrays");
 
-// Enables the client arrays that are given, disables them again at the end.
-class ClientArrays {
+// Where the GL reads one array: a buffer object (buffer != 0) from byte
+// offset `address`, or client memory at `address`.
+struct GlSource {
+    GLuint buffer = 0;
+    std::uintptr_t address = 0;
+
+    const void* at(std::size_t byteOffset) const { return reinterpret_cast<const void*>(address + byteOffset); }
+};
+
+// The array's buffer in the active store when it has a key there, else its
+// client memory.
+template <typename T>
+GlSource sourceOf(GlBufferStore* store, const DrawArray<T>& array, GLenum target)
+{
+    if (store && array.key.slot != BufferSlot::None && !array.values.empty())
+        if (const GLuint buffer = store->bufferFor(array.key, target, std::as_bytes(array.values))) return {buffer, 0};
+    return {0, reinterpret_cast<std::uintptr_t>(array.values.data())};
+}
+
+template <typename T>
+bool present(const DrawArray<T>& array)
+{
+    return !array.values.empty();
+}
+
+// Enables the arrays that are given, pointing at their vertex `first`, and
+// disables them again at the end; without a store no buffer is ever bound,
+// so the calls are those of GL 1.1.
+class VertexArrays {
 public:
-    ClientArrays(const void* positions, const void* normals, const void* colors)
-        : normals_(normals != nullptr), colors_(colors != nullptr)
+    VertexArrays(GlBufferStore* store, GlSource positions, const GlSource* normals, const GlSource* colors,
+                 std::size_t first = 0)
+        : store_(store), normals_(normals != nullptr), colors_(colors != nullptr)
     {
+        const std::size_t offset = first * sizeof(Vec3f);
         glEnableClientState(GL_VERTEX_ARRAY);
-        glVertexPointer(3, GL_FLOAT, 0, positions);
+        bind(positions);
+        glVertexPointer(3, GL_FLOAT, 0, positions.at(offset));
         if (normals_) {
             glEnableClientState(GL_NORMAL_ARRAY);
-            glNormalPointer(GL_FLOAT, 0, normals);
+            bind(*normals);
+            glNormalPointer(GL_FLOAT, 0, normals->at(offset));
         }
         if (colors_) {
             glEnableClientState(GL_COLOR_ARRAY);
-            glColorPointer(3, GL_FLOAT, 0, colors);
+            bind(*colors);
+            glColorPointer(3, GL_FLOAT, 0, colors->at(offset));
         }
+        if (store_) store_->bind(GL_ARRAY_BUFFER, 0);
     }
-    ~ClientArrays()
+    ~VertexArrays()
     {
         if (colors_) glDisableClientState(GL_COLOR_ARRAY);
         if (normals_) glDisableClientState(GL_NORMAL_ARRAY);
         glDisableClientState(GL_VERTEX_ARRAY);
     }
-    ClientArrays(const ClientArrays&) = delete;
-    ClientArrays& operator=(const ClientArrays&) = delete;
+    VertexArrays(const VertexArrays&) = delete;
+    VertexArrays& operator=(const VertexArrays&) = delete;
 
 private:
+    void bind(GlSource source) const
+    {
+        if (store_) store_->bind(GL_ARRAY_BUFFER, source.buffer);
+    }
+
+    GlBufferStore* store_;
     bool normals_;
     bool colors_;
 };
-
-template <typename T>
-const T* dataOrNull(std::span<const T> s)
-{
-    return s.empty() ? nullptr : s.data();
-}
 
 // Vertices per draw call: a whole number of lines and of triangles, far below
 // the int range the GL counts and the rasteriser's vertex offsets live in.
 constexpr std::size_t kVerticesPerCall = std::size_t{6} << 20;
 
-// glDrawArrays over `count` consecutive vertices of the arrays, in calls of
-// at most kVerticesPerCall vertices, each with the arrays' pointers moved to
-// its first vertex.
+// glDrawArrays over `count` consecutive vertices of the arrays (positions are
+// consecutive Vec3f), in calls of at most kVerticesPerCall vertices, each
+// with the arrays pointing at its first vertex.
 template <typename Position>
-void drawArraysInCalls(GLenum mode, const Position* positions, const Vec3f* normals, const Rgb* colors,
-                       std::size_t count)
+void drawArraysInCalls(GLenum mode, const DrawArray<Position>& positions, const DrawArray<Vec3f>& normals,
+                       const DrawArray<Rgb>& colors, std::size_t count)
 {
+    GlBufferStore* store = activeBufferStore();
+    const GlSource p = sourceOf(store, positions, GL_ARRAY_BUFFER);
+    const GlSource n = sourceOf(store, normals, GL_ARRAY_BUFFER);
+    const GlSource c = sourceOf(store, colors, GL_ARRAY_BUFFER);
     for (std::size_t first = 0; first < count; first += kVerticesPerCall) {
-        const std::size_t n = std::min(kVerticesPerCall, count - first);
-        ClientArrays arrays(reinterpret_cast<const Vec3f*>(positions) + first, normals ? normals + first : nullptr,
-                            colors ? colors + first : nullptr);
-        glDrawArrays(mode, 0, static_cast<GLsizei>(n));
+        VertexArrays arrays(store, p, present(normals) ? &n : nullptr, present(colors) ? &c : nullptr, first);
+        glDrawArrays(mode, 0, static_cast<GLsizei>(std::min(kVerticesPerCall, count - first)));
     }
 }
 
-// glDrawElements over `count` indices, in calls of at most kVerticesPerCall.
-void drawElementsInCalls(GLenum mode, const unsigned* indices, std::size_t count)
+// glDrawElements over every index of `indices` (records of unsigned ints)
+// into the arrays, in calls of at most kVerticesPerCall indices.
+template <typename Index>
+void drawElementsInCalls(GLenum mode, const DrawArray<Vec3f>& positions, const DrawArray<Vec3f>& normals,
+                         const DrawArray<Rgb>& colors, const DrawArray<Index>& indices)
 {
-    for (std::size_t first = 0; first < count; first += kVerticesPerCall) {
-        const std::size_t n = std::min(kVerticesPerCall, count - first);
-        glDrawElements(mode, static_cast<GLsizei>(n), GL_UNSIGNED_INT, indices + first);
-    }
+    GlBufferStore* store = activeBufferStore();
+    const GlSource p = sourceOf(store, positions, GL_ARRAY_BUFFER);
+    const GlSource n = sourceOf(store, normals, GL_ARRAY_BUFFER);
+    const GlSource c = sourceOf(store, colors, GL_ARRAY_BUFFER);
+    const GlSource i = sourceOf(store, indices, GL_ELEMENT_ARRAY_BUFFER);
+    VertexArrays arrays(store, p, present(normals) ? &n : nullptr, present(colors) ? &c : nullptr);
+    if (store) store->bind(GL_ELEMENT_ARRAY_BUFFER, i.buffer);
+    const std::size_t count = indices.values.size_bytes() / sizeof(GLuint);
+    for (std::size_t first = 0; first < count; first += kVerticesPerCall)
+        glDrawElements(mode, static_cast<GLsizei>(std::min(kVerticesPerCall, count - first)), GL_UNSIGNED_INT,
+                       i.at(first * sizeof(GLuint)));
+    if (store) store->bind(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
 } // namespace
@@ -98,37 +146,40 @@ std::span<const Face> drawableFaces(const TriangleMesh& mesh, std::vector<Face>&
     return storage;
 }
 
-void drawIndexedTriangles(const Vec3f* positions, const Vec3f* normals, const Rgb* colors,
-                          std::span<const Face> faces)
+void drawIndexedTriangles(const DrawArray<Vec3f>& positions, const DrawArray<Vec3f>& normals,
+                          const DrawArray<Rgb>& colors, const DrawArray<Face>& faces)
 {
-    if (faces.empty()) return;
-    ClientArrays arrays(positions, normals, colors);
-    drawElementsInCalls(GL_TRIANGLES, reinterpret_cast<const unsigned*>(faces.data()), faces.size() * 3);
+    if (faces.values.empty()) return;
+    drawElementsInCalls(GL_TRIANGLES, positions, normals, colors, faces);
 }
 
-void drawTriangleSoup(std::span<const Vec3f> corners, std::span<const Vec3f> normals, std::span<const Rgb> colors)
+DrawArray<Face> keptDrawableFaces(const TriangleMesh& mesh, std::vector<Face>& storage)
 {
-    if (corners.empty()) return;
-    drawArraysInCalls(GL_TRIANGLES, corners.data(), dataOrNull(normals), dataOrNull(colors), corners.size());
+    return {drawableFaces(mesh, storage), keptFor(BufferSlot::DrawableFaces, mesh)};
 }
 
-void drawIndexedLines(const Vec3f* positions, std::span<const EdgeIndices> edges)
+void drawTriangleSoup(const DrawArray<Vec3f>& corners, const DrawArray<Vec3f>& normals, const DrawArray<Rgb>& colors)
 {
-    if (edges.empty()) return;
-    ClientArrays arrays(positions, nullptr, nullptr);
-    drawElementsInCalls(GL_LINES, reinterpret_cast<const unsigned*>(edges.data()), edges.size() * 2);
+    if (corners.values.empty()) return;
+    drawArraysInCalls(GL_TRIANGLES, corners, normals, colors, corners.values.size());
+}
+
+void drawIndexedLines(const DrawArray<Vec3f>& positions, const DrawArray<EdgeIndices>& edges)
+{
+    if (edges.values.empty()) return;
+    drawElementsInCalls(GL_LINES, positions, {}, {}, edges);
 }
 
 void drawLineSegments(std::span<const Segment> segments, std::span<const Rgb> colors)
 {
     if (segments.empty()) return;
-    drawArraysInCalls(GL_LINES, segments.data(), nullptr, dataOrNull(colors), segments.size() * 2);
+    drawArraysInCalls(GL_LINES, DrawArray<Segment>(segments), {}, DrawArray<Rgb>(colors), segments.size() * 2);
 }
 
-void drawPointArray(std::span<const Vec3f> points)
+void drawPointArray(const DrawArray<Vec3f>& points)
 {
-    if (points.empty()) return;
-    drawArraysInCalls(GL_POINTS, points.data(), nullptr, nullptr, points.size());
+    if (points.values.empty()) return;
+    drawArraysInCalls(GL_POINTS, points, {}, {}, points.values.size());
 }
 
 void drawFacesWithFaceNormals(const TriangleMesh& mesh, float distance)
@@ -154,7 +205,10 @@ void drawFacesWithFaceNormals(const TriangleMesh& mesh, float distance)
             }
         }
     });
-    drawTriangleSoup(soup.corners, soup.normals, {});
+    const bool pushed = distance != 0.0f;
+    drawTriangleSoup({soup.corners, keptFor(pushed ? BufferSlot::BackdropCorners : BufferSlot::SurfaceCorners, mesh, distance)},
+                     {soup.normals, keptFor(pushed ? BufferSlot::BackdropCornerNormals : BufferSlot::SurfaceCornerNormals, mesh, distance)},
+                     {});
 }
 
 bool backdropReady(const TriangleMesh& mesh, bool lit)
@@ -187,8 +241,9 @@ void drawBackdrop(const TriangleMesh& mesh, const Backdrop& backdrop)
                 m.vertices[v] = mesh.vertices[v] - backdrop.distance * mesh.vertexNormals[v];
             m.allDrawable = drawableFaces(mesh, m.storage).data() == mesh.faces.data();
         });
-        drawIndexedTriangles(moved.vertices.data(), nullptr, nullptr,
-                             moved.allDrawable ? std::span<const Face>(mesh.faces) : std::span<const Face>(moved.storage));
+        const std::span<const Face> faces = moved.allDrawable ? std::span<const Face>(mesh.faces) : moved.storage;
+        drawIndexedTriangles({moved.vertices, keptFor(BufferSlot::BackdropPositions, mesh, backdrop.distance)}, {}, {},
+                             {faces, keptFor(BufferSlot::DrawableFaces, mesh)});
     }
 }
 

@@ -1,10 +1,13 @@
 // Drawing helpers shared by the drawing operations: the lighting switch and
-// drawing from GL 1.1 vertex arrays (faces, lines, points and the pushed-back
-// backdrop of the overlays).
+// drawing from vertex arrays (faces, lines, points and the pushed-back
+// backdrop of the overlays). Arrays given with a key are read from the
+// current context's buffer objects where it has them (render/GlBuffers.h),
+// all others from client memory as in GL 1.1.
 #pragma once
 
 #include "mesh/TriangleMesh.h"
 #include "render/ColorRamp.h"
+#include "render/GlBuffers.h"
 #include "render/Segment.h"
 
 #include <array>
@@ -28,17 +31,40 @@ void setColor(Rgb c);
 // drawable, else a compacted copy in `storage`.
 std::span<const Face> drawableFaces(const TriangleMesh& mesh, std::vector<Face>& storage);
 
-// Per-vertex arrays indexed by faces; normals and colours may be null.
-void drawIndexedTriangles(const Vec3f* positions, const Vec3f* normals, const Rgb* colors,
-                          std::span<const Face> faces);
+// An array to draw from, with the key it may be kept under in a buffer
+// object while the key holds (no key: client memory only).
+template <typename T>
+struct DrawArray {
+    DrawArray() = default;
+    DrawArray(std::span<const T> values, ArrayKey key = {}) : values(values), key(key) {}
+    DrawArray(const std::vector<T>& values, ArrayKey key = {}) : values(values), key(key) {}
+    std::span<const T> values;
+    ArrayKey key;
+};
+
+// The key of an array built from `mesh` as it is now.
+inline ArrayKey keptFor(BufferSlot slot, const TriangleMesh& mesh, float parameter = 0.0f)
+{
+    return {slot, mesh.changeStamp.value(), parameter};
+}
+
+// Per-vertex arrays indexed by faces; normals and colours may be empty.
+void drawIndexedTriangles(const DrawArray<Vec3f>& positions, const DrawArray<Vec3f>& normals,
+                          const DrawArray<Rgb>& colors, const DrawArray<Face>& faces);
+// The mesh's vertex slots and its drawable faces, kept while its stamp holds.
+inline DrawArray<Vec3f> keptPositions(const TriangleMesh& mesh)
+{
+    return {mesh.vertices, keptFor(BufferSlot::MeshPositions, mesh)};
+}
+DrawArray<Face> keptDrawableFaces(const TriangleMesh& mesh, std::vector<Face>& storage);
 // Three corners per triangle; normals and colours empty or one per corner.
-void drawTriangleSoup(std::span<const Vec3f> corners, std::span<const Vec3f> normals, std::span<const Rgb> colors);
+void drawTriangleSoup(const DrawArray<Vec3f>& corners, const DrawArray<Vec3f>& normals, const DrawArray<Rgb>& colors);
 // Pairs of vertex indices into `positions`.
 using EdgeIndices = std::array<int, 2>;
-void drawIndexedLines(const Vec3f* positions, std::span<const EdgeIndices> edges);
+void drawIndexedLines(const DrawArray<Vec3f>& positions, const DrawArray<EdgeIndices>& edges);
 // Colours empty or one per end point.
 void drawLineSegments(std::span<const Segment> segments, std::span<const Rgb> colors = {});
-void drawPointArray(std::span<const Vec3f> points);
+void drawPointArray(const DrawArray<Vec3f>& points);
 
 // Every drawable face with its corners moved against their vertex normals by
 // `distance` (vertex normals are read only when it is not 0), each corner

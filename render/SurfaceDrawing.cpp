@@ -14,7 +14,9 @@ bool drawSmoothShaded(const TriangleMesh& mesh)
 {
     if (!hasGeometry(mesh) || !sizedFor(mesh.vertexNormals, mesh.vertexCount)) return false;
     std::vector<Face> storage;
-    drawIndexedTriangles(mesh.vertices.data(), mesh.vertexNormals.data(), nullptr, drawableFaces(mesh, storage));
+    drawIndexedTriangles(keptPositions(mesh),
+                         {mesh.vertexNormals, keptFor(BufferSlot::MeshVertexNormals, mesh)}, {},
+                         keptDrawableFaces(mesh, storage));
     return true;
 }
 
@@ -29,7 +31,7 @@ bool drawFlatShaded(const TriangleMesh& mesh)
             setColor({1.0f, 0.0f, 0.0f});
             const Face& f = mesh.faces[picked];
             const Vec3f corners[3] = {mesh.vertices[f[0]], mesh.vertices[f[1]], mesh.vertices[f[2]]};
-            drawPointArray(corners);
+            drawPointArray(std::span<const Vec3f>(corners));
         }
     }
     return true;
@@ -52,7 +54,8 @@ bool drawWireFrame(const TriangleMesh& mesh, const ViewCamera& camera)
                 if (a > b || mesh.faceNeighbours[f][k] < 0) list.push_back({a, b});
             });
         });
-        drawIndexedLines(mesh.vertices.data(), edges);
+        drawIndexedLines(keptPositions(mesh),
+                         {edges, keptFor(BufferSlot::WireEdges, mesh)});
         drawBackdrop(mesh, {.distance = zoomDistance(camera.fieldOfView), .lit = false, .color = {1.0f, 1.0f, 1.0f}});
     }
     return true;
@@ -63,7 +66,7 @@ bool drawPoints(const TriangleMesh& mesh)
     if (!hasGeometry(mesh)) return false;
     LightingOff unlit;
     setColor({0.4f, 0.2f, 0.2f});
-    drawPointArray(mesh.vertices);
+    drawPointArray(keptPositions(mesh));
     return true;
 }
 
@@ -86,7 +89,7 @@ bool drawBoundaryAndNonManifold(const TriangleMesh& mesh)
         if (mesh.faceNeighbours[f][k] < 0) edges.push_back({a, b});
     });
     setColor({0.0f, 0.0f, 1.0f});
-    drawIndexedLines(mesh.vertices.data(), edges);
+    drawIndexedLines(keptPositions(mesh), edges);
     return true;
 }
 

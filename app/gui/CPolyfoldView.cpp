@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QOpenGLContext>
 #include <QSurfaceFormat>
 #include <QWheelEvent>
 
@@ -18,6 +19,8 @@ namespace polyfold::gui {
 namespace {
 
 Vec3f asFloat(Vec3d v) { return static_cast<Vec3f>(v); }
+
+GlFunction lookUpInCurrentContext(const char* name) { return QOpenGLContext::currentContext()->getProcAddress(name); }
 
 } // namespace
 
@@ -46,6 +49,20 @@ CPolyfoldView::CPolyfoldView(DocumentShell& shell, QWidget* parent)
     setTextureFormat(GL_RGB8);
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(64, 48);
+}
+
+CPolyfoldView::~CPolyfoldView()
+{
+    releaseBuffers();
+    if (QOpenGLContext* c = context()) disconnect(c, nullptr, this, nullptr);
+}
+
+void CPolyfoldView::releaseBuffers()
+{
+    if (!buffers_) return;
+    makeCurrent();
+    buffers_.reset();
+    doneCurrent();
 }
 
 void CPolyfoldView::redrawNow()
@@ -81,7 +98,12 @@ void CPolyfoldView::setLightingMode(LightingMode mode)
     doneCurrent();
 }
 
-void CPolyfoldView::initializeGL() { setupLighting(lightingMode_); }
+void CPolyfoldView::initializeGL()
+{
+    setupLighting(lightingMode_);
+    buffers_ = std::make_unique<GlBufferStore>(lookUpInCurrentContext);
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &CPolyfoldView::releaseBuffers);
+}
 
 void CPolyfoldView::resizeGL(int, int) { applyProjection(); }
 
@@ -93,6 +115,7 @@ void CPolyfoldView::applyProjection()
 
 void CPolyfoldView::paintGL()
 {
+    const BufferStoreScope buffers(buffers_.get());
     beginSceneFrame(camera_);
     shell_.document().DrawScene();
     endSceneFrame();

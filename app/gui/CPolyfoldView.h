@@ -4,12 +4,14 @@
 #pragma once
 
 #include "app/core/Interfaces.h"
+#include "render/GlBuffers.h"
 #include "render/PickRay.h"
 
 #include <QOpenGLWidget>
 #include <QPoint>
 #include <QSurfaceFormat>
 
+#include <memory>
 #include <optional>
 
 namespace polyfold::gui {
@@ -26,6 +28,7 @@ class CPolyfoldView : public QOpenGLWidget, public ViewPort {
     Q_OBJECT
 public:
     CPolyfoldView(DocumentShell& shell, QWidget* parent = nullptr);
+    ~CPolyfoldView() override;
 
     DocumentShell& shell() { return shell_; }
 
@@ -62,6 +65,8 @@ protected:
 private:
     // The projection for the current client size; needs the context current.
     void applyProjection();
+    // Deletes the buffers of the drawings in their context.
+    void releaseBuffers();
 
     DocumentShell& shell_;
     CountsOverlay* overlay_;
@@ -75,6 +80,10 @@ private:
     bool leftButtonDown_ = false;
     bool rightButtonDown_ = false;
     std::optional<PickRay> lastPickRay_;
+    // The drawings' buffer objects, made in the widget's context and used
+    // only while it paints; released before Qt destroys that context (a new
+    // top-level window gives the widget a new one) or the widget.
+    std::unique_ptr<GlBufferStore> buffers_;
 };
 
 } // namespace polyfold::gui

@@ -1,6 +1,8 @@
 // Frame time of the big display modes on a headless 1024 x 768 view, against
 // the floor: the same triangles drawn from one vertex array prepared before
-// timing. Faces per second are reported so that sizes compare.
+// timing. The shaded surfaces are timed also with buffer objects off (the
+// client-array path). Faces per second are reported so that sizes compare.
+#include "render/GlBuffers.h"
 #include "render/SurfaceDrawing.h"
 #include "render/ViewSetup.h"
 #include "render/headless/HeadlessContext.h"
@@ -71,6 +73,14 @@ void runFrames(benchmark::State& state, const TriangleMesh& mesh, const std::fun
     state.SetItemsProcessed(state.iterations() * mesh.faceCount);
 }
 
+void clientArrayFrames(benchmark::State& state, const TriangleMesh& mesh, const std::function<void()>& draw)
+{
+    const bool wasOn = bufferObjectUse();
+    setBufferObjectUse(false);
+    runFrames(state, mesh, draw);
+    setBufferObjectUse(wasOn);
+}
+
 void floorFrames(benchmark::State& state, const TriangleMesh& mesh)
 {
     std::vector<Vec3f> corners, normals;
@@ -99,6 +109,9 @@ void registerMesh(const std::string& name, const TriangleMesh& (*mesh)())
     add("floor", [mesh](benchmark::State& s) { floorFrames(s, mesh()); });
     add("flat", [mesh](benchmark::State& s) { runFrames(s, mesh(), [&] { drawFlatShaded(mesh()); }); });
     add("smooth", [mesh](benchmark::State& s) { runFrames(s, mesh(), [&] { drawSmoothShaded(mesh()); }); });
+    add("flatClientArrays", [mesh](benchmark::State& s) { clientArrayFrames(s, mesh(), [&] { drawFlatShaded(mesh()); }); });
+    add("smoothClientArrays",
+        [mesh](benchmark::State& s) { clientArrayFrames(s, mesh(), [&] { drawSmoothShaded(mesh()); }); });
     add("wireFrame", [mesh, camera](benchmark::State& s) {
         runFrames(s, mesh(), [&] { drawWireFrame(mesh(), camera); });
     });

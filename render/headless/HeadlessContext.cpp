@@ -77,6 +77,8 @@ HeadlessContext::HeadlessContext(int width, int height) : width_(width), height_
         if (!eglMakeCurrent(egl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, egl_->context))
             fail("cannot make the context current without a surface");
         createFramebuffer();
+        buffers_ = std::make_unique<GlBufferStore>(eglGetProcAddress);
+        setCurrentBufferStore(buffers_.get());
     } catch (...) {
         destroy();
         throw;
@@ -125,6 +127,7 @@ void HeadlessContext::destroy()
             if (framebuffer_ && e.deleteFramebuffers) e.deleteFramebuffers(1, &framebuffer_);
             if (colorBuffer_ && e.deleteRenderbuffers) e.deleteRenderbuffers(1, &colorBuffer_);
             if (depthBuffer_ && e.deleteRenderbuffers) e.deleteRenderbuffers(1, &depthBuffer_);
+            buffers_.reset();
         }
         eglMakeCurrent(e.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(e.display, e.context);
@@ -138,9 +141,14 @@ void HeadlessContext::makeCurrent()
     if (!eglMakeCurrent(egl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, egl_->context))
         fail("cannot make the context current");
     egl_->bindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    setCurrentBufferStore(buffers_.get());
 }
 
-void HeadlessContext::release() { eglMakeCurrent(egl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT); }
+void HeadlessContext::release()
+{
+    setCurrentBufferStore(nullptr);
+    eglMakeCurrent(egl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
 
 std::vector<std::uint8_t> HeadlessContext::readPixels() const
 {

@@ -1,9 +1,15 @@
 // An OpenGL context without a display: EGL on Mesa's surfaceless platform,
 // drawing into a framebuffer object with an RGBA8 colour buffer and a 24-bit
 // depth buffer of a fixed size. The context is current after construction.
+// It owns the buffer store of the drawings (render/GlBuffers.h) and names
+// it current with itself, so buffers made here are used only here and are
+// deleted with the context.
 #pragma once
 
+#include "render/GlBuffers.h"
+
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -26,9 +32,10 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
-    // Makes the context current on this thread with its framebuffer bound.
+    // Makes the context current on this thread with its framebuffer bound,
+    // and its buffer store the current store.
     void makeCurrent();
-    // Leaves no context current on this thread.
+    // Leaves no context (and no buffer store) current on this thread.
     void release();
 
     // The colour buffer as RGBA8, rows from the top down (width * height * 4
@@ -43,6 +50,7 @@ private:
     unsigned framebuffer_ = 0;
     unsigned colorBuffer_ = 0;
     unsigned depthBuffer_ = 0;
+    std::unique_ptr<GlBufferStore> buffers_;
 
     void createFramebuffer();
     void destroy();

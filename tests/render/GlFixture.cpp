@@ -19,25 +19,33 @@ void GlFixture::SetUpTestSuite()
 
 void GlFixture::TearDownTestSuite() { context.reset(); }
 
-void GlFixture::SetUp()
+void GlFixture::prepareView(HeadlessContext& gl)
 {
-    context->makeCurrent();
+    gl.makeCurrent();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     setupLighting(LightingMode::Rgb);
-    camera = ViewCamera{};
-    pixels.clear();
 }
 
-void GlFixture::renderFrame(const std::function<void()>& draw)
+std::vector<std::uint8_t> GlFixture::frameIn(HeadlessContext& gl, const ViewCamera& camera,
+                                             const std::function<void()>& draw)
 {
-    setupProjection(width, height, camera);
+    setupProjection(gl.width(), gl.height(), camera);
     beginSceneFrame(camera);
     draw();
     endSceneFrame();
     glFinish();
-    pixels = context->readPixels();
+    return gl.readPixels();
 }
+
+void GlFixture::SetUp()
+{
+    prepareView(*context);
+    camera = ViewCamera{};
+    pixels.clear();
+}
+
+void GlFixture::renderFrame(const std::function<void()>& draw) { pixels = frameIn(*context, camera, draw); }
 
 Pixel GlFixture::pixelAt(int x, int y) const
 {

@@ -29,6 +29,13 @@ public:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
 
+    // Makes `gl` current, lit and with the model-view identity, as a fresh view.
+    static void prepareView(HeadlessContext& gl);
+    // One frame in `gl` (current, prepared): clears, applies the projection
+    // and model transform of `camera`, runs `draw`, reads back.
+    static std::vector<std::uint8_t> frameIn(HeadlessContext& gl, const ViewCamera& camera,
+                                             const std::function<void()>& draw);
+
 protected:
     void SetUp() override;
 
