@@ -12,6 +12,12 @@
 namespace polyfold {
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitizerAllocator = true;  // it replaces the C library's allocator
+#else
+constexpr bool sanitizerAllocator = false;
+#endif
+
 long minorFaults()
 {
     rusage usage{};
@@ -32,16 +38,13 @@ long faultsOfOneArray(std::size_t bytes)
 
 TEST(ProcessMemory, LargeArraysAreReusedWithoutPageFaults)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's allocator replaces the C library's";
-#else
+    if (sanitizerAllocator) GTEST_SKIP() << "the sanitizer's allocator replaces the C library's";
     keepFreedMemoryForReuse();
     // Above the largest size the C library would otherwise map afresh.
     constexpr std::size_t bytes = std::size_t{96} << 20;
     constexpr long pages = static_cast<long>(bytes / 4096);
     faultsOfOneArray(bytes);
     EXPECT_LT(faultsOfOneArray(bytes), pages / 10);
-#endif
 }
 
 } // namespace
