@@ -26,18 +26,28 @@ int edgeEntry(const Face& face, int u, int w)
     return -1;
 }
 
+// An edge without a face across whose ends are both non-manifold: the rings
+// leave which faces share it undetermined.
+bool undeterminedEdge(const TriangleMesh& m, int g, int a, int b)
+{
+    return g < 0 && m.vertexKind[a] == VertexKind::NonManifold && m.vertexKind[b] == VertexKind::NonManifold;
+}
+
+// The live face g across an edge of face f has the larger index, so the new
+// vertex on that edge is numbered from g.
+bool numberedFromAcross(const TriangleMesh& m, int f, int g) { return g >= 0 && g > f && m.isLive(g); }
+
 // Whether live face f numbers the new vertex on its edge k: unless the live
 // face across has the larger index. `inOrderOnly` is set for the edges only
-// the sequential loop handles: between two non-manifold vertices, or with the
-// face itself across.
+// the sequential loop handles: undetermined ones, or with the face itself
+// across.
 bool numbersEdge(const TriangleMesh& m, int f, int k, bool& inOrderOnly)
 {
     const Face& face = m.faces[f];
     const int a = face[k], b = face[(k + 1) % 3];
     const int g = m.faceNeighbours[f][k];
-    if (g == f || (g < 0 && m.vertexKind[a] == VertexKind::NonManifold && m.vertexKind[b] == VertexKind::NonManifold))
-        inOrderOnly = true;
-    return !(g >= 0 && g > f && m.isLive(g));
+    if (g == f || undeterminedEdge(m, g, a, b)) inOrderOnly = true;
+    return !numberedFromAcross(m, f, g);
 }
 
 // Corner kg of live face g whose edge is f's edge a-b and has f across, or -1.
@@ -99,11 +109,10 @@ int Subdivider::numberEdgesInOrder()
             if (edgeVertex[f][k] >= 0) continue;
             const int a = face[k], b = face[(k + 1) % 3];
             const int g = m.faceNeighbours[f][k];
-            if (g >= 0 && g > f && m.isLive(g)) continue;  // numbered from g
+            if (numberedFromAcross(m, f, g)) continue;
 
-            if (g < 0 && m.vertexKind[a] == VertexKind::NonManifold && m.vertexKind[b] == VertexKind::NonManifold) {
-                // The rings leave edges between two non-manifold vertices
-                // undetermined; every live face on such an edge shares one new
+            if (undeterminedEdge(m, g, a, b)) {
+                // Every live face on an undetermined edge shares one new
                 // vertex, numbered from the largest of them, so the refined
                 // surface stays joined there.
                 const std::span<const int> around = m.faceRing[a];

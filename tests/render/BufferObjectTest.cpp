@@ -64,7 +64,6 @@ private:
 
 class BufferObjects : public BufferFixture, public ::testing::WithParamInterface<DisplayCase> {
 protected:
-
     // Reads and prepares the mesh as the document shows it, with no marks or
     // line graphs.
     static TriangleMesh sharedMeshWithHoles(const std::filesystem::path& file)
