@@ -29,6 +29,18 @@ std::vector<int> ringBreadthFirstOrder(const RingTable& rings)
     return order;
 }
 
+double farNeighbourFraction(const RingTable& rings, int window)
+{
+    std::size_t entries = 0;
+    std::size_t far = 0;
+    for (int v = 0; v < rings.elementCount(); ++v)
+        for (int u : rings[v]) {
+            ++entries;
+            if (u > v + window || v > u + window) ++far;
+        }
+    return entries != 0 ? static_cast<double>(far) / static_cast<double>(entries) : 0.0;
+}
+
 const LocalityOrder& localityOrderOf(TriangleMesh& mesh)
 {
     const RingTable& rings = mesh.vertexRing;

@@ -23,6 +23,11 @@ struct LocalityOrder {
 // Positions in breadth-first order of `rings`; every element appears once.
 std::vector<int> ringBreadthFirstOrder(const RingTable& rings);
 
+// The fraction of ring entries naming an element more than `window` numbers
+// from the ring's own: near 0 for a numbering that follows the surface, near
+// 1 for a random one; 0 for empty rings.
+double farNeighbourFraction(const RingTable& rings, int window);
+
 // The mesh's order for its current rings: the stored one (mesh.localityOrder)
 // when it was built from them, otherwise built now and stored. Needs rings.
 const LocalityOrder& localityOrderOf(TriangleMesh& mesh);

@@ -3,6 +3,7 @@
 
 #include "smoothing/ImplicitSystem.h"
 #include "smoothing/JacobiStep.h"
+#include "smoothing/LocalityRun.h"
 #include "smoothing/SolverError.h"
 
 #include <cmath>
@@ -25,7 +26,10 @@ ImplicitStepOutcome solveImplicitStep(TriangleMesh& mesh, const SparseMatrix& ma
         systems[axis].x = solution[axis];
     }
     // The three coordinates share the matrix: solved side by side, each as it would be alone.
-    matrix.linbcgTogether(n, systems, 1, tol, 100);
+    // On a scrambled numbering the products read their vectors in locality order.
+    std::span<const int> rowOrder;
+    if (worthSolvingInLocalityOrder(mesh)) rowOrder = localityOrderOf(mesh).order;
+    matrix.linbcgTogether(n, systems, 1, tol, 100, rowOrder);
     for (int axis = 0; axis < 3; ++axis) {
         outcome.iterations[axis] = systems[axis].iter;
         outcome.error[axis] = systems[axis].err;

@@ -1,6 +1,7 @@
 // Method: preconditioned biconjugate gradients (Fletcher 1976), in the calling
 // convention of Press et al., Numerical Recipes in C, 2nd ed., 1992.
 #include "mesh/Parallel.h"
+#include "smoothing/RowOrder.h"
 #include "smoothing/SolverError.h"
 #include "smoothing/SolverLog.h"
 #include "smoothing/SparseMatrix.h"
@@ -15,16 +16,16 @@ namespace polyfold {
 
 namespace {
 
-// The off-diagonal entries column by column, each column's in increasing row
-// order: a gather over a column adds its terms in the order the row-wise
-// scatter of A^T x would.
+// The off-diagonal entries column by column, each column's in increasing
+// order of the rows' original numbers: a gather over a column adds its terms
+// in the order the row-wise scatter of A^T x would.
 struct Transpose {
     std::vector<int> start;  // column j's entries are [start[j], start[j + 1]); 1-based columns
     std::vector<int> row;
     std::vector<double> value;
 };
 
-Transpose transposeOf(const SparseMatrix& m, unsigned long n)
+Transpose transposeOf(const SparseMatrix& m, unsigned long n, const RowOrder& order)
 {
     const int* ija = m.ija.data();
     const double* sa = m.sa.data();
@@ -36,12 +37,14 @@ Transpose transposeOf(const SparseMatrix& m, unsigned long n)
     t.row.resize(t.start[n + 1]);
     t.value.resize(t.start[n + 1]);
     std::vector<int> fill(t.start.begin(), t.start.end() - 1);
-    for (unsigned long i = 1; i <= n; ++i)
+    for (unsigned long original = 1; original <= n; ++original) {
+        const unsigned long i = order.rowOf(original);
         for (int k = ija[i]; k < ija[i + 1]; ++k) {
             const int at = fill[ija[k]]++;
             t.row[at] = static_cast<int>(i);
             t.value[at] = sa[k];
         }
+    }
     return t;
 }
 
@@ -58,11 +61,35 @@ struct Bcg {
     std::string log;
 };
 
-// totals[s] = the sum of term(s, i) over rows 1..n in row order, for every
-// running system in one pass (their additions interleave, each in its own order).
+// Reordered rows: totals[s] = the sum of term(s, r) over rows r in the rows'
+// original order. The terms are computed in parallel into a buffer laid out
+// in that order, then added from it in one sequential pass.
 template <typename Term>
-void sumsInOrder(unsigned long n, const std::vector<Bcg*>& running, Term&& term, double totals[3])
+void sumsThroughTerms(unsigned long n, const std::vector<Bcg*>& running, Term&& term, double totals[3],
+                      RowOrder& order)
 {
+    const std::size_t count = running.size();
+    double* terms = order.terms.data();
+    parallelFor(n, [&](std::size_t r) {
+        const std::size_t at = static_cast<std::size_t>(order.order[r]) * count;
+        for (std::size_t s = 0; s < count; ++s) terms[at + s] = term(*running[s], r + 1);
+    });
+    double sum[3] = {0.0, 0.0, 0.0};
+    for (std::size_t k = 0; k < n * count; k += count)
+        for (std::size_t s = 0; s < count; ++s) sum[s] += terms[k + s];
+    for (std::size_t s = 0; s < count; ++s) totals[s] = sum[s];
+}
+
+// totals[s] = the sum of term(s, i) over rows 1..n in the rows' original
+// order, for every running system (their additions interleave, each in its
+// own order).
+template <typename Term>
+void sumsInOrder(unsigned long n, const std::vector<Bcg*>& running, Term&& term, double totals[3], RowOrder& order)
+{
+    if (order.reordered()) {
+        sumsThroughTerms(n, running, term, totals, order);
+        return;
+    }
     const std::size_t count = running.size();
     double sum[3] = {0.0, 0.0, 0.0};
     for (unsigned long i = 1; i <= n; ++i)
@@ -71,18 +98,19 @@ void sumsInOrder(unsigned long n, const std::vector<Bcg*>& running, Term&& term,
 }
 
 // For every running system s: each(s, i) on rows 1..n, then term(s, i)
-// summed into totals[s] in row order. On several threads `each` runs in
-// parallel before the sums; on one thread both share one pass. each(s, i)
-// may not read another row's value it writes.
+// summed into totals[s] as sumsInOrder adds them. On several threads or
+// reordered rows `each` runs in parallel before the sums; otherwise both
+// share one pass. each(s, i) may not read another row's value it writes.
 template <typename Each, typename Term>
-void rowsThenSums(unsigned long n, const std::vector<Bcg*>& running, Each&& each, Term&& term, double totals[3])
+void rowsThenSums(unsigned long n, const std::vector<Bcg*>& running, Each&& each, Term&& term, double totals[3],
+                  RowOrder& order)
 {
     const std::size_t count = running.size();
-    if (threadsFor(n) > 1) {
+    if (threadsFor(n) > 1 || order.reordered()) {
         parallelFor(n, [&](std::size_t k) {
             for (std::size_t s = 0; s < count; ++s) each(*running[s], static_cast<unsigned long>(k) + 1);
         });
-        sumsInOrder(n, running, term, totals);
+        sumsInOrder(n, running, term, totals, order);
         return;
     }
     double sum[3] = {0.0, 0.0, 0.0};
@@ -92,6 +120,17 @@ void rowsThenSums(unsigned long n, const std::vector<Bcg*>& running, Each&& each
             sum[s] += term(*running[s], i);
         }
     for (std::size_t s = 0; s < count; ++s) totals[s] = sum[s];
+}
+
+// snrm of one vector, its squares summed in the rows' original order.
+double normInOrder(unsigned long n, std::span<const double> v, int itol, RowOrder& order)
+{
+    if (!order.reordered() || itol > 3) return snrm(n, v, itol);
+    double* terms = order.terms.data();
+    parallelFor(n, [&](std::size_t r) { terms[order.order[r]] = v[r + 1] * v[r + 1]; });
+    double sum = 0.0;
+    for (unsigned long i = 0; i < n; ++i) sum += terms[i];
+    return std::sqrt(sum);
 }
 
 // Elementwise work over rows 1..n on every core.
@@ -156,21 +195,12 @@ void finish(Bcg& s)
     }
 }
 
-} // namespace
-
-void SparseMatrix::linbcg(unsigned long n, std::span<const double> b, std::span<double> x, int itol,
-                          double tol, int itmax, int& iter, double& err) const
+// linbcgTogether on the rows in `order`, the matrix and vectors already renumbered.
+void solveTogether(const SparseMatrix& m, unsigned long n, std::span<SparseMatrix::System> systems, int itol,
+                   double tol, int itmax, RowOrder& order)
 {
-    System system{b, x};
-    linbcgTogether(n, {&system, 1}, itol, tol, itmax);
-    iter = system.iter;
-    err = system.err;
-}
-
-void SparseMatrix::linbcgTogether(unsigned long n, std::span<System> systems, int itol, double tol,
-                                  int itmax) const
-{
-    if (systems.size() > 3) nrerror("linbcgTogether: at most three systems");
+    using System = SparseMatrix::System;
+    const double* sa = m.sa.data();
     std::vector<Bcg> state;
     state.reserve(systems.size());
     for (System& sys : systems) {
@@ -185,38 +215,38 @@ void SparseMatrix::linbcgTogether(unsigned long n, std::span<System> systems, in
         sys.iter = 0;
         sys.err = 0.0;
 
-        atimes(n, sys.x, s.r, 0);
+        m.atimes(n, sys.x, s.r, 0);
         for (unsigned long i = 1; i <= n; ++i) {
             s.r[i] = sys.b[i] - s.r[i];
             s.rr[i] = s.r[i];
         }
         if (itol == 1) {
-            s.bnrm = snrm(n, sys.b, itol);
+            s.bnrm = normInOrder(n, sys.b, itol, order);
         } else if (itol >= 2 && itol <= 4) {
-            asolve(n, sys.b, s.z);
-            s.bnrm = snrm(n, s.z, itol);
+            m.asolve(n, sys.b, s.z);
+            s.bnrm = normInOrder(n, s.z, itol, order);
         } else {
             nrerror("illegal itol in linbcg");
         }
-        asolve(n, s.r, s.z);
+        m.asolve(n, s.r, s.z);
 
         // The guess already solves the system: iterating would divide 0 by 0.
-        if (snrm(n, s.r, 1) == 0.0) {
+        if (normInOrder(n, s.r, 1, order) == 0.0) {
             s.running = false;
             continue;
         }
         // A zero right-hand side: measure the residual itself instead of dividing by 0.
         if (s.bnrm == 0.0) s.bnrm = 1.0;
         // The guess's own error, should the first iteration already break down.
-        if (itol == 1) sys.err = snrm(n, s.r, itol) / s.bnrm;
-        else if (itol == 2) sys.err = snrm(n, s.z, itol) / s.bnrm;
+        if (itol == 1) sys.err = normInOrder(n, s.r, itol, order) / s.bnrm;
+        else if (itol == 2) sys.err = normInOrder(n, s.z, itol, order) / s.bnrm;
         else sys.err = std::numeric_limits<double>::infinity();
     }
 
     // Biconjugate gradients do not reduce the residual monotonically and may
     // diverge: the iterate with the smallest error is kept aside whenever a
     // later one might still be worse, and returned in the end.
-    const Transpose transpose = transposeOf(*this, n);
+    const Transpose transpose = transposeOf(m, n, order);
     std::vector<Bcg*> running;
     while (true) {
         running.clear();
@@ -230,7 +260,7 @@ void SparseMatrix::linbcgTogether(unsigned long n, std::span<System> systems, in
         for (Bcg* s : running) ++s->out->iter;
         rowsThenSums(
             n, running, [&](Bcg& s, unsigned long i) { s.zz[i] = diagonalSolve(sa[i], s.rr[i]); },
-            [](const Bcg& s, unsigned long i) { return s.z[i] * s.rr[i]; }, sums);
+            [](const Bcg& s, unsigned long i) { return s.z[i] * s.rr[i]; }, sums, order);
         for (std::size_t k = 0; k < running.size(); ++k) {
             Bcg* s = running[k];
             s->bknum = sums[k];
@@ -253,9 +283,9 @@ void SparseMatrix::linbcgTogether(unsigned long n, std::span<System> systems, in
             s->bkden = s->bknum;
         }
         std::erase_if(running, [](const Bcg* s) { return !s->running; });
-        products(*this, transpose, n, running);
+        products(m, transpose, n, running);
 
-        sumsInOrder(n, running, [](const Bcg& s, unsigned long i) { return s.z[i] * s.pp[i]; }, sums);
+        sumsInOrder(n, running, [](const Bcg& s, unsigned long i) { return s.z[i] * s.pp[i]; }, sums, order);
         for (std::size_t k = 0; k < running.size(); ++k) {
             running[k]->ak = running[k]->bknum / sums[k];
             if (!std::isfinite(running[k]->ak)) finish(*running[k]);
@@ -269,7 +299,7 @@ void SparseMatrix::linbcgTogether(unsigned long n, std::span<System> systems, in
                 s.rr[i] -= s.ak * s.zz[i];
                 s.z[i] = diagonalSolve(sa[i], s.r[i]);
             },
-            [](const Bcg& s, unsigned long i) { return s.r[i] * s.r[i]; }, sums);
+            [](const Bcg& s, unsigned long i) { return s.r[i] * s.r[i]; }, sums, order);
 
         for (std::size_t k = 0; k < running.size(); ++k) {
             Bcg* s = running[k];
@@ -279,10 +309,10 @@ void SparseMatrix::linbcgTogether(unsigned long n, std::span<System> systems, in
             if (itol == 1) {
                 sys.err = std::sqrt(residual2) / s->bnrm;
             } else if (itol == 2) {
-                sys.err = snrm(n, s->z, itol) / s->bnrm;
+                sys.err = normInOrder(n, s->z, itol, order) / s->bnrm;
             } else {
-                const double xnrm = snrm(n, sys.x, itol);
-                const double correction = std::abs(ak) * snrm(n, s->p, itol);
+                const double xnrm = normInOrder(n, sys.x, itol, order);
+                const double correction = std::abs(ak) * normInOrder(n, s->p, itol, order);
                 sys.err = xnrm != 0.0 ? correction / xnrm : correction;
             }
             if (solverProgressStream()) {
@@ -302,6 +332,49 @@ void SparseMatrix::linbcgTogether(unsigned long n, std::span<System> systems, in
     }
     if (std::FILE* log = solverProgressStream())
         for (const Bcg& s : state) std::fputs(s.log.c_str(), log);
+}
+
+} // namespace
+
+void SparseMatrix::linbcg(unsigned long n, std::span<const double> b, std::span<double> x, int itol,
+                          double tol, int itmax, int& iter, double& err) const
+{
+    System system{b, x};
+    linbcgTogether(n, {&system, 1}, itol, tol, itmax);
+    iter = system.iter;
+    err = system.err;
+}
+
+
+void SparseMatrix::linbcgTogether(unsigned long n, std::span<System> systems, int itol, double tol, int itmax,
+                                  std::span<const int> rowOrder) const
+{
+    if (systems.size() > 3) nrerror("linbcgTogether: at most three systems");
+    RowOrder order = rowOrderOf(rowOrder, n);
+    if (!order.reordered()) {
+        solveTogether(*this, n, systems, itol, tol, itmax, order);
+        return;
+    }
+    const SparseMatrix reordered = reorderedRows(*this, n, order);
+    std::vector<double> b[3];
+    std::vector<double> x[3];
+    System local[3];
+    for (std::size_t s = 0; s < systems.size(); ++s) {
+        b[s] = dvector(n);
+        x[s] = dvector(n);
+        parallelFor(n, [&](std::size_t r) {
+            b[s][r + 1] = systems[s].b[rowOrder[r] + 1];
+            x[s][r + 1] = systems[s].x[rowOrder[r] + 1];
+        });
+        local[s].b = b[s];
+        local[s].x = x[s];
+    }
+    solveTogether(reordered, n, {local, systems.size()}, itol, tol, itmax, order);
+    for (std::size_t s = 0; s < systems.size(); ++s) {
+        systems[s].iter = local[s].iter;
+        systems[s].err = local[s].err;
+        parallelFor(n, [&](std::size_t r) { systems[s].x[rowOrder[r] + 1] = x[s][r + 1]; });
+    }
 }
 
 } // namespace polyfold

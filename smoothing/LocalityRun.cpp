@@ -13,6 +13,13 @@ namespace {
 constexpr int smallestRenumbered = 20000;
 // Fewer sweeps do not repay the gather before and the scatter after.
 constexpr int fewestSweeps = 8;
+// The implicit solver sums in the mesh's order, which costs the locality
+// order about a fifth of the solve; it repays that once most ring entries
+// name vertices further apart than this (measured on an 870k-face scan with
+// its numbering shuffled in blocks of growing size: even at 0.73, faster at
+// 0.86, twice as fast shuffled in full at 0.93).
+constexpr int nearbyNumbers = 16384;
+constexpr double scrambledFraction = 0.7;
 
 std::atomic<bool>& useSetting()
 {
@@ -28,6 +35,14 @@ bool worthRenumbering(const TriangleMesh& mesh, int sweeps)
 {
     return useSetting().load(std::memory_order_relaxed) && sweeps >= fewestSweeps &&
            mesh.vertexCount >= smallestRenumbered && hasConnectivity(mesh);
+}
+
+bool worthSolvingInLocalityOrder(const TriangleMesh& mesh)
+{
+    if (!useSetting().load(std::memory_order_relaxed) || mesh.vertexCount < smallestRenumbered ||
+        !hasConnectivity(mesh))
+        return false;
+    return farNeighbourFraction(mesh.vertexRing, nearbyNumbers) > scrambledFraction;
 }
 
 RenumberedVertices renumberedForFlow(TriangleMesh& mesh)

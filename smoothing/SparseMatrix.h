@@ -47,7 +47,10 @@ public:
     // transpose, copied once) a single time for all the systems still
     // running. The products run on every core; the dot products are summed in
     // row order. The iteration lines are written system after system at the end.
-    void linbcgTogether(unsigned long n, std::span<System> systems, int itol, double tol, int itmax) const;
+    // rowOrder, when given, holds every 0-based row once: the iterations then
+    // visit the rows in that order (smoothing/RowOrder.h) with the same results.
+    void linbcgTogether(unsigned long n, std::span<System> systems, int itol, double tol, int itmax,
+                        std::span<const int> rowOrder = {}) const;
 
     // |b - A x| / |b| (|b - A x| when b is 0): the error linbcg reports for
     // itol 1, here for any x, such as the initial guess.

@@ -17,6 +17,7 @@
 #include "tests/support/MeshFiles.h"
 #include "tests/support/MeshGenerators.h"
 #include "tests/support/TestData.h"
+#include "tests/support/ThreadSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -26,18 +27,6 @@ using namespace polyfold;
 using namespace polyfold::testing;
 
 namespace {
-
-// Restores the thread setting a test changed.
-class ThreadSetting {
-public:
-    ThreadSetting() : saved_(threadCount()) {}
-    ~ThreadSetting() { setThreadCount(saved_); }
-    ThreadSetting(const ThreadSetting&) = delete;
-    ThreadSetting& operator=(const ThreadSetting&) = delete;
-
-private:
-    int saved_;
-};
 
 template <typename T>
 std::string bytesOf(const std::vector<T>& values)

@@ -61,4 +61,18 @@ TEST(LocalityOrder, KeptWhileTheRingsStayAndRebuiltAfterAChange)
     EXPECT_EQ(mesh.localityOrder, nullptr);
 }
 
+TEST(LocalityOrder, FarNeighboursAreCountedOverEveryRingEntry)
+{
+    RingTable rings;
+    rings.reset(8);
+    rings.assign(0, std::vector<int>{1, 3, 7});  // 3 and 7 are more than 2 away
+    rings.assign(5, std::vector<int>{4, 6, 2});  // 2 is 3 away
+    rings.assign(7, std::vector<int>{0});
+    EXPECT_DOUBLE_EQ(farNeighbourFraction(rings, 2), 4.0 / 7.0);
+    EXPECT_DOUBLE_EQ(farNeighbourFraction(rings, 7), 0.0);
+    RingTable empty;
+    empty.reset(3);
+    EXPECT_EQ(farNeighbourFraction(empty, 2), 0.0);
+}
+
 } // namespace

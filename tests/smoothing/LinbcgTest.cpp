@@ -1,4 +1,6 @@
+#include "smoothing/SolverError.h"
 #include "smoothing/SparseMatrix.h"
+#include "tests/support/ThreadSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,7 @@
 #include <string>
 
 using namespace polyfold;
+using polyfold::testing::ThreadSetting;
 
 namespace {
 
@@ -230,6 +233,77 @@ TEST(Linbcg, SystemsSolvedTogetherEndAsEachAlone)
         EXPECT_EQ(x[s], alone[s].x) << s;
         EXPECT_EQ(systems[s].iter, alone[s].iter) << s;
         EXPECT_EQ(systems[s].err, alone[s].err) << s;
+    }
+}
+
+// What linbcgTogether left: the solutions, counts, errors and lines.
+struct Together {
+    std::vector<std::vector<double>> x;
+    std::vector<int> iter;
+    std::vector<double> err;
+    std::string lines;
+};
+
+Together solveTogether(const SparseMatrix& m, unsigned long n, const std::vector<std::vector<double>>& b, int itol,
+                       std::span<const int> rowOrder)
+{
+    Together t{b, {}, {}, {}};
+    std::vector<SparseMatrix::System> systems;
+    for (std::size_t s = 0; s < b.size(); ++s) systems.push_back({b[s], t.x[s]});
+    ::testing::internal::CaptureStdout();
+    m.linbcgTogether(n, systems, itol, 1e-9, 100, rowOrder);
+    std::fflush(stdout);
+    t.lines = ::testing::internal::GetCapturedStdout();
+    for (const SparseMatrix::System& s : systems) {
+        t.iter.push_back(s.iter);
+        t.err.push_back(s.err);
+    }
+    return t;
+}
+
+// Rows visited in another order give the same bits, counts and lines for
+// every error measure and thread count. The chain's columns hold two
+// entries each and its right-hand sides vary from row to row, so a sum or
+// transposed product taken in the visiting order would round differently.
+TEST(Linbcg, ARowOrderChangesNoResult)
+{
+    const ThreadSetting restore;
+    const int n = 5000;
+    const SparseMatrix m = chainMatrix(n);
+    std::vector<std::vector<double>> b(3, std::vector<double>(n + 1, 0.0));
+    for (int i = 1; i <= n; ++i) {
+        b[0][i] = std::sin(0.37 * i) + 0.1;
+        b[1][i] = 1.0 / i;
+        b[2][i] = (i % 7) * 1e-3;
+    }
+    std::vector<int> order(n);  // 1237 is prime to n: every row once, neighbours far apart
+    for (int r = 0; r < n; ++r) order[r] = r * 1237 % n;
+
+    for (int itol = 1; itol <= 4; ++itol)
+        for (int threads : {1, 4}) {
+            setThreadCount(threads);
+            const Together own = solveTogether(m, n, b, itol, {});
+            const Together moved = solveTogether(m, n, b, itol, order);
+            ASSERT_GT(own.iter[0], 2) << itol;
+            EXPECT_EQ(moved.x, own.x) << itol << " " << threads;
+            EXPECT_EQ(moved.iter, own.iter) << itol << " " << threads;
+            EXPECT_EQ(moved.err, own.err) << itol << " " << threads;
+            EXPECT_EQ(moved.lines, own.lines) << itol << " " << threads;
+        }
+}
+
+TEST(Linbcg, ARowOrderMustNameEveryRowOnce)
+{
+    const SparseMatrix m = chainMatrix(4);
+    const std::vector<double> b = {0, 1, 2, 3, 4};
+    const std::vector<std::vector<int>> wrong = {{0, 1, 2}, {0, 1, 1, 3}, {0, 1, 2, 4}, {-1, 1, 2, 3}};
+    for (const std::vector<int>& order : wrong) {
+        std::vector<double> x = b;
+        SparseMatrix::System system{b, x};
+        ::testing::internal::CaptureStderr();
+        EXPECT_THROW(m.linbcgTogether(4, {&system, 1}, 1, 1e-9, 100, order), SolverError);
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(x, b);
     }
 }
 

@@ -1,6 +1,7 @@
-// The explicit flows give the same bits in the locality order as in the
-// mesh's own numbering, and leave the numbering as it was.
+// The flows give the same bits in the locality order as in the mesh's own
+// numbering, and leave the numbering as it was.
 #include "mesh/LocalityOrder.h"
+#include "smoothing/ImplicitFlow.h"
 #include "smoothing/LocalityRun.h"
 #include "smoothing/Smoother.h"
 #include "tests/support/MeshGenerators.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <numeric>
 #include <functional>
 
 using namespace polyfold;
@@ -91,6 +93,71 @@ TEST(LocalityRun, OnlyLargeMeshesSweptOftenAreRenumbered)
     EXPECT_FALSE(worthRenumbering(withoutRings, 100));
     setLocalityOrderUse(false);
     EXPECT_FALSE(worthRenumbering(large, 100));
+}
+
+// A noisy grid of (n + 1)^2 vertices, numbered along its rows or, scrambled,
+// with vertex i renamed i * 99375 mod the vertex count: on the 400 x 400
+// grid, ring neighbours then land over 16384 numbers apart.
+TriangleMesh numberedGrid(int n, bool scrambled)
+{
+    TriangleMesh grid = makeGrid(n, n, 0.1);
+    addDeterministicNoise(grid, 0.02, 5);
+    if (!scrambled) return grid;
+    const int count = grid.vertexCount;
+    EXPECT_EQ(std::gcd(count, 99375), 1);
+    std::vector<Vec3f> vertices(count);
+    for (int i = 0; i < count; ++i) vertices[static_cast<long long>(i) * 99375 % count] = grid.vertices[i];
+    std::vector<Face> faces = grid.faces;
+    for (Face& f : faces)
+        for (int& v : f) v = static_cast<int>(static_cast<long long>(v) * 99375 % count);
+    return meshFrom(std::move(vertices), std::move(faces));
+}
+
+TEST(LocalityRun, OnlyLargeScrambledMeshesAreSolvedInLocalityOrder)
+{
+    const LocalitySetting restore;
+    const TriangleMesh scrambled = numberedGrid(400, true);
+    EXPECT_TRUE(worthSolvingInLocalityOrder(scrambled));
+    EXPECT_FALSE(worthSolvingInLocalityOrder(numberedGrid(400, false)));
+    EXPECT_FALSE(worthSolvingInLocalityOrder(numberedGrid(130, true)));
+    TriangleMesh withoutRings = scrambled;
+    withoutRings.vertexRing.clear();
+    EXPECT_FALSE(worthSolvingInLocalityOrder(withoutRings));
+    setLocalityOrderUse(false);
+    EXPECT_FALSE(worthSolvingInLocalityOrder(scrambled));
+}
+
+// The implicit steps on a scrambled mesh: the same positions, iteration
+// counts and errors with the solve in locality order as without.
+TEST(LocalityRun, ImplicitStepsGiveTheSameBitsInEitherOrder)
+{
+    const LocalitySetting restore;
+    const TriangleMesh input = numberedGrid(400, true);
+    struct StepCase {
+        const char* name;
+        ImplicitStepOutcome (*step)(TriangleMesh&, float);
+        float size;
+    };
+    const StepCase steps[] = {{"laplacian", implicitLaplacianFlow, 20.0f},
+                              {"mean curvature", implicitMeanCurvatureFlow, 0.05f}};
+    for (const auto& [name, step, size] : steps) {
+        TriangleMesh own = input;
+        setLocalityOrderUse(false);
+        const ImplicitStepOutcome ownOutcome = step(own, size);
+        ASSERT_TRUE(ownOutcome.applied) << name;
+        ASSERT_GT(ownOutcome.iterations[2], 1) << name;  // the noise is across the grid
+        EXPECT_FALSE(sameBits(own.vertices, input.vertices)) << name;
+
+        TriangleMesh local = input;
+        setLocalityOrderUse(true);
+        const ImplicitStepOutcome localOutcome = step(local, size);
+        EXPECT_NE(local.localityOrder, nullptr) << name;
+        EXPECT_TRUE(sameBits(local.vertices, own.vertices)) << name;
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_EQ(localOutcome.iterations[axis], ownOutcome.iterations[axis]) << name << axis;
+            EXPECT_EQ(localOutcome.error[axis], ownOutcome.error[axis]) << name << axis;
+        }
+    }
 }
 
 } // namespace

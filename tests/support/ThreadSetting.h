@@ -1,0 +1,19 @@
+// Restores the thread-count setting a test changed.
+#pragma once
+
+#include "mesh/Parallel.h"
+
+namespace polyfold::testing {
+
+class ThreadSetting {
+public:
+    ThreadSetting() : saved_(threadCount()) {}
+    ~ThreadSetting() { setThreadCount(saved_); }
+    ThreadSetting(const ThreadSetting&) = delete;
+    ThreadSetting& operator=(const ThreadSetting&) = delete;
+
+private:
+    int saved_;
+};
+
+} // namespace polyfold::testing
