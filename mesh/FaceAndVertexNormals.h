@@ -29,7 +29,10 @@ void computeFaceAndVertexNormalsFromFaceRings(TriangleMesh& mesh);
 template <typename FaceVector, typename OwnFace>
 void setVertexNormalsFromFaces(TriangleMesh& mesh, FaceVector&& faceVector, OwnFace&& ownFace)
 {
-    std::vector<Vec3f> normals(mesh.vertexCount);
+    // Written in place: a vertex normal is read by no face's vector, and an
+    // array of the right size (a recomputation) needs no fresh zeroed pages.
+    mesh.vertexNormals.resize(mesh.vertexCount);
+    Vec3f* normals = mesh.vertexNormals.data();
     parallelForRanges(mesh.vertexCount, [&](std::size_t begin, std::size_t end) {
         const unsigned first = static_cast<unsigned>(begin);
         const unsigned span = static_cast<unsigned>(end - begin);
@@ -46,7 +49,6 @@ void setVertexNormalsFromFaces(TriangleMesh& mesh, FaceVector&& faceVector, OwnF
         }
         for (unsigned i = 0; i < span; ++i) normals[first + i] = static_cast<Vec3f>(normalized(sum[i]));
     }, 1);
-    mesh.vertexNormals = std::move(normals);
 }
 
 } // namespace polyfold
