@@ -16,6 +16,10 @@ namespace polyfold {
 
 namespace {
 
+// Renumbering the rows costs about as much as a few iterations in the
+// caller's order: solves that end sooner never pay for it.
+constexpr int iterationsBeforeReordering = 8;
+
 // The off-diagonal entries column by column, each column's in increasing
 // order of the rows' original numbers: a gather over a column adds its terms
 // in the order the row-wise scatter of A^T x would.
@@ -48,9 +52,13 @@ Transpose transposeOf(const SparseMatrix& m, unsigned long n, const RowOrder& or
     return t;
 }
 
-// One system's state between iterations.
+// One system's state between iterations. b and x are the caller's vectors,
+// or their renumbered copies ownB and ownX once the rows are reordered.
 struct Bcg {
     SparseMatrix::System* out;
+    std::span<const double> b;
+    std::span<double> x;
+    std::vector<double> ownB, ownX;
     std::vector<double> p, pp, r, rr, z, zz, best;
     double bnrm = 0.0;
     double bkden = 1.0;
@@ -190,22 +198,58 @@ void finish(Bcg& s)
 {
     s.running = false;
     if (!s.best.empty() && !(s.out->err <= s.bestErr)) {
-        std::copy(s.best.begin(), s.best.end(), s.out->x.begin());
+        std::copy(s.best.begin(), s.best.end(), s.x.begin());
         s.out->err = s.bestErr;
     }
 }
 
-// linbcgTogether on the rows in `order`, the matrix and vectors already renumbered.
-void solveTogether(const SparseMatrix& m, unsigned long n, std::span<SparseMatrix::System> systems, int itol,
-                   double tol, int itmax, RowOrder& order)
+// v renumbered: entry r + 1 is v[order[r] + 1].
+std::vector<double> renumbered(const std::span<const double> v, const RowOrder& order, unsigned long n)
 {
-    using System = SparseMatrix::System;
-    const double* sa = m.sa.data();
-    std::vector<Bcg> state;
-    state.reserve(systems.size());
-    for (System& sys : systems) {
-        Bcg& s = state.emplace_back();
+    std::vector<double> out = dvector(n);
+    parallelFor(n, [&](std::size_t r) { out[r + 1] = v[order.order[r] + 1]; });
+    return out;
+}
+
+// The systems of one linbcgTogether call and the matrix their iterations
+// read: the caller's, or after reorder() a copy with its rows renumbered.
+class TogetherRun {
+public:
+    // The set-up of linbcg for every system: residuals, norms, first errors.
+    TogetherRun(const SparseMatrix& m, unsigned long n, std::span<SparseMatrix::System> systems, int itol, double tol,
+                int itmax);
+    // Iterates until no system runs or, for a positive `until`, until that
+    // many iterations have run; true when a system is still running.
+    bool iterate(int until);
+    // Moves the running systems and the matrix onto the rows in `order`.
+    void reorder(RowOrder order);
+    // Returns the solutions in the caller's numbering and writes the
+    // iteration lines, system after system.
+    void end();
+
+private:
+    const SparseMatrix* m_;
+    unsigned long n_;
+    int itol_;
+    double tol_;
+    int itmax_;
+    int iterations_ = 0;
+    RowOrder order_;
+    SparseMatrix reordered_;
+    Transpose transpose_;
+    std::vector<Bcg> state_;
+};
+
+TogetherRun::TogetherRun(const SparseMatrix& m, unsigned long n, std::span<SparseMatrix::System> systems, int itol,
+                         double tol, int itmax)
+    : m_(&m), n_(n), itol_(itol), tol_(tol), itmax_(itmax)
+{
+    state_.reserve(systems.size());
+    for (SparseMatrix::System& sys : systems) {
+        Bcg& s = state_.emplace_back();
         s.out = &sys;
+        s.b = sys.b;
+        s.x = sys.x;
         s.p = dvector(n);
         s.pp = dvector(n);
         s.r = dvector(n);
@@ -215,46 +259,81 @@ void solveTogether(const SparseMatrix& m, unsigned long n, std::span<SparseMatri
         sys.iter = 0;
         sys.err = 0.0;
 
-        m.atimes(n, sys.x, s.r, 0);
+        m.atimes(n, s.x, s.r, 0);
         for (unsigned long i = 1; i <= n; ++i) {
-            s.r[i] = sys.b[i] - s.r[i];
+            s.r[i] = s.b[i] - s.r[i];
             s.rr[i] = s.r[i];
         }
         if (itol == 1) {
-            s.bnrm = normInOrder(n, sys.b, itol, order);
+            s.bnrm = snrm(n, s.b, itol);
         } else if (itol >= 2 && itol <= 4) {
-            m.asolve(n, sys.b, s.z);
-            s.bnrm = normInOrder(n, s.z, itol, order);
+            m.asolve(n, s.b, s.z);
+            s.bnrm = snrm(n, s.z, itol);
         } else {
             nrerror("illegal itol in linbcg");
         }
         m.asolve(n, s.r, s.z);
 
         // The guess already solves the system: iterating would divide 0 by 0.
-        if (normInOrder(n, s.r, 1, order) == 0.0) {
+        if (snrm(n, s.r, 1) == 0.0) {
             s.running = false;
             continue;
         }
         // A zero right-hand side: measure the residual itself instead of dividing by 0.
         if (s.bnrm == 0.0) s.bnrm = 1.0;
         // The guess's own error, should the first iteration already break down.
-        if (itol == 1) sys.err = normInOrder(n, s.r, itol, order) / s.bnrm;
-        else if (itol == 2) sys.err = normInOrder(n, s.z, itol, order) / s.bnrm;
+        if (itol == 1) sys.err = snrm(n, s.r, itol) / s.bnrm;
+        else if (itol == 2) sys.err = snrm(n, s.z, itol) / s.bnrm;
         else sys.err = std::numeric_limits<double>::infinity();
     }
+    transpose_ = transposeOf(m, n, order_);
+}
 
-    // Biconjugate gradients do not reduce the residual monotonically and may
-    // diverge: the iterate with the smallest error is kept aside whenever a
-    // later one might still be worse, and returned in the end.
-    const Transpose transpose = transposeOf(m, n, order);
+void TogetherRun::reorder(RowOrder order)
+{
+    order_ = std::move(order);
+    reordered_ = reorderedRows(*m_, n_, order_);
+    m_ = &reordered_;
+    transpose_ = transposeOf(reordered_, n_, order_);
+    for (Bcg& s : state_) {
+        if (!s.running) continue;
+        s.ownB = renumbered(s.b, order_, n_);
+        s.ownX = renumbered(s.x, order_, n_);
+        s.b = s.ownB;
+        s.x = s.ownX;
+        for (std::vector<double>* v : {&s.p, &s.pp, &s.r, &s.rr, &s.z, &s.zz}) *v = renumbered(*v, order_, n_);
+        if (!s.best.empty()) s.best = renumbered(s.best, order_, n_);
+    }
+}
+
+void TogetherRun::end()
+{
+    for (Bcg& s : state_)
+        if (!s.ownX.empty())
+            parallelFor(n_, [&](std::size_t r) { s.out->x[order_.order[r] + 1] = s.ownX[r + 1]; });
+    if (std::FILE* log = solverProgressStream())
+        for (const Bcg& s : state_) std::fputs(s.log.c_str(), log);
+}
+
+// Biconjugate gradients do not reduce the residual monotonically and may
+// diverge: the iterate with the smallest error is kept aside whenever a
+// later one might still be worse, and returned in the end.
+bool TogetherRun::iterate(int until)
+{
+    const unsigned long n = n_;
+    const int itol = itol_;
+    const double* sa = m_->sa.data();
+    RowOrder& order = order_;
     std::vector<Bcg*> running;
     while (true) {
         running.clear();
-        for (Bcg& s : state) {
-            if (s.running && s.out->iter > itmax) finish(s);
+        for (Bcg& s : state_) {
+            if (s.running && s.out->iter > itmax_) finish(s);
             if (s.running) running.push_back(&s);
         }
-        if (running.empty()) break;
+        if (running.empty()) return false;
+        if (until > 0 && iterations_ == until) return true;
+        ++iterations_;
 
         double sums[3];
         for (Bcg* s : running) ++s->out->iter;
@@ -283,7 +362,7 @@ void solveTogether(const SparseMatrix& m, unsigned long n, std::span<SparseMatri
             s->bkden = s->bknum;
         }
         std::erase_if(running, [](const Bcg* s) { return !s->running; });
-        products(m, transpose, n, running);
+        products(*m_, transpose_, n, running);
 
         sumsInOrder(n, running, [](const Bcg& s, unsigned long i) { return s.z[i] * s.pp[i]; }, sums, order);
         for (std::size_t k = 0; k < running.size(); ++k) {
@@ -294,7 +373,7 @@ void solveTogether(const SparseMatrix& m, unsigned long n, std::span<SparseMatri
         rowsThenSums(
             n, running,
             [&](Bcg& s, unsigned long i) {
-                s.out->x[i] += s.ak * s.p[i];
+                s.x[i] += s.ak * s.p[i];
                 s.r[i] -= s.ak * s.z[i];
                 s.rr[i] -= s.ak * s.zz[i];
                 s.z[i] = diagonalSolve(sa[i], s.r[i]);
@@ -303,7 +382,7 @@ void solveTogether(const SparseMatrix& m, unsigned long n, std::span<SparseMatri
 
         for (std::size_t k = 0; k < running.size(); ++k) {
             Bcg* s = running[k];
-            System& sys = *s->out;
+            SparseMatrix::System& sys = *s->out;
             const double ak = s->ak;
             const double residual2 = sums[k];
             if (itol == 1) {
@@ -311,7 +390,7 @@ void solveTogether(const SparseMatrix& m, unsigned long n, std::span<SparseMatri
             } else if (itol == 2) {
                 sys.err = normInOrder(n, s->z, itol, order) / s->bnrm;
             } else {
-                const double xnrm = normInOrder(n, sys.x, itol, order);
+                const double xnrm = normInOrder(n, s->x, itol, order);
                 const double correction = std::abs(ak) * normInOrder(n, s->p, itol, order);
                 sys.err = xnrm != 0.0 ? correction / xnrm : correction;
             }
@@ -320,18 +399,16 @@ void solveTogether(const SparseMatrix& m, unsigned long n, std::span<SparseMatri
                 std::snprintf(line, sizeof line, "iter=%4d err=%12.6f\n", sys.iter, sys.err);
                 s->log += line;
             }
-            if (sys.err <= tol) {
+            if (sys.err <= tol_) {
                 finish(*s);
                 continue;
             }
-            if (sys.err < s->bestErr && sys.iter <= itmax) {
+            if (sys.err < s->bestErr && sys.iter <= itmax_) {
                 s->bestErr = sys.err;
-                s->best.assign(sys.x.begin(), sys.x.begin() + static_cast<std::ptrdiff_t>(n + 1));
+                s->best.assign(s->x.begin(), s->x.begin() + static_cast<std::ptrdiff_t>(n + 1));
             }
         }
     }
-    if (std::FILE* log = solverProgressStream())
-        for (const Bcg& s : state) std::fputs(s.log.c_str(), log);
 }
 
 } // namespace
@@ -345,36 +422,15 @@ void SparseMatrix::linbcg(unsigned long n, std::span<const double> b, std::span<
     err = system.err;
 }
 
-
 void SparseMatrix::linbcgTogether(unsigned long n, std::span<System> systems, int itol, double tol, int itmax,
                                   std::span<const int> rowOrder) const
 {
     if (systems.size() > 3) nrerror("linbcgTogether: at most three systems");
     RowOrder order = rowOrderOf(rowOrder, n);
-    if (!order.reordered()) {
-        solveTogether(*this, n, systems, itol, tol, itmax, order);
-        return;
-    }
-    const SparseMatrix reordered = reorderedRows(*this, n, order);
-    std::vector<double> b[3];
-    std::vector<double> x[3];
-    System local[3];
-    for (std::size_t s = 0; s < systems.size(); ++s) {
-        b[s] = dvector(n);
-        x[s] = dvector(n);
-        parallelFor(n, [&](std::size_t r) {
-            b[s][r + 1] = systems[s].b[rowOrder[r] + 1];
-            x[s][r + 1] = systems[s].x[rowOrder[r] + 1];
-        });
-        local[s].b = b[s];
-        local[s].x = x[s];
-    }
-    solveTogether(reordered, n, {local, systems.size()}, itol, tol, itmax, order);
-    for (std::size_t s = 0; s < systems.size(); ++s) {
-        systems[s].iter = local[s].iter;
-        systems[s].err = local[s].err;
-        parallelFor(n, [&](std::size_t r) { systems[s].x[rowOrder[r] + 1] = x[s][r + 1]; });
-    }
+    TogetherRun run(*this, n, systems, itol, tol, itmax);
+    if (order.reordered() && run.iterate(iterationsBeforeReordering)) run.reorder(std::move(order));
+    run.iterate(0);
+    run.end();
 }
 
 } // namespace polyfold

@@ -47,8 +47,9 @@ public:
     // transpose, copied once) a single time for all the systems still
     // running. The products run on every core; the dot products are summed in
     // row order. The iteration lines are written system after system at the end.
-    // rowOrder, when given, holds every 0-based row once: the iterations then
-    // visit the rows in that order (smoothing/RowOrder.h) with the same results.
+    // rowOrder, when given, holds every 0-based row once: a solve still
+    // running after a few iterations then visits the rows in that order
+    // (smoothing/RowOrder.h), with the same results.
     void linbcgTogether(unsigned long n, std::span<System> systems, int itol, double tol, int itmax,
                         std::span<const int> rowOrder = {}) const;
 

@@ -261,6 +261,20 @@ Together solveTogether(const SparseMatrix& m, unsigned long n, const std::vector
     return t;
 }
 
+// A chain of order n: diagonal + 0.3 sin(1.7 i) on the diagonal, -1 below,
+// 0.9 above. Diagonal 2.1 converges steadily; 0.3 makes it indefinite, its
+// errors jump up and down and the best iterate, found early, is returned.
+SparseMatrix wavyChain(int n, double diagonal)
+{
+    SparseMatrix m = chainMatrix(n);
+    for (int i = 1; i <= n; ++i) {
+        m.sa[i] = diagonal + 0.3 * std::sin(1.7 * i);
+        for (int k = m.ija[i]; k < m.ija[i + 1]; ++k)
+            if (m.ija[k] > i) m.sa[k] = 0.9;
+    }
+    return m;
+}
+
 // Rows visited in another order give the same bits, counts and lines for
 // every error measure and thread count. The chain's columns hold two
 // entries each and its right-hand sides vary from row to row, so a sum or
@@ -269,7 +283,6 @@ TEST(Linbcg, ARowOrderChangesNoResult)
 {
     const ThreadSetting restore;
     const int n = 5000;
-    const SparseMatrix m = chainMatrix(n);
     std::vector<std::vector<double>> b(3, std::vector<double>(n + 1, 0.0));
     for (int i = 1; i <= n; ++i) {
         b[0][i] = std::sin(0.37 * i) + 0.1;
@@ -279,17 +292,23 @@ TEST(Linbcg, ARowOrderChangesNoResult)
     std::vector<int> order(n);  // 1237 is prime to n: every row once, neighbours far apart
     for (int r = 0; r < n; ++r) order[r] = r * 1237 % n;
 
-    for (int itol = 1; itol <= 4; ++itol)
-        for (int threads : {1, 4}) {
-            setThreadCount(threads);
-            const Together own = solveTogether(m, n, b, itol, {});
-            const Together moved = solveTogether(m, n, b, itol, order);
-            ASSERT_GT(own.iter[0], 2) << itol;
-            EXPECT_EQ(moved.x, own.x) << itol << " " << threads;
-            EXPECT_EQ(moved.iter, own.iter) << itol << " " << threads;
-            EXPECT_EQ(moved.err, own.err) << itol << " " << threads;
-            EXPECT_EQ(moved.lines, own.lines) << itol << " " << threads;
-        }
+    for (double diagonal : {2.1, 0.3}) {
+        const SparseMatrix m = wavyChain(n, diagonal);
+        for (int itol = 1; itol <= 4; ++itol)
+            for (int threads : {1, 4}) {
+                setThreadCount(threads);
+                const Together own = solveTogether(m, n, b, itol, {});
+                const Together moved = solveTogether(m, n, b, itol, order);
+                ASSERT_GT(own.iter[0], 12) << itol;  // long enough to move onto the order midway
+                const std::string where =
+                    "diagonal " + std::to_string(diagonal) + " itol " + std::to_string(itol) + " threads " +
+                    std::to_string(threads);
+                EXPECT_EQ(moved.x, own.x) << where;
+                EXPECT_EQ(moved.iter, own.iter) << where;
+                EXPECT_EQ(moved.err, own.err) << where;
+                EXPECT_EQ(moved.lines, own.lines) << where;
+            }
+    }
 }
 
 TEST(Linbcg, ARowOrderMustNameEveryRowOnce)

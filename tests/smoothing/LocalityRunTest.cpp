@@ -145,7 +145,7 @@ TEST(LocalityRun, ImplicitStepsGiveTheSameBitsInEitherOrder)
         setLocalityOrderUse(false);
         const ImplicitStepOutcome ownOutcome = step(own, size);
         ASSERT_TRUE(ownOutcome.applied) << name;
-        ASSERT_GT(ownOutcome.iterations[2], 1) << name;  // the noise is across the grid
+        ASSERT_GT(ownOutcome.iterations[2], 12) << name;  // the noise is across the grid
         EXPECT_FALSE(sameBits(own.vertices, input.vertices)) << name;
 
         TriangleMesh local = input;
