@@ -4,6 +4,8 @@
 // sign leaves a sum unchanged (a sum that starts at +0 never becomes -0).
 #include "mesh/FaceAndVertexNormals.h"
 
+#include "mesh/UninitializedVector.h"
+
 #include <algorithm>
 #include <array>
 
@@ -57,10 +59,17 @@ void computeFaceAndVertexNormals(TriangleMesh& mesh)
 void computeFaceAndVertexNormalsFromFaceRings(TriangleMesh& mesh)
 {
     mesh.markChanged();
+    // Each face's cross product once, kept for the vertex sums (x, y, z per face).
+    UninitializedVector<double> crosses(3 * static_cast<std::size_t>(mesh.faceCount));
     std::vector<Vec3f> faceNormals(mesh.faceCount);
     parallelFor(mesh.faceCount, [&](std::size_t f) {
         const Face& t = mesh.faces[f];
-        if (t[0] >= 0) faceNormals[f] = static_cast<Vec3f>(normalized(faceCross(mesh, t)));
+        if (t[0] < 0) return;
+        const Vec3d n = faceCross(mesh, t);
+        crosses[3 * f] = n.x;
+        crosses[3 * f + 1] = n.y;
+        crosses[3 * f + 2] = n.z;
+        faceNormals[f] = static_cast<Vec3f>(normalized(n));
     });
     std::vector<Vec3f> vertexNormals(mesh.vertexCount);
     parallelFor(mesh.vertexCount, [&](std::size_t v) {
@@ -75,7 +84,10 @@ void computeFaceAndVertexNormalsFromFaceRings(TriangleMesh& mesh)
         std::copy(ring.begin(), ring.end(), sorted);
         std::sort(sorted, sorted + ring.size());
         Vec3d sum{};
-        for (std::size_t i = 0; i < ring.size(); ++i) sum += faceCross(mesh, mesh.faces[sorted[i]]);
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            const std::size_t at = 3 * static_cast<std::size_t>(sorted[i]);
+            sum += Vec3d{crosses[at], crosses[at + 1], crosses[at + 2]};
+        }
         vertexNormals[v] = static_cast<Vec3f>(normalized(sum));
     });
     mesh.faceNormals = std::move(faceNormals);
