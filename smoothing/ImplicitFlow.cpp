@@ -26,7 +26,7 @@ ImplicitStepOutcome solveImplicitStep(TriangleMesh& mesh, const SparseMatrix& ma
         systems[axis].x = solution[axis];
     }
     // The three coordinates share the matrix: solved side by side, each as it would be alone.
-    // On a scrambled numbering the products read their vectors in locality order.
+    // On a scrambled numbering a long solve moves onto the locality order.
     std::span<const int> rowOrder;
     if (worthSolvingInLocalityOrder(mesh)) rowOrder = localityOrderOf(mesh).order;
     matrix.linbcgTogether(n, systems, 1, tol, 100, rowOrder);

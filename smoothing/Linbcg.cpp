@@ -52,13 +52,13 @@ Transpose transposeOf(const SparseMatrix& m, unsigned long n, const RowOrder& or
     return t;
 }
 
-// One system's state between iterations. b and x are the caller's vectors,
-// or their renumbered copies ownB and ownX once the rows are reordered.
+// One system's state between iterations. x is the caller's solution vector,
+// or its renumbered copy ownX once the rows are reordered (the right-hand
+// side is only read before the first iteration).
 struct Bcg {
     SparseMatrix::System* out;
-    std::span<const double> b;
     std::span<double> x;
-    std::vector<double> ownB, ownX;
+    std::vector<double> ownX;
     std::vector<double> p, pp, r, rr, z, zz, best;
     double bnrm = 0.0;
     double bkden = 1.0;
@@ -248,7 +248,6 @@ TogetherRun::TogetherRun(const SparseMatrix& m, unsigned long n, std::span<Spars
     for (SparseMatrix::System& sys : systems) {
         Bcg& s = state_.emplace_back();
         s.out = &sys;
-        s.b = sys.b;
         s.x = sys.x;
         s.p = dvector(n);
         s.pp = dvector(n);
@@ -261,13 +260,13 @@ TogetherRun::TogetherRun(const SparseMatrix& m, unsigned long n, std::span<Spars
 
         m.atimes(n, s.x, s.r, 0);
         for (unsigned long i = 1; i <= n; ++i) {
-            s.r[i] = s.b[i] - s.r[i];
+            s.r[i] = sys.b[i] - s.r[i];
             s.rr[i] = s.r[i];
         }
         if (itol == 1) {
-            s.bnrm = snrm(n, s.b, itol);
+            s.bnrm = snrm(n, sys.b, itol);
         } else if (itol >= 2 && itol <= 4) {
-            m.asolve(n, s.b, s.z);
+            m.asolve(n, sys.b, s.z);
             s.bnrm = snrm(n, s.z, itol);
         } else {
             nrerror("illegal itol in linbcg");
@@ -292,14 +291,13 @@ TogetherRun::TogetherRun(const SparseMatrix& m, unsigned long n, std::span<Spars
 void TogetherRun::reorder(RowOrder order)
 {
     order_ = std::move(order);
+    order_.terms.resize(n_ * 3);
     reordered_ = reorderedRows(*m_, n_, order_);
     m_ = &reordered_;
     transpose_ = transposeOf(reordered_, n_, order_);
     for (Bcg& s : state_) {
         if (!s.running) continue;
-        s.ownB = renumbered(s.b, order_, n_);
         s.ownX = renumbered(s.x, order_, n_);
-        s.b = s.ownB;
         s.x = s.ownX;
         for (std::vector<double>* v : {&s.p, &s.pp, &s.r, &s.rr, &s.z, &s.zz}) *v = renumbered(*v, order_, n_);
         if (!s.best.empty()) s.best = renumbered(s.best, order_, n_);

@@ -20,9 +20,9 @@ void setLocalityOrderUse(bool use);
 // connectivity, too large for the caches, swept at least a few times.
 bool worthRenumbering(const TriangleMesh& mesh, int sweeps);
 
-// True when the implicit solver's products pay for running in locality
-// order: a large mesh with connectivity whose own numbering scatters ring
-// neighbours (the solver sums in the mesh's order, so only the products move).
+// True when a long implicit solve pays for moving onto the locality order: a
+// large mesh with connectivity whose own numbering scatters ring neighbours
+// (the solver still sums its dot products in the mesh's order).
 bool worthSolvingInLocalityOrder(const TriangleMesh& mesh);
 
 // The renumbered positions and kinds a flow runs on, with the order they

@@ -18,7 +18,6 @@ RowOrder rowOrderOf(std::span<const int> order, unsigned long n)
             nrerror("row order: not every row once");
         rows.position[row] = static_cast<int>(r);
     }
-    rows.terms.resize(n * 3);
     return rows;
 }
 

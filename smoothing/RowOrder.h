@@ -17,7 +17,7 @@ struct RowOrder {
     // caller's row order[r] + 1, and position is the inverse.
     std::span<const int> order;
     std::vector<int> position;
-    std::vector<double> terms;  // scratch: per-row terms laid out in the caller's order
+    std::vector<double> terms;  // scratch, 3 per row: per-row terms laid out in the caller's order
 
     bool reordered() const { return !order.empty(); }
     // The solve's 1-based row of the caller's 1-based row.
