@@ -180,7 +180,7 @@ bool ErrorMeter::measureFaceErrors()
 {
     std::vector<Vec3f> positions;
     if (!beginMeasurement(positions)) return false;
-    std::vector<Vec3f>& normals = mesh->faceNormals;
+    Vec3fArray& normals = mesh->faceNormals;
     normals.assign(mesh->faceCount, Vec3f{});
     for (int f = 0; f < mesh->faceCount; ++f) {
         const Face& t = mesh->faces[f];

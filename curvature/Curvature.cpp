@@ -97,8 +97,8 @@ void computeCurvature(TriangleMesh& mesh)
     mesh.maxDirection.assign(count, Vec3d{});
     mesh.minDirection.assign(count, Vec3d{});
 
-    const std::vector<Vec3f>& position = mesh.vertices;
-    const std::vector<Vec3f>& normal = mesh.vertexNormals;
+    const Vec3fArray& position = mesh.vertices;
+    const Vec3fArray& normal = mesh.vertexNormals;
 
     parallelFor(count, [&](std::size_t vertex) {
         const int i = static_cast<int>(vertex);

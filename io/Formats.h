@@ -43,7 +43,7 @@ void writeBinaryPly(const TriangleMesh& mesh, const CompactNumbering& map, std::
 // Collects vertices and polygons; polygons become triangle fans
 // (v0, vi, vi+1), a polygon of fewer than three corners gives no triangle.
 struct MeshBuilder {
-    std::vector<Vec3f> vertices;
+    Vec3fArray vertices;
     std::vector<Face> faces;
 
     void addPolygon(std::span<const int> corners)

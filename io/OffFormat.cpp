@@ -50,7 +50,7 @@ TriangleMesh readOff(Bytes text, const Path& file, Warnings&)
     const int f = in.readCount({"face count"}, 2, std::uint64_t(v) * 6);
     in.skipLine();  // the edge count and anything else on the line
     MeshBuilder out;
-    out.vertices.resize(static_cast<std::size_t>(v));
+    out.vertices.assign(static_cast<std::size_t>(v), Vec3f{});
     out.faces.reserve(static_cast<std::size_t>(f));
     for (int i = 0; i < v; ++i) {
         Vec3f& p = out.vertices[static_cast<std::size_t>(i)];

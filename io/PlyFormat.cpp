@@ -349,7 +349,7 @@ float coordinate(double v, BinaryReader& in, const PlyElement& el, std::uint64_t
 void readBinaryVertices(BinaryReader& in, const PlyElement& el, const Layout& layout, MeshBuilder& out)
 {
     const std::size_t n = static_cast<std::size_t>(el.count);
-    out.vertices.resize(n);
+    out.vertices.assign(n, Vec3f{});
     bool fixed = true;
     std::size_t recordSize = 0;
     std::size_t offset[3] = {0, 0, 0};
@@ -547,7 +547,7 @@ void readAscii(Bytes bytes, const PlyHeader& header, const Layout& layout, TextS
         if (el.properties.empty()) continue;
         const bool isVertex = static_cast<int>(e) == layout.vertexElement;
         const bool isFace = static_cast<int>(e) == layout.faceElement;
-        if (isVertex) out.vertices.resize(static_cast<std::size_t>(el.count));
+        if (isVertex) out.vertices.assign(static_cast<std::size_t>(el.count), Vec3f{});
         if (isFace) out.faces.reserve(static_cast<std::size_t>(el.count));
         const bool plainVertex = isVertex && el.properties.size() == 3 && layout.xyz[0] == 0 &&
                                  layout.xyz[1] == 1 && layout.xyz[2] == 2;

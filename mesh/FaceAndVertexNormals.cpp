@@ -29,14 +29,14 @@ void computeFaceAndVertexNormals(TriangleMesh& mesh)
     mesh.markChanged();
     const auto crossOf = [&](const Face& t) { return faceCross(mesh, t); };
     if (threadsFor(mesh.vertexCount) > 1) {
-        std::vector<Vec3f> faceNormals(mesh.faceCount);
+        Vec3fArray faceNormals(mesh.faceCount, Vec3f{});  // deleted faces keep the zero
         setVertexNormalsFromFaces(mesh, crossOf,
                                   [&](int f, Vec3d n) { faceNormals[f] = static_cast<Vec3f>(normalized(n)); });
         mesh.faceNormals = std::move(faceNormals);
         return;
     }
     std::vector<Vec3d> sum(mesh.vertexCount);
-    std::vector<Vec3f> faceNormals;
+    Vec3fArray faceNormals;
     faceNormals.reserve(mesh.faceCount);
     for (const Face& t : mesh.faces) {
         if (t[0] < 0) {
@@ -49,7 +49,7 @@ void computeFaceAndVertexNormals(TriangleMesh& mesh)
         sum[t[1]] += n;
         sum[t[2]] += n;
     }
-    std::vector<Vec3f> vertexNormals;
+    Vec3fArray vertexNormals;
     vertexNormals.reserve(mesh.vertexCount);
     for (const Vec3d& s : sum) vertexNormals.push_back(static_cast<Vec3f>(normalized(s)));
     mesh.faceNormals = std::move(faceNormals);
@@ -61,17 +61,20 @@ void computeFaceAndVertexNormalsFromFaceRings(TriangleMesh& mesh)
     mesh.markChanged();
     // Each face's cross product once, kept for the vertex sums (x, y, z per face).
     UninitializedVector<double> crosses(3 * static_cast<std::size_t>(mesh.faceCount));
-    std::vector<Vec3f> faceNormals(mesh.faceCount);
+    Vec3fArray faceNormals(mesh.faceCount);
     parallelFor(mesh.faceCount, [&](std::size_t f) {
         const Face& t = mesh.faces[f];
-        if (t[0] < 0) return;
+        if (t[0] < 0) {
+            faceNormals[f] = {};
+            return;
+        }
         const Vec3d n = faceCross(mesh, t);
         crosses[3 * f] = n.x;
         crosses[3 * f + 1] = n.y;
         crosses[3 * f + 2] = n.z;
         faceNormals[f] = static_cast<Vec3f>(normalized(n));
     });
-    std::vector<Vec3f> vertexNormals(mesh.vertexCount);
+    Vec3fArray vertexNormals(mesh.vertexCount);
     parallelFor(mesh.vertexCount, [&](std::size_t v) {
         const std::span<const int> ring = mesh.faceRing[static_cast<int>(v)];
         std::array<int, kStackRing> onStack;

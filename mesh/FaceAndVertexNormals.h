@@ -29,8 +29,8 @@ void computeFaceAndVertexNormalsFromFaceRings(TriangleMesh& mesh);
 template <typename FaceVector, typename OwnFace>
 void setVertexNormalsFromFaces(TriangleMesh& mesh, FaceVector&& faceVector, OwnFace&& ownFace)
 {
-    // Written in place: a vertex normal is read by no face's vector, and an
-    // array of the right size (a recomputation) needs no fresh zeroed pages.
+    // Written in place (a vertex normal is read by no face's vector); the
+    // resize writes nothing, the ranges below write every entry.
     mesh.vertexNormals.resize(mesh.vertexCount);
     Vec3f* normals = mesh.vertexNormals.data();
     parallelForRanges(mesh.vertexCount, [&](std::size_t begin, std::size_t end) {

@@ -7,6 +7,7 @@
 #include "mesh/PairList.h"
 #include "mesh/RingTable.h"
 #include "mesh/Stamp.h"
+#include "mesh/UninitializedVector.h"
 #include "mesh/Vec3.h"
 
 #include <array>
@@ -18,6 +19,10 @@
 namespace polyfold {
 
 struct LocalityOrder;
+
+// The mesh's positions and normals. resize() leaves new entries unwritten:
+// the operations that size these arrays write every entry.
+using Vec3fArray = UninitializedVector<Vec3f>;
 
 enum class VertexKind : int { Interior = 0, Boundary = 1, NonManifold = 2 };
 
@@ -48,7 +53,7 @@ public:
     // ---- slots ----------------------------------------------------------
     int faceCount = 0;    // face slots, live and deleted; equals faces.size()
     int vertexCount = 0;  // vertex slots, referenced or not; equals vertices.size()
-    std::vector<Vec3f> vertices;
+    Vec3fArray vertices;
     std::vector<Face> faces;  // a deleted face holds -1 three times
 
     // ---- connectivity ---------------------------------------------------
@@ -69,8 +74,8 @@ public:
     std::vector<PairList> ravineLines;
 
     // ---- geometry -------------------------------------------------------
-    std::vector<Vec3f> vertexNormals;
-    std::vector<Vec3f> faceNormals;
+    Vec3fArray vertexNormals;
+    Vec3fArray faceNormals;
     std::vector<Vec3f> faceCentroids;
 
     // ---- curvature --------------------------------------------------------

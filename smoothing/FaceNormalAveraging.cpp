@@ -59,7 +59,7 @@ void averageOver(TriangleMesh& mesh, const NormalWeighting& weighting, bool with
 {
     const FaceGeometry geometry = faceGeometry(mesh);
     const bool skipCoincident = withVertexMeet || weighting.difference == NormalDifference::Curvature;
-    std::vector<Vec3f> averaged(mesh.faceNormals);
+    Vec3fArray averaged(mesh.faceNormals);
     parallelFor(mesh.faceCount, [&](std::size_t face) {
         const int f = static_cast<int>(face);
         if (!mesh.isLive(f)) return;

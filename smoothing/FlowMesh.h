@@ -10,7 +10,7 @@
 namespace polyfold {
 
 struct FlowMesh {
-    std::vector<Vec3f>& vertices;
+    Vec3fArray& vertices;
     const RingTable& vertexRing;
     const std::vector<VertexKind>& vertexKind;
 

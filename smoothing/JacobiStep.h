@@ -30,7 +30,7 @@ inline Vec3f movedOrKept(Vec3f x, Vec3d d, double factor)
 // position array holds its own buffer again, with the final positions.
 class JacobiSteps {
 public:
-    explicit JacobiSteps(std::vector<Vec3f>& positions)
+    explicit JacobiSteps(Vec3fArray& positions)
         : positions_(positions), next_(positions.size()), original_(positions.data())
     {
     }
@@ -61,8 +61,8 @@ public:
     }
 
 private:
-    std::vector<Vec3f>& positions_;
-    std::vector<Vec3f> next_;
+    Vec3fArray& positions_;
+    Vec3fArray next_;
     const Vec3f* original_;
     TriangleMesh* changed_ = nullptr;
 };

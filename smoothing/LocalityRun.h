@@ -29,7 +29,7 @@ bool worthSolvingInLocalityOrder(const TriangleMesh& mesh);
 // were made in (its rings serve as they are).
 struct RenumberedVertices {
     std::shared_ptr<const LocalityOrder> locality;
-    std::vector<Vec3f> vertices;
+    Vec3fArray vertices;
     std::vector<VertexKind> vertexKind;
 
     FlowMesh flowMesh() { return {vertices, locality->ring, vertexKind}; }

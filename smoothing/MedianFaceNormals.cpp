@@ -99,9 +99,9 @@ void medianFaceNormals(TriangleMesh& mesh, const MedianSelection& selection)
     mesh.computeFaceCentroids();
 
     const std::vector<Vec3f>& centroids = mesh.faceCentroids;
-    const std::vector<Vec3f>& normals = mesh.faceNormals;
+    const Vec3fArray& normals = mesh.faceNormals;
     const bool byDistance = selection.difference == NormalDifference::Angle;
-    std::vector<Vec3f> median(normals);
+    Vec3fArray median(normals);
     parallelForRanges(mesh.faceCount, [&](std::size_t begin, std::size_t end) {
         std::vector<MedianCandidate> candidates;
         for (int f = static_cast<int>(begin); f < static_cast<int>(end); ++f) {

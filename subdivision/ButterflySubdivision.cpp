@@ -12,7 +12,7 @@ namespace polyfold {
 
 namespace {
 
-Vec3d at(const std::vector<Vec3f>& p, int v) { return static_cast<Vec3d>(p[v]); }
+Vec3d at(const Vec3fArray& p, int v) { return static_cast<Vec3d>(p[v]); }
 
 int ringPosition(std::span<const int> ring, int v)
 {
@@ -50,7 +50,7 @@ struct ButterflyContext {
 // when e has fewer than three neighbours (no stencil exists).
 bool irregularEnd(ButterflyContext& ctx, int e, int r, Vec3d& out)
 {
-    const std::vector<Vec3f>& p = ctx.mesh.vertices;
+    const Vec3fArray& p = ctx.mesh.vertices;
     const std::span<const int> ring = ctx.mesh.vertexRing[e];
     const int valence = static_cast<int>(ring.size());
     const int j = ringPosition(ring, r);
@@ -71,7 +71,7 @@ bool irregularEnd(ButterflyContext& ctx, int e, int r, Vec3d& out)
 
 Vec3d regularEdge(const TriangleMesh& m, const RefinedEdge& edge)
 {
-    const std::vector<Vec3f>& p = m.vertices;
+    const Vec3fArray& p = m.vertices;
     const std::span<const int> ringA = m.vertexRing[edge.a];
     const std::span<const int> ringB = m.vertexRing[edge.b];
     const int ib = ringPosition(ringA, edge.b);
@@ -87,7 +87,7 @@ Vec3d regularEdge(const TriangleMesh& m, const RefinedEdge& edge)
 
 Vec3d boundaryEdge(const TriangleMesh& m, const RefinedEdge& edge)
 {
-    const std::vector<Vec3f>& p = m.vertices;
+    const Vec3fArray& p = m.vertices;
     auto otherBoundaryNeighbour = [&](int v, int across) {
         const std::span<const int> ring = m.vertexRing[v];
         return ring.front() == across ? ring.back() : ring.front();

@@ -12,7 +12,7 @@ namespace polyfold {
 
 namespace {
 
-Vec3d at(const std::vector<Vec3f>& p, int v) { return static_cast<Vec3d>(p[v]); }
+Vec3d at(const Vec3fArray& p, int v) { return static_cast<Vec3d>(p[v]); }
 
 // beta for an interior vertex of valence n.
 double loopBeta(int n)
@@ -28,7 +28,7 @@ void Subdivider::subdivideLoop()
     if (mesh == nullptr) return;
     buildRefinement();
     const TriangleMesh& m = *mesh;
-    const std::vector<Vec3f>& p = m.vertices;
+    const Vec3fArray& p = m.vertices;
 
     // Valences repeat: one beta per valence, computed before the parallel loops.
     int longestRing = 0;

@@ -73,7 +73,7 @@ void Subdivider::buildRefinement()
     if (threadsFor(static_cast<std::size_t>(faceCount)) > 1) liveFaces = numberEdgesInParallel();
     if (liveFaces < 0) liveFaces = numberEdgesInOrder();
     newVertexCount = m.vertexCount + static_cast<int>(edgeSource.size());
-    newVertices.assign(newVertexCount, Vec3f{});
+    newVertices.resize(newVertexCount);
     newFaceCount = 4 * liveFaces + (faceCount - liveFaces);
     newFaces.clear();
     newFaces.reserve(newFaceCount);
@@ -213,7 +213,7 @@ void Subdivider::copyOldVertices()
 
 void Subdivider::placeMidpoints()
 {
-    const std::vector<Vec3f>& p = mesh->vertices;
+    const Vec3fArray& p = mesh->vertices;
     const int oldCount = oldVertexCount();
     parallelFor(newVertexCount - oldCount, [&](std::size_t i) {
         const Face& face = mesh->faces[edgeSource[i] / 3];

@@ -29,7 +29,7 @@ public:
     int newVertexCount = 0;
     int newFaceCount = 0;
     std::vector<Face> newFaces;      // handed to the mesh by installRefinement
-    std::vector<Vec3f> newVertices;  // likewise; filled by the scheme
+    Vec3fArray newVertices;          // likewise; every entry written by the scheme
     // Per old face and edge k (corner k to corner k+1): index of the new
     // vertex on that edge, -1 where there is none.
     std::vector<std::array<int, 3>> edgeVertex;

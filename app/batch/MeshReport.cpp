@@ -54,10 +54,10 @@ void appendInt(std::string& out, int value)
     out += std::to_string(value);
 }
 
-template <typename T>
-std::string vectorRows(const std::vector<Vec3<T>>& items)
+template <typename Vec3Items>
+std::string vectorRows(const Vec3Items& items)
 {
-    return rows(items, [](std::string& out, const Vec3<T>& v) {
+    return rows(items, [](std::string& out, const auto& v) {
         appendValue(out, v.x);
         appendValue(out, v.y);
         appendValue(out, v.z);

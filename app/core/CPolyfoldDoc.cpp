@@ -180,7 +180,7 @@ void CPolyfoldDoc::adoptMesh(std::unique_ptr<TriangleMesh> fresh)
 std::string CPolyfoldDoc::saveFile(const std::string& path)
 {
     const std::string target = MeshFileIO::resolveSavePath(path).string();
-    const std::vector<Vec3f> before = mesh->vertices;
+    const Vec3fArray before = mesh->vertices;
     mesh->restoreFileCoordinates();
     try {
         fileIO.setFile(target);

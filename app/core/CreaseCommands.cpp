@@ -25,7 +25,7 @@ void CPolyfoldDoc::detectCreases()
 void CPolyfoldDoc::onFaceAngle()
 {
     if (!mesh || !showDialog(angleDialog)) return;
-    std::vector<Vec3f> keptPositions;
+    Vec3fArray keptPositions;
     if (angleDialog.preSmoothing) {
         keptPositions = mesh->vertices;
         DisplayMode = DisplayMode::LineGraphs;

@@ -30,7 +30,7 @@ void CPolyfoldDoc::onLocalMax()
 {
     if (!mesh || !showDialog(ridgeDialog)) return;
     const RidgeDialog& d = ridgeDialog;
-    std::vector<Vec3f> keptPositions;
+    Vec3fArray keptPositions;
     if (d.preSmoothing != 0) {
         keptPositions = mesh->vertices;
         runNested(d.preSmoothing == 1 ? CommandId::Shape : CommandId::ShapeAdaptive);

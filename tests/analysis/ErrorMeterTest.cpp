@@ -78,7 +78,7 @@ TEST(VertexErrors, MeasuringLeavesThePositionsUntouched)
     ErrorMeter meter;
     meter.setIdealMesh(&mesh);
     mesh.vertices[gridVertex(4, 2, 2)].z += 0.5f;
-    const std::vector<Vec3f> before = mesh.vertices;
+    const Vec3fArray before = mesh.vertices;
     meter.measureVertexErrors();
     meter.measureFaceErrors();
     EXPECT_EQ(mesh.vertices, before);

@@ -26,7 +26,7 @@ std::vector<std::string> phaseStart(int total, int batch)
 class RecordingProgress : public FakeProgress {
 public:
     const CPolyfoldDoc* doc = nullptr;
-    std::vector<std::vector<Vec3f>> atHide;
+    std::vector<Vec3fArray> atHide;
     void hide() override
     {
         FakeProgress::hide();
@@ -61,7 +61,7 @@ struct CommandRun {
     RecordingProgress progress;
     TriangleMesh start;
     std::vector<int> modes;
-    std::vector<std::vector<Vec3f>> vertices;
+    std::vector<Vec3fArray> vertices;
 };
 
 TriangleMesh noisyBlock() { return makeNoisyBlock(2.0, 4, 0.05, 3); }

@@ -57,7 +57,7 @@ TEST_F(Document, FailedOpenKeepsMeshUndoCopyAndModeAndReportsTheError)
     fx.dialogs.editTitle = "Noise";
     ASSERT_TRUE(fx.doc.runCommand(CommandId::Noise));
     fx.doc.runCommand(CommandId::WireFrame);
-    const std::vector<Vec3f> noisy = fx.doc.mesh->vertices;
+    const Vec3fArray noisy = fx.doc.mesh->vertices;
     TriangleMesh* undo = fx.doc.undoMesh.get();
     const std::string broken = dir.write("broken.ply2", "3 1\n0 0 0\n1 0");
     open(broken);
@@ -76,10 +76,10 @@ TEST_F(Document, UndoWithoutCopyDoesNothingAndUndoTwiceRestoresOnce)
     fx.doc.runCommand(CommandId::Undo);
     EXPECT_EQ(fx.view.redraws, redraws);
 
-    const std::vector<Vec3f> original = fx.doc.mesh->vertices;
+    const Vec3fArray original = fx.doc.mesh->vertices;
     fx.doc.runCommand(CommandId::Noise);
     ASSERT_NE(fx.doc.mesh->vertices, original);
-    const std::vector<Vec3f> noisy = fx.doc.mesh->vertices;
+    const Vec3fArray noisy = fx.doc.mesh->vertices;
     fx.doc.runCommand(CommandId::Undo);
     EXPECT_EQ(fx.doc.mesh->vertices, original);
     EXPECT_FALSE(fx.doc.undoMesh);
@@ -113,7 +113,7 @@ TEST_F(Document, CancelledDialogChangesNothing)
     fx.dialogs.answers = {false};
     fx.dialogs.editTitle = "Noise";
     fx.dialogs.edits = {{"Noise Size", "0.5"}};
-    const std::vector<Vec3f> before = fx.doc.mesh->vertices;
+    const Vec3fArray before = fx.doc.mesh->vertices;
     fx.doc.runCommand(CommandId::Noise);
     EXPECT_EQ(fx.doc.mesh->vertices, before);
     EXPECT_FALSE(fx.doc.undoMesh);
@@ -278,7 +278,7 @@ TEST_F(Document, RunTimeErrorInsideACommandRestoresTheMeshAndReportsIt)
         DocumentFixture fresh;
         fresh.files.openNames.push_back(sphere);
         fresh.doc.runCommand(CommandId::FileOpen);
-        const std::vector<Vec3f> before = fresh.doc.mesh->vertices;
+        const Vec3fArray before = fresh.doc.mesh->vertices;
         fresh.progress.failOnStep = failure.raise;
         fresh.dialogs.editTitle = "Smoothing";
         fresh.dialogs.edits = {{"Iteration", "20"}, {"Animate flow", "0"}};
@@ -315,7 +315,7 @@ TEST_F(Document, SaveOfCoordinatesBeyondTheFloatRangeKeepsTheFileAndTheMesh)
     fx.dialogs.editTitle = "Noise";
     fx.dialogs.edits = {{"Noise Size", "3e38"}};
     fx.doc.runCommand(CommandId::Noise);
-    const std::vector<Vec3f> noisy = fx.doc.mesh->vertices;
+    const Vec3fArray noisy = fx.doc.mesh->vertices;
     for (const Vec3f& p : noisy) ASSERT_TRUE(isFinite(p));
     fx.files.saveNames.push_back(path);
     fx.doc.runCommand(CommandId::FileSaveAs);
@@ -340,7 +340,7 @@ TEST_F(Document, FailedSaveReportsAndKeepsCoordinatesExactly)
 {
     open(sphere);
     fx.doc.runCommand(CommandId::Noise);
-    const std::vector<Vec3f> before = fx.doc.mesh->vertices;
+    const Vec3fArray before = fx.doc.mesh->vertices;
     for (const std::string& name : {dir.file("mesh.PLY2"), dir.file("missing/folder/mesh.ply2")}) {
         fx.files.saveNames.push_back(name);
         fx.doc.runCommand(CommandId::FileSaveAs);

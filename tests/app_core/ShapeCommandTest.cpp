@@ -190,7 +190,7 @@ TEST(ShapeCommand, VolumePreservedOnClosedMesh)
 TEST(ShapeCommand, CancelAtABatchBoundaryRestoresTheMeshAndSaysSo)
 {
     ShapeRun run(makeLiftedFan(1.0));
-    const std::vector<Vec3f> before = run.fx.doc.mesh->vertices;
+    const Vec3fArray before = run.fx.doc.mesh->vertices;
     run.fx.progress.cancelAfterSteps = 2;
     FieldAssignments edits = plain("Laplacian Flow", 200);
     edits.push_back({"Animate flow", "1"});

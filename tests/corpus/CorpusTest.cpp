@@ -234,7 +234,7 @@ std::string describe(const FieldAssignments& a)
     return s.empty() ? " (defaults)" : s;
 }
 
-bool allFinite(const std::vector<Vec3f>& v)
+bool allFinite(const Vec3fArray& v)
 {
     for (const Vec3f& p : v)
         if (!isFinite(p)) return false;
@@ -243,7 +243,7 @@ bool allFinite(const std::vector<Vec3f>& v)
 
 // What a failed open or save must leave exactly as it was.
 struct MeshSnapshot {
-    std::vector<Vec3f> vertices;
+    Vec3fArray vertices;
     std::vector<Face> faces;
     std::vector<float> box;
     double fileScale = 0;

@@ -157,7 +157,7 @@ TEST(CurvatureCylinder, SquareLatticeGivesTheKnownBiasedTensor)
 // faces counter-clockwise about e1 x e2.
 TriangleMesh planarFan(Vec3d e1, Vec3d e2)
 {
-    std::vector<Vec3f> v = {{0, 0, 0}};
+    Vec3fArray v = {{0, 0, 0}};
     for (int i = 0; i < 6; ++i) {
         const double a = std::numbers::pi / 3.0 * i;
         v.push_back(static_cast<Vec3f>(e1 * std::cos(a) + e2 * std::sin(a)));

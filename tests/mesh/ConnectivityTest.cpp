@@ -28,7 +28,7 @@ class VertexKinds : public ::testing::TestWithParam<KindCase> {};
 TEST_P(VertexKinds, ClassifiesEveryVertex)
 {
     const KindCase& c = GetParam();
-    TriangleMesh m = meshFrom(std::vector<Vec3f>(c.vertexCount, Vec3f{}), c.faces);
+    TriangleMesh m = meshFrom(Vec3fArray(c.vertexCount, Vec3f{}), c.faces);
     ASSERT_EQ(m.vertexKind.size(), c.kinds.size());
     for (int v = 0; v < c.vertexCount; ++v) EXPECT_EQ(static_cast<int>(m.vertexKind[v]), c.kinds[v]) << "vertex " << v;
     EXPECT_EQ(m.countLiveFaces(), c.liveFaces);
@@ -99,7 +99,7 @@ TEST(Connectivity, InteriorFanIsCounterClockwise)
 TEST(Connectivity, BoundaryRingStartsAtOpenEdge)
 {
     // Fan 0: faces (0,1,2), (0,2,3): ring 1, 2, 3 and face ring 0, 1 whatever the face order.
-    TriangleMesh m = meshFrom(std::vector<Vec3f>(4), {{0, 2, 3}, {0, 1, 2}});
+    TriangleMesh m = meshFrom(Vec3fArray(4, Vec3f{}), {{0, 2, 3}, {0, 1, 2}});
     EXPECT_EQ(m.vertexKind[0], VertexKind::Boundary);
     EXPECT_EQ(ring(m.vertexRing, 0), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(ring(m.faceRing, 0), (std::vector<int>{1, 0}));
@@ -110,7 +110,7 @@ TEST(Connectivity, BoundaryRingStartsAtOpenEdge)
 
 TEST(Connectivity, BowTieKeepsPairsAndDeletedFacesAreSkipped)
 {
-    TriangleMesh m = meshFrom(std::vector<Vec3f>(10), {{0, 1, 2}, {0, 3, 4}, {4, 4, 7}});
+    TriangleMesh m = meshFrom(Vec3fArray(10, Vec3f{}), {{0, 1, 2}, {0, 3, 4}, {4, 4, 7}});
     // Neither corner has a predecessor; the last one found starts the list.
     EXPECT_EQ(ring(m.vertexRing, 0), (std::vector<int>{3, 4, 1, 2}));
     EXPECT_EQ(ring(m.faceRing, 0), (std::vector<int>{1, 0}));
@@ -121,7 +121,7 @@ TEST(Connectivity, BowTieKeepsPairsAndDeletedFacesAreSkipped)
 
 TEST(Connectivity, OppositeOrientationFacesAreNotNeighbours)
 {
-    TriangleMesh m = meshFrom(std::vector<Vec3f>(4), {{0, 1, 2}, {0, 1, 3}});
+    TriangleMesh m = meshFrom(Vec3fArray(4, Vec3f{}), {{0, 1, 2}, {0, 1, 3}});
     EXPECT_EQ(m.faceNeighbours[0], (std::array<int, 3>{-1, -1, -1}));
     EXPECT_EQ(m.faceNeighbours[1], (std::array<int, 3>{-1, -1, -1}));
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace polyfold;
 using polyfold::testing::meshFrom;
 
@@ -83,12 +85,29 @@ TEST(Container, CompactFromDropsDeletedFacesAndUnusedVerticesInOrder)
 
 TEST(Container, CopyGeometryKeepsDeletedFaces)
 {
-    TriangleMesh src = meshFrom(std::vector<Vec3f>(4), {{0, 1, 2}, {1, 1, 3}});
+    TriangleMesh src = meshFrom(Vec3fArray(4, Vec3f{}), {{0, 1, 2}, {1, 1, 3}});
     TriangleMesh copy;
     copy.copyGeometryFrom(src);
     EXPECT_EQ(copy.faces[1], (Face{-1, -1, -1}));
     EXPECT_EQ(copy.vertexCount, 4);
     EXPECT_TRUE(copy.vertexRing.absent());
+}
+
+// Positions and normals are sized without a fill, for loops that write every
+// entry; the calls that promise values (a reader's setVertexCount, assign)
+// still write them.
+TEST(Container, SizingAPointArrayWritesNothingButSetVertexCountZeroes)
+{
+    Vec3fArray points = {{1, 2, 3}, {4, 5, 6}};
+    points.clear();
+    points.resize(2);
+    EXPECT_EQ(points[1], (Vec3f{4, 5, 6}));
+    points.assign(2, Vec3f{});
+    EXPECT_EQ(points[1], Vec3f{});
+
+    TriangleMesh m = polyfold::testing::makeIcosphere(1.0, 1);
+    const std::span<Vec3f> fresh = m.setVertexCount(m.vertexCount - 1);
+    EXPECT_TRUE(std::ranges::all_of(fresh, [](Vec3f p) { return p == Vec3f{}; }));
 }
 
 TEST(PairListTest, AppendsAndReadsInOrder)

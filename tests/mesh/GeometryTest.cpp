@@ -38,7 +38,7 @@ TEST(Normalize, RestoreGivesBackFileCoordinates)
 {
     TriangleMesh m = polyfold::testing::makeTorus(3.0, 1.0, 12, 8);
     for (Vec3f& p : m.vertices) p = p + Vec3f{100.f, -7.f, 2.5f};
-    const std::vector<Vec3f> original = m.vertices;
+    const Vec3fArray original = m.vertices;
     m.normalize();
     float largest = 0;
     for (const Vec3f& p : m.vertices) largest = std::max({largest, std::abs(p.x), std::abs(p.y)});
@@ -84,7 +84,7 @@ TEST_P(NormalizeFar, BoxFromTheVerticesAndFiniteRoundTrip)
     // The unit tetrahedron scaled and moved.
     TriangleMesh m = polyfold::testing::makeTetrahedron();
     for (Vec3f& p : m.vertices) p = p * c.scale + c.offset;
-    const std::vector<Vec3f> file = m.vertices;
+    const Vec3fArray file = m.vertices;
     float lo[3], hi[3];
     for (int k = 0; k < 3; ++k) {
         lo[k] = hi[k] = file[0][k];

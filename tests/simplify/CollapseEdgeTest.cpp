@@ -22,7 +22,7 @@ namespace {
 // four neighbours.
 TriangleMesh makeTwoLids()
 {
-    std::vector<Vec3f> p = {{-1, 0, 0},        {1, 0, 0},        {0, 2, 0},
+    Vec3fArray p = {{-1, 0, 0},        {1, 0, 0},        {0, 2, 0},
                             {0, 0.5f, 0.5f},   {-0.3f, 1, 0.5f}, {0.3f, 1, 0.5f},
                             {0, 0.5f, -0.5f},  {-0.3f, 1, -0.5f}, {0.3f, 1, -0.5f}};
     const std::vector<Face> top = {{0, 1, 3}, {1, 5, 3}, {3, 5, 4}, {3, 4, 0},

@@ -53,7 +53,7 @@ TEST(AdaptiveSmoothing, MeshWithoutFaceNeighboursIsLeftAlone)
 {
     TriangleMesh mesh = makeNoisyBlock(2.0, 4, 0.05, 3);
     mesh.faceNeighbours.clear();
-    const std::vector<Vec3f> before = mesh.vertices;
+    const Vec3fArray before = mesh.vertices;
     adaptiveSmoothing(mesh, {});
     medianAdaptiveSmoothing(mesh, {});
     EXPECT_EQ(mesh.vertices, before);

@@ -37,7 +37,7 @@ class ExplicitFlow : public ::testing::TestWithParam<FlowCase> {};
 TEST_P(ExplicitFlow, FixedVerticesKeepExactPositionsAndInteriorMoves)
 {
     TriangleMesh mesh = makeBumpyGrid();
-    const std::vector<Vec3f> before = mesh.vertices;
+    const Vec3fArray before = mesh.vertices;
     GetParam().run(mesh, 0.5f);
     int moved = 0;
     for (int v = 0; v < mesh.vertexCount; ++v) {
@@ -111,7 +111,7 @@ TEST(MeanCurvatureFlow, SphereShrinksRadially)
     const double radius = 2.0;
     const float step = 1e-3f;
     TriangleMesh mesh = makeIcosphere(radius, 4);
-    const std::vector<Vec3f> before = mesh.vertices;
+    const Vec3fArray before = mesh.vertices;
     meanCurvatureFlow(mesh, 1, step);
     double shrink = 0.0;
     for (int v = 0; v < mesh.vertexCount; ++v) {

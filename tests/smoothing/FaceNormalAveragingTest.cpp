@@ -67,7 +67,7 @@ TEST_P(WeightedAverage, FaceTakesTheWeightedMeanOfItsNeighbours)
 {
     const WeightCase& c = GetParam();
     TriangleMesh mesh = fanWithNormals(fanAngles);
-    const std::vector<Vec3f> n = mesh.faceNormals;
+    const Vec3fArray n = mesh.faceNormals;
     if (c.meetAtVertex == 0.0f)
         averageFaceNormals(mesh, c.weighting);
     else
@@ -96,7 +96,7 @@ TEST(FaceNormalAveraging, FlatRegionKeepsEveryNormal)
 {
     for (int mode = 0; mode < 4; ++mode) {
         TriangleMesh mesh = makeGrid(6, 5, 0.5);
-        const std::vector<Vec3f> before = mesh.faceNormals;
+        const Vec3fArray before = mesh.faceNormals;
         const NormalWeighting weighting{1.0f, WeightFunction::Exponential,
                                         mode % 2 ? NormalDifference::Angle : NormalDifference::Curvature};
         if (mode < 2)
@@ -209,7 +209,7 @@ TEST(MedianFaceNormals, AngleDividesByTheCentroidDistanceAndCurvatureDoesNot)
     const double angles[6] = {0.0, 0.3, 0.4, 0.5, 0.35, 0.5};
     TriangleMesh byAngle = fanWithNormals(angles);
     TriangleMesh byCurvature = byAngle;
-    const std::vector<Vec3f> n = byAngle.faceNormals;
+    const Vec3fArray n = byAngle.faceNormals;
     medianFaceNormals(byAngle, {false, NormalDifference::Angle});
     EXPECT_EQ(byAngle.faceNormals[0], n[3]);
     medianFaceNormals(byCurvature, {false, NormalDifference::Curvature});
@@ -221,7 +221,7 @@ TEST(MedianFaceNormals, EqualValuesKeepTheCandidateOrder)
     const double angles[6] = {0.0, 0.3, 0.3, 0.3, 0.3, 0.3};
     TriangleMesh mesh = fanWithNormals(angles);
     buildVertexMeetFaces(mesh);
-    const std::vector<Vec3f> n = mesh.faceNormals;
+    const Vec3fArray n = mesh.faceNormals;
     // Candidates 5, 1, then the corner list: the third is the list's first.
     const int third = mesh.vertexMeetFaces[0][0];
     medianFaceNormals(mesh, {false, NormalDifference::Curvature});

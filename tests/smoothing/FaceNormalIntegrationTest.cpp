@@ -28,7 +28,7 @@ class Integrator : public ::testing::TestWithParam<IntegratorCase> {};
 TEST_P(Integrator, FlatRegionWithItsOwnNormalsDoesNotMove)
 {
     TriangleMesh mesh = makeJitteredFlatGrid();
-    const std::vector<Vec3f> before = mesh.vertices;
+    const Vec3fArray before = mesh.vertices;
     GetParam().run(mesh, 0.5f);
     EXPECT_EQ(mesh.vertices, before);
 }
@@ -36,7 +36,7 @@ TEST_P(Integrator, FlatRegionWithItsOwnNormalsDoesNotMove)
 TEST_P(Integrator, OnlyInteriorVerticesMove)
 {
     TriangleMesh mesh = makeBumpyGrid();
-    const std::vector<Vec3f> before = mesh.vertices;
+    const Vec3fArray before = mesh.vertices;
     for (Vec3f& n : mesh.faceNormals) n = {0, 0, 1};
     GetParam().run(mesh, 0.5f);
     int moved = 0;
@@ -191,7 +191,7 @@ TEST(FaceNormalIntegration, RunsTheSelectedIntegrationTheGivenNumberOfTimes)
     EXPECT_EQ(power.vertices, direct.vertices);
 
     TriangleMesh none = liftedFanFacingUp(0.6);
-    const std::vector<Vec3f> before = none.vertices;
+    const Vec3fArray before = none.vertices;
     integrateFaceNormals(none, {IntegrationError::Derivative, 0, 0.3f, 1});
     EXPECT_EQ(none.vertices, before);
 }

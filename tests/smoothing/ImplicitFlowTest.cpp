@@ -31,7 +31,7 @@ protected:
 TEST_P(ImplicitStep, NonInteriorVerticesKeepExactCoordinates)
 {
     TriangleMesh mesh = makeBumpyGrid();
-    const std::vector<Vec3f> before = mesh.vertices;
+    const Vec3fArray before = mesh.vertices;
     GetParam().step(mesh, 0.8f);
     int moved = 0;
     for (int v = 0; v < mesh.vertexCount; ++v) {
@@ -106,7 +106,7 @@ TEST(ImplicitStepOutcome, SolveWorseThanItsStartLeavesThePositions)
         matrix.ija[i + 1] = k + 1;
     }
     TriangleMesh mesh = meshFrom({{1, 1, 1}, {0, 0, 0}, {2, 2, 2}}, {});
-    const std::vector<Vec3f> before = mesh.vertices;
+    const Vec3fArray before = mesh.vertices;
     ::testing::internal::CaptureStdout();
     const ImplicitStepOutcome outcome = solveImplicitStep(mesh, matrix, 1e-5);
     ::testing::internal::GetCapturedStdout();
@@ -142,7 +142,7 @@ TEST(ImplicitStepOutcome, CollapsingComponentDoesNotThrowTheRestAway)
     int leftOut = 0;
     ::testing::internal::CaptureStdout();
     for (int step = 0; step < 20; ++step) {
-        const std::vector<Vec3f> before = mesh.vertices;
+        const Vec3fArray before = mesh.vertices;
         const ImplicitStepOutcome outcome = implicitMeanCurvatureFlow(mesh, 0.001f);
         if (!outcome.applied) {
             ++leftOut;

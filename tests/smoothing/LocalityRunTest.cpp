@@ -50,7 +50,7 @@ TriangleMesh scatteredGrid()
     return mesh;
 }
 
-std::vector<Vec3f> smoothed(const TriangleMesh& input, const FlowCase& flow, bool locality)
+Vec3fArray smoothed(const TriangleMesh& input, const FlowCase& flow, bool locality)
 {
     setLocalityOrderUse(locality);
     TriangleMesh mesh = input;
@@ -61,7 +61,7 @@ std::vector<Vec3f> smoothed(const TriangleMesh& input, const FlowCase& flow, boo
     return mesh.vertices;
 }
 
-bool sameBits(const std::vector<Vec3f>& a, const std::vector<Vec3f>& b)
+bool sameBits(const Vec3fArray& a, const Vec3fArray& b)
 {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Vec3f)) == 0;
 }
@@ -74,7 +74,7 @@ TEST(LocalityRun, FlowsGiveTheSameBitsInEitherNumbering)
     for (const TriangleMesh& input : {sphere, scatteredGrid()}) {
         ASSERT_TRUE(worthRenumbering(input, 8));
         for (const FlowCase& flow : flows) {
-            const std::vector<Vec3f> own = smoothed(input, flow, false);
+            const Vec3fArray own = smoothed(input, flow, false);
             EXPECT_FALSE(sameBits(own, input.vertices)) << flow.name << " moved nothing";
             EXPECT_TRUE(sameBits(smoothed(input, flow, true), own)) << flow.name;
         }
@@ -105,7 +105,7 @@ TriangleMesh numberedGrid(int n, bool scrambled)
     if (!scrambled) return grid;
     const int count = grid.vertexCount;
     EXPECT_EQ(std::gcd(count, 99375), 1);
-    std::vector<Vec3f> vertices(count);
+    Vec3fArray vertices(count);
     for (int i = 0; i < count; ++i) vertices[static_cast<long long>(i) * 99375 % count] = grid.vertices[i];
     std::vector<Face> faces = grid.faces;
     for (Face& f : faces)

@@ -61,7 +61,7 @@ TEST(AddNoise, DeterministicAndSizeZeroIsNoOp)
 {
     TriangleMesh a = makeIcosphere(1.0, 2);
     TriangleMesh b = a;
-    const std::vector<Vec3f> before = a.vertices;
+    const Vec3fArray before = a.vertices;
     addNoise(a, 0.1f);
     addNoise(b, 0.1f);
     EXPECT_EQ(a.vertices, b.vertices);

@@ -44,7 +44,7 @@ protected:
     Vec3f originalPosition(int x, int y) const { return original[at(x, y)]; }
 
     TriangleMesh grid;
-    std::vector<Vec3f> original;
+    Vec3fArray original;
 };
 
 TEST_F(RidgeLineFairing, AZigZagLineStraightensAlongTheSurfaceWhileFarVerticesStay)
@@ -136,7 +136,7 @@ TEST_F(RidgeLineFairing, NothingMovesWithoutLinesOrIterations)
     grid.vertexNormals.assign(grid.vertexCount, Vec3f{1, 0, 0});
     smoothRidgeLines(grid, 3, 0.1f);
     EXPECT_EQ(grid.vertices, original);
-    EXPECT_EQ(grid.vertexNormals, std::vector<Vec3f>(grid.vertexCount, Vec3f{0, 0, 1}));
+    EXPECT_EQ(grid.vertexNormals, Vec3fArray(grid.vertexCount, Vec3f{0, 0, 1}));
 
     link(grid.ridgeLines, {4, 4}, {5, 5});
     link(grid.ridgeLines, {5, 5}, {6, 4});

@@ -34,7 +34,7 @@ void runEveryOperation(Smoother& s)
 TEST(Smoother, AfterDetachingEveryOperationLeavesTheFormerMeshAlone)
 {
     TriangleMesh mesh = makeBumpyGrid();
-    const std::vector<Vec3f> before = mesh.vertices;
+    const Vec3fArray before = mesh.vertices;
     Smoother s;
     s.setMesh(&mesh);
     s.setMesh(nullptr);
@@ -46,7 +46,7 @@ TEST(Smoother, ActsOnTheAttachedMesh)
 {
     TriangleMesh first = makeBumpyGrid();
     TriangleMesh second = makeBumpyGrid();
-    const std::vector<Vec3f> before = first.vertices;
+    const Vec3fArray before = first.vertices;
     Smoother s;
     s.setMesh(&first);
     s.setMesh(&second);

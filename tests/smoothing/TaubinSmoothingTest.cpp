@@ -83,7 +83,7 @@ TEST(TaubinSmoothing, PassPairsAlternateLambdaAndMu)
 TEST(TaubinSmoothing, UnboundedMuLeavesMeshUnchanged)
 {
     TriangleMesh mesh = makeBumpyGrid();
-    const std::vector<Vec3f> before = mesh.vertices;
+    const Vec3fArray before = mesh.vertices;
     taubinSmoothing(mesh, 2, 10.0f, 0.1f, TaubinWeight::Uniform);
     EXPECT_EQ(mesh.vertices, before);
 }

@@ -28,7 +28,7 @@ void subdivideButterfly(TriangleMesh& mesh)
 // shows in the result.
 TriangleMesh irregularPair(int valenceE, int valenceR)
 {
-    std::vector<Vec3f> p = {{0, 0, 0}, {1, 0, 0.3f}};
+    Vec3fArray p = {{0, 0, 0}, {1, 0, 0.3f}};
     for (int i = 1; i < valenceE; ++i) {
         const double angle = 2.0 * std::numbers::pi * i / valenceE;
         p.push_back({static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle)),

@@ -36,7 +36,7 @@ TriangleMesh hexagonFanWithout(std::vector<int> missing)
     return meshFrom(fan.vertices, faces);
 }
 
-const std::vector<Vec3f> fivePoints = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0.5f}, {-1, 0.5f, 0}};
+const Vec3fArray fivePoints = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0.5f}, {-1, 0.5f, 0}};
 
 struct MeshCase {
     const char* name;
@@ -98,7 +98,7 @@ void expectSameRings(const RingTable& actual, const RingTable& expected)
         EXPECT_TRUE(std::ranges::equal(actual[v], expected[v])) << "element " << v;
 }
 
-void expectSameBits(const std::vector<Vec3f>& actual, const std::vector<Vec3f>& expected)
+void expectSameBits(const Vec3fArray& actual, const Vec3fArray& expected)
 {
     ASSERT_EQ(actual.size(), expected.size());
     EXPECT_EQ(std::memcmp(actual.data(), expected.data(), actual.size() * sizeof(Vec3f)), 0);

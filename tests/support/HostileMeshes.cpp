@@ -11,14 +11,14 @@ namespace {
 
 TriangleMesh scaledAndMoved(const TriangleMesh& mesh, float scale, Vec3f offset)
 {
-    std::vector<Vec3f> vertices = mesh.vertices;
+    Vec3fArray vertices = mesh.vertices;
     for (Vec3f& p : vertices) p = p * scale + offset;
     return rawMesh(std::move(vertices), mesh.faces);
 }
 
 // A closed disk of `n` triangles around vertex 0 at `centre`, the ring in a
 // plane of constant z.
-void addFan(std::vector<Vec3f>& v, std::vector<Face>& f, int centre, int n, float z, bool flip)
+void addFan(Vec3fArray& v, std::vector<Face>& f, int centre, int n, float z, bool flip)
 {
     const int first = static_cast<int>(v.size());
     for (int i = 0; i < n; ++i) {
@@ -44,9 +44,9 @@ std::vector<Face> latticeFaces(int nx, int ny)
     return f;
 }
 
-std::vector<Vec3f> latticeVertices(int nx, int ny, float dx, float dy)
+Vec3fArray latticeVertices(int nx, int ny, float dx, float dy)
 {
-    std::vector<Vec3f> v;
+    Vec3fArray v;
     for (int i = 0; i <= ny; ++i)
         for (int j = 0; j <= nx; ++j) v.push_back({j * dx, i * dy, 0.0f});
     return v;
@@ -54,7 +54,7 @@ std::vector<Vec3f> latticeVertices(int nx, int ny, float dx, float dy)
 
 TriangleMesh wings(int count)
 {
-    std::vector<Vec3f> v = {{0, 0, 0}, {1, 0, 0}};
+    Vec3fArray v = {{0, 0, 0}, {1, 0, 0}};
     std::vector<Face> f;
     for (int i = 0; i < count; ++i) {
         const double a = 2.0 * std::numbers::pi * i / count;
@@ -74,7 +74,7 @@ std::vector<HostileMesh> hostileMeshes(int largeFaces)
         {"OneVertex", W::Tiny, [] { return rawMesh({{1, 2, 3}}, {}); }},
         {"PointsOnly", W::Tiny,
          [] {
-             std::vector<Vec3f> v;
+             Vec3fArray v;
              for (int i = 0; i < 50; ++i)
                  v.push_back({static_cast<float>(std::cos(0.3 * i)), static_cast<float>(std::sin(0.3 * i)), 0.1f * i});
              return rawMesh(std::move(v), {});
@@ -99,7 +99,7 @@ std::vector<HostileMesh> hostileMeshes(int largeFaces)
         {"EdgeOnFourFaces", W::Tiny, [] { return wings(4); }},
         {"BowTies", W::Tiny,
          [] {
-             std::vector<Vec3f> v = {{0, 0, 0}};
+             Vec3fArray v = {{0, 0, 0}};
              std::vector<Face> f;
              addFan(v, f, 0, 6, 1.0f, false);
              addFan(v, f, 0, 6, -1.0f, true);
@@ -109,7 +109,7 @@ std::vector<HostileMesh> hostileMeshes(int largeFaces)
          [] {
              std::vector<Face> f = latticeFaces(4, 4);
              for (std::size_t i = 0; i < f.size(); i += 2) std::swap(f[i][1], f[i][2]);
-             std::vector<Vec3f> v = latticeVertices(4, 4, 1.0f, 1.0f);
+             Vec3fArray v = latticeVertices(4, 4, 1.0f, 1.0f);
              for (std::size_t i = 0; i < v.size(); ++i) v[i].z = 0.2f * static_cast<float>(i % 3);
              return rawMesh(std::move(v), std::move(f));
          }},
@@ -117,7 +117,7 @@ std::vector<HostileMesh> hostileMeshes(int largeFaces)
          [] {
              // A lattice whose middle row lies on the line of the row below,
              // and a face with two corners at one position.
-             std::vector<Vec3f> v = latticeVertices(4, 3, 1.0f, 1.0f);
+             Vec3fArray v = latticeVertices(4, 3, 1.0f, 1.0f);
              for (int j = 0; j <= 4; ++j) v[5 + j].y = 0.0f;
              v.push_back(v[0]);
              std::vector<Face> f = latticeFaces(4, 3);
@@ -129,7 +129,7 @@ std::vector<HostileMesh> hostileMeshes(int largeFaces)
          [] {
              // Every face of the right half uses its own copy of the middle
              // column: a crack of coincident vertices; five vertices unused.
-             std::vector<Vec3f> v = latticeVertices(4, 4, 1.0f, 1.0f);
+             Vec3fArray v = latticeVertices(4, 4, 1.0f, 1.0f);
              std::vector<Face> f = latticeFaces(4, 4);
              const int copies = static_cast<int>(v.size());
              for (int i = 0; i <= 4; ++i) v.push_back(v[i * 5 + 2]);
@@ -144,7 +144,7 @@ std::vector<HostileMesh> hostileMeshes(int largeFaces)
         // One vertex of valence 1000 makes every command slow: defaults only.
         {"FanOfValence1000", W::Large,
          [] {
-             std::vector<Vec3f> v = {{0, 0, 0.3f}};
+             Vec3fArray v = {{0, 0, 0.3f}};
              std::vector<Face> f;
              addFan(v, f, 0, 1000, 0.0f, false);
              return rawMesh(std::move(v), std::move(f));
@@ -157,7 +157,7 @@ std::vector<HostileMesh> hostileMeshes(int largeFaces)
         {"HundredComponents", W::Medium,
          [] {
              const TriangleMesh t = makeTetrahedron();
-             std::vector<Vec3f> v;
+             Vec3fArray v;
              std::vector<Face> f;
              for (int c = 0; c < 100; ++c) {
                  const Vec3f at{3.0f * (c % 10), 3.0f * (c / 10), 0.0f};

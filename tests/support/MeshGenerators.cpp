@@ -39,7 +39,7 @@ void finishMesh(TriangleMesh& mesh)
     mesh.computeVertexNormals();
 }
 
-TriangleMesh rawMesh(std::vector<Vec3f> vertices, std::vector<Face> faces)
+TriangleMesh rawMesh(Vec3fArray vertices, std::vector<Face> faces)
 {
     TriangleMesh mesh;
     mesh.vertexCount = static_cast<int>(vertices.size());
@@ -49,7 +49,7 @@ TriangleMesh rawMesh(std::vector<Vec3f> vertices, std::vector<Face> faces)
     return mesh;
 }
 
-TriangleMesh meshFrom(std::vector<Vec3f> vertices, std::vector<Face> faces)
+TriangleMesh meshFrom(Vec3fArray vertices, std::vector<Face> faces)
 {
     TriangleMesh mesh = rawMesh(std::move(vertices), std::move(faces));
     mesh.fileScale = 1.0;
@@ -98,7 +98,7 @@ TriangleMesh makeIcosphere(double radius, int levels)
         }
         faces = std::move(refined);
     }
-    std::vector<Vec3f> vertices;
+    Vec3fArray vertices;
     vertices.reserve(p.size());
     for (const Vec3d& q : p) vertices.push_back(point(q.x * radius, q.y * radius, q.z * radius));
     return meshFrom(std::move(vertices), std::move(faces));
@@ -106,7 +106,7 @@ TriangleMesh makeIcosphere(double radius, int levels)
 
 TriangleMesh makeUVSphere(double radius, int stacks, int slices)
 {
-    std::vector<Vec3f> v;
+    Vec3fArray v;
     v.push_back(point(0, 0, radius));
     for (int i = 1; i < stacks; ++i) {
         const double theta = std::numbers::pi * i / stacks;
@@ -135,7 +135,7 @@ TriangleMesh makeUVSphere(double radius, int stacks, int slices)
 
 TriangleMesh makeTorus(double majorRadius, double minorRadius, int nu, int nv)
 {
-    std::vector<Vec3f> v;
+    Vec3fArray v;
     for (int i = 0; i < nu; ++i) {
         const double u = 2.0 * std::numbers::pi * i / nu;
         for (int j = 0; j < nv; ++j) {
@@ -151,7 +151,7 @@ TriangleMesh makeTorus(double majorRadius, double minorRadius, int nu, int nv)
 
 TriangleMesh makeCylinder(double radius, double height, int around, int along)
 {
-    std::vector<Vec3f> v;
+    Vec3fArray v;
     for (int i = 0; i <= along; ++i)
         for (int j = 0; j < around; ++j) {
             const double phi = 2.0 * std::numbers::pi * j / around;
@@ -166,7 +166,7 @@ TriangleMesh makeCylinder(double radius, double height, int around, int along)
 
 TriangleMesh makeGrid(int nx, int ny, double step)
 {
-    std::vector<Vec3f> v;
+    Vec3fArray v;
     for (int i = 0; i <= ny; ++i)
         for (int j = 0; j <= nx; ++j) v.push_back(point(j * step, i * step, 0.0));
     std::vector<Face> f;
@@ -178,7 +178,7 @@ TriangleMesh makeFoldedGrid(int nx, int ny, double step, double foldDegrees)
 {
     const double fold = foldDegrees * std::numbers::pi / 180.0;
     const int foldColumn = nx / 2;
-    std::vector<Vec3f> v;
+    Vec3fArray v;
     for (int i = 0; i <= ny; ++i)
         for (int j = 0; j <= nx; ++j) {
             const double beyond = std::max(j - foldColumn, 0) * step;
@@ -192,7 +192,7 @@ TriangleMesh makeFoldedGrid(int nx, int ny, double step, double foldDegrees)
 
 TriangleMesh makeBlock(double side, int n)
 {
-    std::vector<Vec3f> v;
+    Vec3fArray v;
     std::map<std::array<int, 3>, int> index;
     auto vertexAt = [&](std::array<int, 3> g) {
         auto [it, fresh] = index.try_emplace(g, static_cast<int>(v.size()));
@@ -228,7 +228,7 @@ TriangleMesh makeNoisyBlock(double side, int n, double amplitude, unsigned seed)
 
 TriangleMesh makeHexagonFan()
 {
-    std::vector<Vec3f> v = {{0, 0, 0}};
+    Vec3fArray v = {{0, 0, 0}};
     for (int i = 0; i < 6; ++i) {
         const double a = std::numbers::pi / 3.0 * i;
         v.push_back(point(std::cos(a), std::sin(a), 0.0));
@@ -241,7 +241,7 @@ TriangleMesh makeHexagonFan()
 TriangleMesh makeFoldedStrips(const FoldedStrips& shape)
 {
     const int width = 2 * shape.halfWidth;
-    std::vector<Vec3f> v;
+    Vec3fArray v;
     std::vector<Face> f;
     int previousFoldEnd = -1;
     int y0 = 0;
@@ -272,7 +272,7 @@ TriangleMesh makeSurfaceOfRevolution(const std::vector<ProfilePoint>& profile, i
     const bool firstPole = n > 0 && profile.front().radius == 0.0;
     const bool lastPole = n > 1 && profile.back().radius == 0.0;
     const int rings = n - firstPole - lastPole;
-    std::vector<Vec3f> v;
+    Vec3fArray v;
     if (firstPole) v.push_back(point(0.0, 0.0, profile.front().height));
     for (int k = 0; k < rings; ++k) {
         const ProfilePoint& q = profile[k + firstPole];
@@ -316,7 +316,7 @@ TriangleMesh makeRoundedCrest(double amplitude, int slices)
 
 TriangleMesh joinMeshes(const TriangleMesh& a, const TriangleMesh& b, Vec3f offset)
 {
-    std::vector<Vec3f> vertices = a.vertices;
+    Vec3fArray vertices = a.vertices;
     std::vector<Face> faces = a.faces;
     for (const Vec3f& p : b.vertices) vertices.push_back(p + offset);
     for (const Face& f : b.faces) faces.push_back({f[0] + a.vertexCount, f[1] + a.vertexCount, f[2] + a.vertexCount});
