@@ -5,6 +5,7 @@
 #include "mesh/FaceAndVertexNormals.h"
 
 #include "mesh/UninitializedVector.h"
+#include "mesh/UnitVectors.h"
 
 #include <algorithm>
 #include <array>
@@ -49,9 +50,8 @@ void computeFaceAndVertexNormals(TriangleMesh& mesh)
         sum[t[1]] += n;
         sum[t[2]] += n;
     }
-    Vec3fArray vertexNormals;
-    vertexNormals.reserve(mesh.vertexCount);
-    for (const Vec3d& s : sum) vertexNormals.push_back(static_cast<Vec3f>(normalized(s)));
+    Vec3fArray vertexNormals(sum.size());
+    writeUnitFloats(sum.data(), sum.size(), vertexNormals.data());
     mesh.faceNormals = std::move(faceNormals);
     mesh.vertexNormals = std::move(vertexNormals);
 }

@@ -4,6 +4,7 @@
 
 #include "mesh/Parallel.h"
 #include "mesh/TriangleMesh.h"
+#include "mesh/UnitVectors.h"
 
 #include <vector>
 
@@ -47,7 +48,7 @@ void setVertexNormalsFromFaces(TriangleMesh& mesh, FaceVector&& faceVector, OwnF
             for (int v : t)
                 if (mine(v)) sum[v - first] += n;
         }
-        for (unsigned i = 0; i < span; ++i) normals[first + i] = static_cast<Vec3f>(normalized(sum[i]));
+        writeUnitFloats(sum.data(), span, normals + first);
     }, 1);
 }
 

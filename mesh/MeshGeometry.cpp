@@ -4,6 +4,7 @@
 #include "mesh/FaceAndVertexNormals.h"
 #include "mesh/Parallel.h"
 #include "mesh/TriangleMesh.h"
+#include "mesh/UnitVectors.h"
 
 #include <algorithm>
 
@@ -85,7 +86,7 @@ void TriangleMesh::computeVertexNormals()
         sum[t[2]] += n;
     }
     vertexNormals.resize(vertexCount);
-    for (int v = 0; v < vertexCount; ++v) vertexNormals[v] = static_cast<Vec3f>(normalized(sum[v]));
+    writeUnitFloats(sum.data(), sum.size(), vertexNormals.data());
 }
 
 Vec3d TriangleMesh::faceCentroid(int f) const
