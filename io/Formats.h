@@ -44,7 +44,7 @@ void writeBinaryPly(const TriangleMesh& mesh, const CompactNumbering& map, std::
 // (v0, vi, vi+1), a polygon of fewer than three corners gives no triangle.
 struct MeshBuilder {
     Vec3fArray vertices;
-    std::vector<Face> faces;
+    FaceArray faces;
 
     void addPolygon(std::span<const int> corners)
     {

@@ -20,9 +20,10 @@ namespace polyfold {
 
 struct LocalityOrder;
 
-// The mesh's positions and normals. resize() leaves new entries unwritten:
-// the operations that size these arrays write every entry.
+// The mesh's positions, normals and faces. resize() leaves new entries
+// unwritten: the operations that size these arrays write every entry.
 using Vec3fArray = UninitializedVector<Vec3f>;
+using FaceArray = UninitializedVector<Face>;
 
 enum class VertexKind : int { Interior = 0, Boundary = 1, NonManifold = 2 };
 
@@ -54,7 +55,7 @@ public:
     int faceCount = 0;    // face slots, live and deleted; equals faces.size()
     int vertexCount = 0;  // vertex slots, referenced or not; equals vertices.size()
     Vec3fArray vertices;
-    std::vector<Face> faces;  // a deleted face holds -1 three times
+    FaceArray faces;  // a deleted face holds -1 three times
 
     // ---- connectivity ---------------------------------------------------
     RingTable vertexRing;  // ordered one-ring of neighbouring vertices

@@ -84,7 +84,7 @@ private:
     static bool allOf(std::size_t n, Body&& body);
 
     const TriangleMesh& old_;
-    const std::vector<std::array<int, 3>>& edgeVertex_;
+    const UninitializedVector<std::array<int, 3>>& edgeVertex_;
     const UninitializedVector<int>& edgeSource_;
     const int newVertexCount_;
     const int newFaceCount_;

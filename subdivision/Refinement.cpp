@@ -50,6 +50,18 @@ bool numbersEdge(const TriangleMesh& m, int f, int k, bool& inOrderOnly)
     return !numberedFromAcross(m, f, g);
 }
 
+// The four faces of live face (a, b, c) with new vertices e0, e1, e2 on its
+// edges a-b, b-c, c-a: one at each corner, then the middle one.
+void writeSplitFaces(const Face& face, const std::array<int, 3>& edges, Face* out)
+{
+    const int a = face[0], b = face[1], c = face[2];
+    const int e0 = edges[0], e1 = edges[1], e2 = edges[2];
+    out[0] = {a, e0, e2};
+    out[1] = {b, e1, e0};
+    out[2] = {c, e2, e1};
+    out[3] = {e0, e1, e2};
+}
+
 // Corner kg of live face g whose edge is f's edge a-b and has f across, or -1.
 int acrossEntry(const TriangleMesh& m, int f, int g, int a, int b)
 {
@@ -68,27 +80,29 @@ void Subdivider::buildRefinement()
         m.buildFaceNeighbours();
     }
     const int faceCount = m.faceCount;
-    edgeVertex.assign(faceCount, {-1, -1, -1});
+    edgeVertex.resize(faceCount);
+    parallelFor(faceCount, [&](std::size_t f) { edgeVertex[f] = {-1, -1, -1}; });
     int liveFaces = -1;
     if (threadsFor(static_cast<std::size_t>(faceCount)) > 1) liveFaces = numberEdgesInParallel();
     if (liveFaces < 0) liveFaces = numberEdgesInOrder();
     newVertexCount = m.vertexCount + static_cast<int>(edgeSource.size());
     newVertices.resize(newVertexCount);
     newFaceCount = 4 * liveFaces + (faceCount - liveFaces);
-    newFaces.clear();
-    newFaces.reserve(newFaceCount);
+    newFaces.resize(newFaceCount);
+    // Live face f's four faces go to 4 f when every face is live; otherwise
+    // one pass places them after the deleted faces kept before them.
+    if (liveFaces == faceCount) {
+        parallelFor(faceCount, [&](std::size_t f) { writeSplitFaces(m.faces[f], edgeVertex[f], &newFaces[4 * f]); });
+        return;
+    }
+    std::size_t next = 0;
     for (int f = 0; f < faceCount; ++f) {
-        const Face& face = m.faces[f];
         if (!m.isLive(f)) {
-            newFaces.push_back(face);
+            newFaces[next++] = m.faces[f];
             continue;
         }
-        const int a = face[0], b = face[1], c = face[2];
-        const int e0 = edgeVertex[f][0], e1 = edgeVertex[f][1], e2 = edgeVertex[f][2];
-        newFaces.push_back({a, e0, e2});
-        newFaces.push_back({b, e1, e0});
-        newFaces.push_back({c, e2, e1});
-        newFaces.push_back({e0, e1, e2});
+        writeSplitFaces(m.faces[f], edgeVertex[f], &newFaces[next]);
+        next += 4;
     }
 }
 

@@ -28,11 +28,11 @@ public:
     TriangleMesh* mesh = nullptr;  // not owned
     int newVertexCount = 0;
     int newFaceCount = 0;
-    std::vector<Face> newFaces;      // handed to the mesh by installRefinement
+    FaceArray newFaces;              // handed to the mesh by installRefinement
     Vec3fArray newVertices;          // likewise; every entry written by the scheme
     // Per old face and edge k (corner k to corner k+1): index of the new
     // vertex on that edge, -1 where there is none.
-    std::vector<std::array<int, 3>> edgeVertex;
+    UninitializedVector<std::array<int, 3>> edgeVertex;
     // Per new vertex (index - old vertex count): 3 f + k of the face edge
     // that numbered it.
     UninitializedVector<int> edgeSource;

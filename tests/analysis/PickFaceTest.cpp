@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct OverlapCase {
     std::string name;
-    std::vector<Face> faces;
+    FaceArray faces;
     int expected;
 };
 

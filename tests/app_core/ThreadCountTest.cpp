@@ -161,7 +161,7 @@ TriangleMesh generatedMesh()
     TriangleMesh grid = makeGrid(90, 70, 0.1);
     const TriangleMesh flap = makeGrid(8, 8, 0.05);
     Vec3fArray vertices = grid.vertices;
-    std::vector<Face> faces = grid.faces;
+    FaceArray faces = grid.faces;
     const int joint = grid.vertexCount - 1;
     const int offset = static_cast<int>(vertices.size()) - 1;  // flap vertex 0 is the joint
     for (int v = 1; v < flap.vertexCount; ++v) {

@@ -244,7 +244,7 @@ bool allFinite(const Vec3fArray& v)
 // What a failed open or save must leave exactly as it was.
 struct MeshSnapshot {
     Vec3fArray vertices;
-    std::vector<Face> faces;
+    FaceArray faces;
     std::vector<float> box;
     double fileScale = 0;
     int displayMode = 0;

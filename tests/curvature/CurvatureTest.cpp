@@ -162,7 +162,7 @@ TriangleMesh planarFan(Vec3d e1, Vec3d e2)
         const double a = std::numbers::pi / 3.0 * i;
         v.push_back(static_cast<Vec3f>(e1 * std::cos(a) + e2 * std::sin(a)));
     }
-    std::vector<Face> f;
+    FaceArray f;
     for (int i = 0; i < 6; ++i) f.push_back({0, 1 + i, 1 + (i + 1) % 6});
     return meshFrom(std::move(v), std::move(f));
 }

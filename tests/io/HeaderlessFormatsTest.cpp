@@ -253,7 +253,7 @@ TEST(FailedRead, LeavesTheTargetMeshUntouched)
     TempDir dir;
     TriangleMesh mesh = makeTetrahedron();
     const Vec3fArray vertices = mesh.vertices;
-    const std::vector<Face> faces = mesh.faces;
+    const FaceArray faces = mesh.faces;
     const auto p = dir.write("half.ply2", "4\n4\n0.0 0.0 0.0\n1.0 0.0 0.0\n0.0 1.0 0.0\n0.0 0.0 x\n");
     MeshFileIO io;
     io.setFile(p);
@@ -291,7 +291,7 @@ TEST(Write, DoesNotModifyTheMesh)
     TriangleMesh mesh = makeIcosphere(1.0, 1);
     mesh.faces[3] = {-1, -1, -1};
     const Vec3fArray vertices = mesh.vertices;
-    const std::vector<Face> faces = mesh.faces;
+    const FaceArray faces = mesh.faces;
     for (const char* ext : {"ply2", "plyR", "obj", "off", "ply"}) {
         writeMesh(mesh, dir / (std::string("m.") + ext));
         EXPECT_EQ(mesh.vertices, vertices) << ext;

@@ -73,7 +73,7 @@ TEST_P(RoundTrip, CompactsDeletedFacesAndUnusedVertices)
     writeMesh(mesh, dir / (std::string("c.") + w.extension));
     const TriangleMesh back = parseMeshFile(dir / (std::string("c.") + w.extension), w.extension);
     EXPECT_EQ(back.vertexCount, 4);
-    EXPECT_EQ(back.faces, (std::vector<Face>{{0, 1, 2}, {1, 3, 2}}));
+    EXPECT_EQ(back.faces, (FaceArray{{0, 1, 2}, {1, 3, 2}}));
     EXPECT_EQ(back.vertices[1], (Vec3f{1, 0, 0}));
     EXPECT_EQ(back.vertices[3], (Vec3f{1, 1, 0}));
 }
@@ -93,7 +93,7 @@ TEST_P(RoundTrip, StaleConnectivityStillWritesTheLiveFaces)
     writeMesh(mesh, p);
     const TriangleMesh back = parseMeshFile(p, w.extension);
     EXPECT_EQ(back.vertexCount, 3);
-    EXPECT_EQ(back.faces, (std::vector<Face>{{0, 1, 2}}));
+    EXPECT_EQ(back.faces, (FaceArray{{0, 1, 2}}));
 }
 
 // Formats with stated counts read an empty mesh back; an OBJ file without

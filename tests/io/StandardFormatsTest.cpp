@@ -113,7 +113,7 @@ void expectPlyCase(const TriangleMesh& m, const std::string& label)
     ASSERT_EQ(m.vertexCount, 6);
     EXPECT_EQ(m.vertices[2], (Vec3f{2, 2, 0}));
     EXPECT_EQ(m.vertices[4], (Vec3f{1, 3, 1}));
-    const std::vector<Face> fans = {{0, 1, 2}, {0, 2, 3}, {1, 2, 4}, {0, 1, 2}, {0, 2, 4}, {0, 4, 5}};
+    const FaceArray fans = {{0, 1, 2}, {0, 2, 3}, {1, 2, 4}, {0, 1, 2}, {0, 2, 4}, {0, 4, 5}};
     EXPECT_EQ(m.faces, fans);
 }
 
@@ -157,7 +157,7 @@ TEST(StandardPly, PlainBinaryFastPathBothEndians)
         ASSERT_EQ(m.vertexCount, 4);
         EXPECT_EQ(m.vertices[1], (Vec3f{1.5f, 0, 0}));
         EXPECT_EQ(m.vertices[3], (Vec3f{0, 0, -2.25f}));
-        EXPECT_EQ(m.faces, (std::vector<Face>{{0, 1, 2}, {0, 2, 3}, {0, 3, -1}}));
+        EXPECT_EQ(m.faces, (FaceArray{{0, 1, 2}, {0, 2, 3}, {0, 3, -1}}));
         // The invalid index makes that triangle deleted on a full read.
         EXPECT_EQ(readMesh(dir / "b.ply").countLiveFaces(), 2);
     }
@@ -173,7 +173,7 @@ TEST(StandardPly, IndicesBeyondIntBecomeDeletedFaces)
     s += pack("uchar", 3, false) + pack("uint", 0, false) + pack("uint", 4294967295.0, false) +
          pack("uint", 2, false);
     const TriangleMesh m = parseMeshFile(dir.write("u.ply", s), "ply");
-    EXPECT_EQ(m.faces, (std::vector<Face>{{0, -1, 2}}));
+    EXPECT_EQ(m.faces, (FaceArray{{0, -1, 2}}));
 }
 
 TEST(StandardPly, PointsOnlyAndHeaderOnly)
@@ -217,7 +217,7 @@ TEST(Obj, IndexFormsAndIgnoredLines)
     ASSERT_EQ(m.vertexCount, 5);
     EXPECT_EQ(m.vertices[1], (Vec3f{1, 0, 0}));
     EXPECT_EQ(m.vertices[4], (Vec3f{5, 5, 5}));
-    const std::vector<Face> expected = {{0, 1, 2}, {0, 1, 2}, {0, 1, 2}, {0, 2, 3}, {0, 1, 2},
+    const FaceArray expected = {{0, 1, 2}, {0, 1, 2}, {0, 1, 2}, {0, 2, 3}, {0, 1, 2},
                                         {0, 1, 2}, {0, 2, 3}, {4, 0, 1}, {-1, 0, 1}};
     EXPECT_EQ(m.faces, expected);
     EXPECT_EQ(readMesh(dir / "o.obj").countLiveFaces(), 8);
@@ -227,7 +227,7 @@ TEST(Obj, CrLfLinesAndTabs)
 {
     TempDir dir;
     const TriangleMesh m = parseMeshFile(dir.write("c.obj", "v\t0 0 0\r\nv 1 0 0\r\nv 0 1 0\r\nf 1 2 3\r\n"), "obj");
-    EXPECT_EQ(m.faces, (std::vector<Face>{{0, 1, 2}}));
+    EXPECT_EQ(m.faces, (FaceArray{{0, 1, 2}}));
 }
 
 // ------------------------------------------------------------------ OFF
@@ -242,7 +242,7 @@ TEST(Off, PolygonsCommentsAndColours)
     const TriangleMesh m = parseMeshFile(dir.write("p.off", off), "off");
     ASSERT_EQ(m.vertexCount, 6);
     EXPECT_EQ(m.vertices[5], (Vec3f{3, 2, 1}));
-    const std::vector<Face> expected = {{0, 1, 2}, {0, 2, 3}, {1, 4, 2}, {0, 1, 4}, {0, 4, 5}, {0, 5, 3}};
+    const FaceArray expected = {{0, 1, 2}, {0, 2, 3}, {1, 4, 2}, {0, 1, 4}, {0, 4, 5}, {0, 5, 3}};
     EXPECT_EQ(m.faces, expected);
 }
 
@@ -250,13 +250,13 @@ TEST(Off, HeaderIsOptionalAndVariantsAreRead)
 {
     TempDir dir;
     const TriangleMesh bare = parseMeshFile(dir.write("b.off", "3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n"), "off");
-    EXPECT_EQ(bare.faces, (std::vector<Face>{{0, 1, 2}}));
+    EXPECT_EQ(bare.faces, (FaceArray{{0, 1, 2}}));
     const TriangleMesh same = parseMeshFile(dir.write("s.off", "OFF 3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n"), "off");
-    EXPECT_EQ(same.faces, (std::vector<Face>{{0, 1, 2}}));
+    EXPECT_EQ(same.faces, (FaceArray{{0, 1, 2}}));
     const TriangleMesh coloured = parseMeshFile(
         dir.write("c.off", "COFF\n3 1 0\n0 0 0 1 0 0 1\n1 0 0 0 1 0 1\n0 1 0 0 0 1 1\n3 0 1 2\n"), "off");
     EXPECT_EQ(coloured.vertices[1], (Vec3f{1, 0, 0}));
-    EXPECT_EQ(coloured.faces, (std::vector<Face>{{0, 1, 2}}));
+    EXPECT_EQ(coloured.faces, (FaceArray{{0, 1, 2}}));
     const TriangleMesh normals = parseMeshFile(
         dir.write("n.off", "NOFF\n3 1 0\n0 0 0 0 0 1\n1 0 0 0 0 1\n0 1 0 0 0 1\n3 0 1 2\n"), "off");
     EXPECT_EQ(normals.vertices[2], (Vec3f{0, 1, 0}));
@@ -288,7 +288,7 @@ TEST(Stl, AsciiCornersAreWelded)
                             "endsolid square\n";
     const TriangleMesh m = parseMeshFile(dir.write("a.stl", stl), "stl");
     ASSERT_EQ(m.vertexCount, 4);
-    EXPECT_EQ(m.faces, (std::vector<Face>{{0, 1, 2}, {0, 2, 3}}));
+    EXPECT_EQ(m.faces, (FaceArray{{0, 1, 2}, {0, 2, 3}}));
     const TriangleMesh full = readMesh(dir / "a.stl");
     EXPECT_EQ(full.vertexKind, (std::vector<VertexKind>{VertexKind::Boundary, VertexKind::Boundary, VertexKind::Boundary, VertexKind::Boundary}));
     EXPECT_EQ(full.faceNeighbours[0][2], 1);  // the shared diagonal is an edge
@@ -303,7 +303,7 @@ TEST(Stl, BinaryDetectedBySizeEvenWithASolidHeader)
         {{{1, 0, 0}, {2, 0, 0}, {1, 1, 0}}}};
     const TriangleMesh m = parseMeshFile(dir.write("b.stl", binaryStl(tris, "solid but binary")), "stl");
     ASSERT_EQ(m.vertexCount, 5);
-    EXPECT_EQ(m.faces, (std::vector<Face>{{0, 1, 2}, {0, 2, 3}, {1, 4, 2}}));
+    EXPECT_EQ(m.faces, (FaceArray{{0, 1, 2}, {0, 2, 3}, {1, 4, 2}}));
     EXPECT_EQ(readMesh(dir / "b.stl").countUsedVertices(), 5);
 }
 

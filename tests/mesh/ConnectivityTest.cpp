@@ -18,7 +18,7 @@ std::vector<int> ring(const RingTable& table, int v)
 struct KindCase {
     const char* name;
     int vertexCount;
-    std::vector<Face> faces;
+    FaceArray faces;
     std::vector<int> kinds;
     int liveFaces;
 };

@@ -25,9 +25,9 @@ TriangleMesh makeTwoLids()
     Vec3fArray p = {{-1, 0, 0},        {1, 0, 0},        {0, 2, 0},
                             {0, 0.5f, 0.5f},   {-0.3f, 1, 0.5f}, {0.3f, 1, 0.5f},
                             {0, 0.5f, -0.5f},  {-0.3f, 1, -0.5f}, {0.3f, 1, -0.5f}};
-    const std::vector<Face> top = {{0, 1, 3}, {1, 5, 3}, {3, 5, 4}, {3, 4, 0},
+    const FaceArray top = {{0, 1, 3}, {1, 5, 3}, {3, 5, 4}, {3, 4, 0},
                                    {1, 2, 5}, {5, 2, 4}, {4, 2, 0}};
-    std::vector<Face> faces = top;
+    FaceArray faces = top;
     for (const Face& f : top) {
         auto mirror = [](int i) { return i >= 3 ? i + 3 : i; };
         faces.push_back({mirror(f[0]), mirror(f[2]), mirror(f[1])});

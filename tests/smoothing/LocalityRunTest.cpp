@@ -43,7 +43,7 @@ const FlowCase flows[] = {
 TriangleMesh scatteredGrid()
 {
     TriangleMesh grid = makeGrid(180, 130, 0.1);
-    std::vector<Face> faces = grid.faces;
+    FaceArray faces = grid.faces;
     for (std::size_t i = 0; i + 7 < faces.size(); i += 7) std::swap(faces[i], faces[faces.size() - 1 - i]);
     TriangleMesh mesh = meshFrom(grid.vertices, std::move(faces));
     addDeterministicNoise(mesh, 0.02, 3);
@@ -107,7 +107,7 @@ TriangleMesh numberedGrid(int n, bool scrambled)
     EXPECT_EQ(std::gcd(count, 99375), 1);
     Vec3fArray vertices(count);
     for (int i = 0; i < count; ++i) vertices[static_cast<long long>(i) * 99375 % count] = grid.vertices[i];
-    std::vector<Face> faces = grid.faces;
+    FaceArray faces = grid.faces;
     for (Face& f : faces)
         for (int& v : f) v = static_cast<int>(static_cast<long long>(v) * 99375 % count);
     return meshFrom(std::move(vertices), std::move(faces));

@@ -27,7 +27,7 @@ inline TriangleMesh makeLiftedFan(double h)
 inline TriangleMesh makeIntegerFan(Vec3f centre = {0, 0, 0})
 {
     Vec3fArray v = {centre, {2, 0, 0}, {1, 1, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}, {1, -1, 0}};
-    std::vector<Face> f;
+    FaceArray f;
     for (int i = 0; i < 6; ++i) f.push_back({0, 1 + i, 1 + (i + 1) % 6});
     return meshFrom(std::move(v), std::move(f));
 }

@@ -35,7 +35,7 @@ TriangleMesh irregularPair(int valenceE, int valenceR)
                      static_cast<float>(0.1 * i * i - 0.2)});
     }
     const int qFirst = 2, qLast = valenceE;
-    std::vector<Face> f;
+    FaceArray f;
     f.push_back({0, 1, qFirst});
     for (int i = 1; i + 1 < valenceE; ++i) f.push_back({0, 1 + i, 2 + i});
     f.push_back({0, qLast, 1});

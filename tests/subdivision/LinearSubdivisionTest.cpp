@@ -22,7 +22,7 @@ TEST(LinearSubdivision, SingleTriangleGetsItsThreeMidpoints)
     expectNear(position(mesh, 3), {0.5, 0.0, 0.0}, 0.0);
     expectNear(position(mesh, 4), {0.5, 0.5, 0.0}, 0.0);
     expectNear(position(mesh, 5), {0.0, 0.5, 0.0}, 0.0);
-    const std::vector<Face> faces = {{0, 3, 5}, {1, 4, 3}, {2, 5, 4}, {3, 4, 5}};
+    const FaceArray faces = {{0, 3, 5}, {1, 4, 3}, {2, 5, 4}, {3, 4, 5}};
     EXPECT_EQ(mesh.faces, faces);
     for (int v = 0; v < 3; ++v) EXPECT_EQ(mesh.vertexKind[v], VertexKind::Boundary);
     for (const Vec3f& n : mesh.faceNormals) expectNear(static_cast<Vec3d>(n), {0, 0, 1}, 1e-6);

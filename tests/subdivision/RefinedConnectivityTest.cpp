@@ -30,7 +30,7 @@ TriangleMesh withFacesDeleted(TriangleMesh mesh, std::vector<int> deleted)
 TriangleMesh hexagonFanWithout(std::vector<int> missing)
 {
     TriangleMesh fan = testing::makeHexagonFan();
-    std::vector<Face> faces;
+    FaceArray faces;
     for (int f = 0; f < fan.faceCount; ++f)
         if (std::find(missing.begin(), missing.end(), f) == missing.end()) faces.push_back(fan.faces[f]);
     return meshFrom(fan.vertices, faces);

@@ -33,7 +33,7 @@ TEST(Refinement, NumbersSharedEdgesFromTheLargerFaceAndBoundaryEdgesFromTheirFac
     EXPECT_EQ(subdivider.edgeVertex[0], face0);
     EXPECT_EQ(subdivider.edgeVertex[1], face1);
 
-    const std::vector<Face> expected = {{0, 4, 5}, {1, 6, 4}, {2, 5, 6}, {4, 6, 5},
+    const FaceArray expected = {{0, 4, 5}, {1, 6, 4}, {2, 5, 6}, {4, 6, 5},
                                         {2, 6, 8}, {1, 7, 6}, {3, 8, 7}, {6, 7, 8}};
     EXPECT_EQ(subdivider.newFaces, expected);
 }
@@ -61,7 +61,7 @@ TEST(Refinement, FacesOnAnEdgeBetweenNonManifoldVerticesShareOneNewVertex)
 {
     struct Case {
         const char* name;
-        std::vector<Face> faces;
+        FaceArray faces;
         int newVertices;
     };
     const std::vector<Case> cases = {

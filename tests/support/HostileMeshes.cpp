@@ -18,7 +18,7 @@ TriangleMesh scaledAndMoved(const TriangleMesh& mesh, float scale, Vec3f offset)
 
 // A closed disk of `n` triangles around vertex 0 at `centre`, the ring in a
 // plane of constant z.
-void addFan(Vec3fArray& v, std::vector<Face>& f, int centre, int n, float z, bool flip)
+void addFan(Vec3fArray& v, FaceArray& f, int centre, int n, float z, bool flip)
 {
     const int first = static_cast<int>(v.size());
     for (int i = 0; i < n; ++i) {
@@ -32,9 +32,9 @@ void addFan(Vec3fArray& v, std::vector<Face>& f, int centre, int n, float z, boo
 }
 
 // Two triangles per cell of an nx x ny lattice in the plane z = 0.
-std::vector<Face> latticeFaces(int nx, int ny)
+FaceArray latticeFaces(int nx, int ny)
 {
-    std::vector<Face> f;
+    FaceArray f;
     for (int i = 0; i < ny; ++i)
         for (int j = 0; j < nx; ++j) {
             const int a = i * (nx + 1) + j, b = a + 1, c = a + nx + 2, d = a + nx + 1;
@@ -55,7 +55,7 @@ Vec3fArray latticeVertices(int nx, int ny, float dx, float dy)
 TriangleMesh wings(int count)
 {
     Vec3fArray v = {{0, 0, 0}, {1, 0, 0}};
-    std::vector<Face> f;
+    FaceArray f;
     for (int i = 0; i < count; ++i) {
         const double a = 2.0 * std::numbers::pi * i / count;
         v.push_back({0.5f, static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a))});
@@ -88,7 +88,7 @@ std::vector<HostileMesh> hostileMeshes(int largeFaces)
         {"DuplicateFaces", W::Tiny,
          [] {
              TriangleMesh t = makeTetrahedron();
-             std::vector<Face> f = t.faces;
+             FaceArray f = t.faces;
              for (const Face& face : t.faces) {
                  f.push_back(face);
                  f.push_back({face[0], face[2], face[1]});
@@ -100,14 +100,14 @@ std::vector<HostileMesh> hostileMeshes(int largeFaces)
         {"BowTies", W::Tiny,
          [] {
              Vec3fArray v = {{0, 0, 0}};
-             std::vector<Face> f;
+             FaceArray f;
              addFan(v, f, 0, 6, 1.0f, false);
              addFan(v, f, 0, 6, -1.0f, true);
              return rawMesh(std::move(v), std::move(f));
          }},
         {"InconsistentOrientation", W::Tiny,
          [] {
-             std::vector<Face> f = latticeFaces(4, 4);
+             FaceArray f = latticeFaces(4, 4);
              for (std::size_t i = 0; i < f.size(); i += 2) std::swap(f[i][1], f[i][2]);
              Vec3fArray v = latticeVertices(4, 4, 1.0f, 1.0f);
              for (std::size_t i = 0; i < v.size(); ++i) v[i].z = 0.2f * static_cast<float>(i % 3);
@@ -120,7 +120,7 @@ std::vector<HostileMesh> hostileMeshes(int largeFaces)
              Vec3fArray v = latticeVertices(4, 3, 1.0f, 1.0f);
              for (int j = 0; j <= 4; ++j) v[5 + j].y = 0.0f;
              v.push_back(v[0]);
-             std::vector<Face> f = latticeFaces(4, 3);
+             FaceArray f = latticeFaces(4, 3);
              f.push_back({0, 20, 1});
              f.push_back({0, 1, 2});
              return rawMesh(std::move(v), std::move(f));
@@ -130,7 +130,7 @@ std::vector<HostileMesh> hostileMeshes(int largeFaces)
              // Every face of the right half uses its own copy of the middle
              // column: a crack of coincident vertices; five vertices unused.
              Vec3fArray v = latticeVertices(4, 4, 1.0f, 1.0f);
-             std::vector<Face> f = latticeFaces(4, 4);
+             FaceArray f = latticeFaces(4, 4);
              const int copies = static_cast<int>(v.size());
              for (int i = 0; i <= 4; ++i) v.push_back(v[i * 5 + 2]);
              for (Face& face : f) {
@@ -145,7 +145,7 @@ std::vector<HostileMesh> hostileMeshes(int largeFaces)
         {"FanOfValence1000", W::Large,
          [] {
              Vec3fArray v = {{0, 0, 0.3f}};
-             std::vector<Face> f;
+             FaceArray f;
              addFan(v, f, 0, 1000, 0.0f, false);
              return rawMesh(std::move(v), std::move(f));
          }},
@@ -158,7 +158,7 @@ std::vector<HostileMesh> hostileMeshes(int largeFaces)
          [] {
              const TriangleMesh t = makeTetrahedron();
              Vec3fArray v;
-             std::vector<Face> f;
+             FaceArray f;
              for (int c = 0; c < 100; ++c) {
                  const Vec3f at{3.0f * (c % 10), 3.0f * (c / 10), 0.0f};
                  const int base = static_cast<int>(v.size());

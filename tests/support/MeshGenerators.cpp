@@ -19,7 +19,7 @@ Vec3f point(double x, double y, double z)
 // Triangulates a (rows + 1) x (cols + 1) vertex lattice whose index function
 // is `at(i, j)`; each cell becomes two counter-clockwise triangles.
 template <typename Index>
-void addLatticeFaces(std::vector<Face>& faces, int rows, int cols, Index at)
+void addLatticeFaces(FaceArray& faces, int rows, int cols, Index at)
 {
     for (int i = 0; i < rows; ++i)
         for (int j = 0; j < cols; ++j) {
@@ -39,7 +39,7 @@ void finishMesh(TriangleMesh& mesh)
     mesh.computeVertexNormals();
 }
 
-TriangleMesh rawMesh(Vec3fArray vertices, std::vector<Face> faces)
+TriangleMesh rawMesh(Vec3fArray vertices, FaceArray faces)
 {
     TriangleMesh mesh;
     mesh.vertexCount = static_cast<int>(vertices.size());
@@ -49,7 +49,7 @@ TriangleMesh rawMesh(Vec3fArray vertices, std::vector<Face> faces)
     return mesh;
 }
 
-TriangleMesh meshFrom(Vec3fArray vertices, std::vector<Face> faces)
+TriangleMesh meshFrom(Vec3fArray vertices, FaceArray faces)
 {
     TriangleMesh mesh = rawMesh(std::move(vertices), std::move(faces));
     mesh.fileScale = 1.0;
@@ -74,7 +74,7 @@ TriangleMesh makeIcosphere(double radius, int levels)
     std::vector<Vec3d> p = {{-1, t, 0}, {1, t, 0},   {-1, -t, 0}, {1, -t, 0},
                             {0, -1, t}, {0, 1, t},   {0, -1, -t}, {0, 1, -t},
                             {t, 0, -1}, {t, 0, 1},   {-t, 0, -1}, {-t, 0, 1}};
-    std::vector<Face> faces = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
+    FaceArray faces = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
                                {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
                                {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
                                {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
@@ -87,7 +87,7 @@ TriangleMesh makeIcosphere(double radius, int levels)
             if (fresh) p.push_back(normalized(p[a] + p[b]));
             return it->second;
         };
-        std::vector<Face> refined;
+        FaceArray refined;
         refined.reserve(faces.size() * 4);
         for (const Face& f : faces) {
             const int ab = mid(f[0], f[1]), bc = mid(f[1], f[2]), ca = mid(f[2], f[0]);
@@ -119,7 +119,7 @@ TriangleMesh makeUVSphere(double radius, int stacks, int slices)
     const int south = static_cast<int>(v.size());
     v.push_back(point(0, 0, -radius));
     auto ringVertex = [slices](int ring, int j) { return 1 + ring * slices + (j % slices); };
-    std::vector<Face> f;
+    FaceArray f;
     for (int j = 0; j < slices; ++j) f.push_back({0, ringVertex(0, j), ringVertex(0, j + 1)});
     for (int i = 0; i + 1 < stacks - 1; ++i)
         for (int j = 0; j < slices; ++j) {
@@ -144,7 +144,7 @@ TriangleMesh makeTorus(double majorRadius, double minorRadius, int nu, int nv)
             v.push_back(point(r * std::cos(u), r * std::sin(u), minorRadius * std::sin(w)));
         }
     }
-    std::vector<Face> f;
+    FaceArray f;
     addLatticeFaces(f, nv, nu, [nu, nv](int i, int j) { return (j % nu) * nv + (i % nv); });
     return meshFrom(std::move(v), std::move(f));
 }
@@ -158,7 +158,7 @@ TriangleMesh makeCylinder(double radius, double height, int around, int along)
             v.push_back(point(radius * std::cos(phi), radius * std::sin(phi),
                               height * i / along - 0.5 * height));
         }
-    std::vector<Face> f;
+    FaceArray f;
     addLatticeFaces(f, along, around,
                     [around](int i, int j) { return i * around + (j % around); });
     return meshFrom(std::move(v), std::move(f));
@@ -169,7 +169,7 @@ TriangleMesh makeGrid(int nx, int ny, double step)
     Vec3fArray v;
     for (int i = 0; i <= ny; ++i)
         for (int j = 0; j <= nx; ++j) v.push_back(point(j * step, i * step, 0.0));
-    std::vector<Face> f;
+    FaceArray f;
     addLatticeFaces(f, ny, nx, [nx](int i, int j) { return i * (nx + 1) + j; });
     return meshFrom(std::move(v), std::move(f));
 }
@@ -185,7 +185,7 @@ TriangleMesh makeFoldedGrid(int nx, int ny, double step, double foldDegrees)
             v.push_back(point(foldColumn * step + std::min(j - foldColumn, 0) * step + beyond * std::cos(fold),
                               i * step, beyond * std::sin(fold)));
         }
-    std::vector<Face> f;
+    FaceArray f;
     addLatticeFaces(f, ny, nx, [nx](int i, int j) { return i * (nx + 1) + j; });
     return meshFrom(std::move(v), std::move(f));
 }
@@ -201,7 +201,7 @@ TriangleMesh makeBlock(double side, int n)
                               side * g[2] / n - side / 2));
         return it->second;
     };
-    std::vector<Face> f;
+    FaceArray f;
     // Each cube face: fixed axis, its value (0 or n), and two in-plane axes
     // ordered so that (u x w) points outwards.
     const int faceAxes[6][4] = {{0, 0, 2, 1}, {0, 1, 1, 2}, {1, 0, 0, 2},
@@ -233,7 +233,7 @@ TriangleMesh makeHexagonFan()
         const double a = std::numbers::pi / 3.0 * i;
         v.push_back(point(std::cos(a), std::sin(a), 0.0));
     }
-    std::vector<Face> f;
+    FaceArray f;
     for (int i = 0; i < 6; ++i) f.push_back({0, 1 + i, 1 + (i + 1) % 6});
     return meshFrom(std::move(v), std::move(f));
 }
@@ -242,7 +242,7 @@ TriangleMesh makeFoldedStrips(const FoldedStrips& shape)
 {
     const int width = 2 * shape.halfWidth;
     Vec3fArray v;
-    std::vector<Face> f;
+    FaceArray f;
     int previousFoldEnd = -1;
     int y0 = 0;
     for (float slope : shape.slopes) {
@@ -283,7 +283,7 @@ TriangleMesh makeSurfaceOfRevolution(const std::vector<ProfilePoint>& profile, i
     }
     const int ringStart = firstPole ? 1 : 0;
     auto ringVertex = [&](int k, int j) { return ringStart + k * slices + (j % slices); };
-    std::vector<Face> f;
+    FaceArray f;
     if (firstPole && rings > 0)
         for (int j = 0; j < slices; ++j) f.push_back({0, ringVertex(0, j), ringVertex(0, j + 1)});
     // Between rings k and k + 1 each cell (k, j), (k, j + 1), (k + 1, j + 1),
@@ -317,7 +317,7 @@ TriangleMesh makeRoundedCrest(double amplitude, int slices)
 TriangleMesh joinMeshes(const TriangleMesh& a, const TriangleMesh& b, Vec3f offset)
 {
     Vec3fArray vertices = a.vertices;
-    std::vector<Face> faces = a.faces;
+    FaceArray faces = a.faces;
     for (const Vec3f& p : b.vertices) vertices.push_back(p + offset);
     for (const Face& f : b.faces) faces.push_back({f[0] + a.vertexCount, f[1] + a.vertexCount, f[2] + a.vertexCount});
     return meshFrom(std::move(vertices), std::move(faces));

@@ -12,10 +12,10 @@ namespace polyfold::testing {
 void finishMesh(TriangleMesh& mesh);
 
 // The slots as given, nothing built: vertexCount and faceCount set.
-TriangleMesh rawMesh(Vec3fArray vertices, std::vector<Face> faces);
+TriangleMesh rawMesh(Vec3fArray vertices, FaceArray faces);
 
 // Fills a mesh from raw arrays and finishes it.
-TriangleMesh meshFrom(Vec3fArray vertices, std::vector<Face> faces);
+TriangleMesh meshFrom(Vec3fArray vertices, FaceArray faces);
 
 TriangleMesh makeSingleTriangle();
 TriangleMesh makeTetrahedron();
