@@ -39,7 +39,9 @@ public:
     ~JacobiSteps()
     {
         if (positions_.data() != original_) {
-            next_ = positions_;
+            const Vec3f* final = positions_.data();
+            Vec3f* own = next_.data();
+            parallelFor(next_.size(), [&](std::size_t v) { own[v] = final[v]; });
             std::swap(positions_, next_);
         }
         if (changed_) changed_->markChanged();
