@@ -92,18 +92,26 @@ void computeCurvature(TriangleMesh& mesh)
     const int count = mesh.vertexCount;
     if (static_cast<int>(mesh.vertexNormals.size()) != count) mesh.computeVertexNormals();
 
-    mesh.maxCurvature.assign(count, 0.0);
-    mesh.minCurvature.assign(count, 0.0);
-    mesh.maxDirection.assign(count, Vec3d{});
-    mesh.minDirection.assign(count, Vec3d{});
+    // Sized without a fill: the loop below writes every vertex, zero where
+    // the ring is too short or has no area.
+    mesh.maxCurvature.resize(count);
+    mesh.minCurvature.resize(count);
+    mesh.maxDirection.resize(count);
+    mesh.minDirection.resize(count);
 
     const Vec3fArray& position = mesh.vertices;
     const Vec3fArray& normal = mesh.vertexNormals;
 
     parallelFor(count, [&](std::size_t vertex) {
         const int i = static_cast<int>(vertex);
+        const auto noCurvature = [&] {
+            mesh.maxCurvature[i] = 0.0;
+            mesh.minCurvature[i] = 0.0;
+            mesh.maxDirection[i] = {};
+            mesh.minDirection[i] = {};
+        };
         const int n = mesh.vertexRingSize(i);
-        if (n < 3) return;
+        if (n < 3) return noCurvature();
         const std::span<const int> ring = mesh.vertexRing[i];
         const bool closed = mesh.vertexKind[i] == VertexKind::Interior;
         const Vec3d p = static_cast<Vec3d>(position[i]);
@@ -128,7 +136,7 @@ void computeCurvature(TriangleMesh& mesh)
             if (term.scaledKappa != 0.0) m.addScaledOuter(term.tangent, weight * term.scaledKappa);
             q = qNext;
         }
-        if (totalWeight == 0.0) return;
+        if (totalWeight == 0.0) return noCurvature();
         const double w = totalWeight;
         m = {m.xx / w, m.xy / w, m.xz / w, m.yy / w, m.yz / w, m.zz / w};
 

@@ -45,15 +45,15 @@ VertexSections sectionsOf(const TriangleMesh& mesh, int v)
 
 // Value of f at one side's crossing; a ring vertex whose direction points
 // against `reference` contributes its value negated.
-double sampleValue(const SectionSample& s, const std::vector<double>& f,
-                   const std::vector<Vec3d>& directions, Vec3d reference)
+double sampleValue(const SectionSample& s, std::span<const double> f, std::span<const Vec3d> directions,
+                   Vec3d reference)
 {
     const double fa = dot(reference, directions[s.a]) < 0.0 ? -f[s.a] : f[s.a];
     const double fb = dot(reference, directions[s.b]) < 0.0 ? -f[s.b] : f[s.b];
     return s.weightA * fa + s.weightB * fb;
 }
 
-double sampleValue(const SectionSample& s, const std::vector<double>& f)
+double sampleValue(const SectionSample& s, std::span<const double> f)
 {
     return s.weightA * f[s.a] + s.weightB * f[s.b];
 }
@@ -62,9 +62,9 @@ double sampleValue(const SectionSample& s, const std::vector<double>& f)
 // sign-aligned sampling against the vertex's own direction.
 struct DerivativeQuery {
     const NormalSection& section;
-    const std::vector<double>& values;
+    std::span<const double> values;
     double center;
-    const std::vector<Vec3d>* directions = nullptr;
+    const Vec3dArray* directions = nullptr;
     Vec3d reference{};
 };
 

@@ -17,13 +17,13 @@ bool curvatureMatches(const TriangleMesh& mesh)
            mesh.maxDirection.size() == n && mesh.minDirection.size() == n;
 }
 
-double valueAt(const SectionSample& s, const std::vector<double>& f)
+double valueAt(const SectionSample& s, std::span<const double> f)
 {
     return s.weightA * f[s.a] + s.weightB * f[s.b];
 }
 
 // Derivative of f towards side 1 of a complete section, from its value at the vertex.
-double derivativeAlong(const NormalSection& section, const std::vector<double>& f, double center)
+double derivativeAlong(const NormalSection& section, std::span<const double> f, double center)
 {
     const SectionSample& s1 = section.side[0];
     const SectionSample& s2 = section.side[1];
@@ -41,8 +41,8 @@ void detectCurvatureExtrema(TriangleMesh& mesh)
     mesh.ravineMark.assign(count, 0);
     if (mesh.vertexRing.absent() || static_cast<int>(mesh.vertexKind.size()) != count) return;
 
-    const std::vector<double>& kMax = mesh.maxCurvature;
-    const std::vector<double>& kMin = mesh.minCurvature;
+    const DoubleArray& kMax = mesh.maxCurvature;
+    const DoubleArray& kMin = mesh.minCurvature;
     parallelFor(count, [&](std::size_t vertex) {
         const int i = static_cast<int>(vertex);
         if (mesh.vertexKind[i] != VertexKind::Interior || mesh.vertexRingSize(i) == 0) return;

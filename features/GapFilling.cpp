@@ -8,7 +8,7 @@ namespace polyfold {
 
 namespace {
 
-void fillGapsOf(const TriangleMesh& mesh, std::vector<int>& marks, const std::vector<double>& curvature)
+void fillGapsOf(const TriangleMesh& mesh, std::vector<int>& marks, std::span<const double> curvature)
 {
     for (int v = 0; v < mesh.vertexCount; ++v) {
         if (marks[v]) continue;

@@ -11,8 +11,8 @@ namespace polyfold {
 
 struct LinePass {
     std::vector<int>& marks;
-    const std::vector<double>& curvature;       // k: the family's own curvature
-    const std::vector<double>& otherCurvature;  // k2: the other principal curvature
+    std::span<const double> curvature;       // k: the family's own curvature
+    std::span<const double> otherCurvature;  // k2: the other principal curvature
     std::vector<PairList>& graph;
     bool ridge;  // ridge family: larger k is stronger
 

@@ -17,7 +17,7 @@ bool marksMatch(const TriangleMesh& mesh)
 }
 
 // The values of one sign, as floats, in no particular order.
-std::vector<float> valuesOfSign(const std::vector<double>& values, bool positive)
+std::vector<float> valuesOfSign(std::span<const double> values, bool positive)
 {
     std::vector<float> out;
     for (double v : values)

@@ -20,10 +20,12 @@ namespace polyfold {
 
 struct LocalityOrder;
 
-// The mesh's positions, normals and faces. resize() leaves new entries
-// unwritten: the operations that size these arrays write every entry.
+// The mesh's positions, normals, faces and curvature. resize() leaves new
+// entries unwritten: the operations that size these arrays write every entry.
 using Vec3fArray = UninitializedVector<Vec3f>;
 using FaceArray = UninitializedVector<Face>;
+using DoubleArray = UninitializedVector<double>;
+using Vec3dArray = UninitializedVector<Vec3d>;
 
 enum class VertexKind : int { Interior = 0, Boundary = 1, NonManifold = 2 };
 
@@ -80,10 +82,10 @@ public:
     std::vector<Vec3f> faceCentroids;
 
     // ---- curvature --------------------------------------------------------
-    std::vector<double> maxCurvature;
-    std::vector<double> minCurvature;
-    std::vector<Vec3d> maxDirection;
-    std::vector<Vec3d> minDirection;
+    DoubleArray maxCurvature;
+    DoubleArray minCurvature;
+    Vec3dArray maxDirection;
+    Vec3dArray minDirection;
     std::vector<Vec3d> ridgeDirection;
     std::vector<Vec3d> ravineDirection;
     std::vector<std::array<double, 3>> edgeCurvature;  // per face edge k

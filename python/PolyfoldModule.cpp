@@ -178,8 +178,8 @@ public:
     py::array attribute(const std::string& name) const
     {
         const TriangleMesh& m = mesh();
-        const auto doubles = [](const std::vector<double>& v) { return copyOf(v.data(), v.size(), 1); };
-        const auto vectors = [](const std::vector<Vec3d>& v) { return copyOf(&v.data()->x, v.size(), 3); };
+        const auto doubles = [](std::span<const double> v) { return copyOf(v.data(), v.size(), 1); };
+        const auto vectors = [](std::span<const Vec3d> v) { return copyOf(&v.data()->x, v.size(), 3); };
         std::string rows;
         try {
             rows = exportAttribute(session_.doc, name);

@@ -18,7 +18,7 @@ constexpr double halfLength = 0.1;
 
 // Segments along one direction family; `sign` +1 runs from p + 0.1 a to
 // p - 0.1 a (maximum family), -1 the other way (minimum family).
-void appendDirectionSegments(const TriangleMesh& mesh, const std::vector<Vec3d>& directions, double sign,
+void appendDirectionSegments(const TriangleMesh& mesh, std::span<const Vec3d> directions, double sign,
                              std::vector<Segment>& segments)
 {
     for (int v = 0; v < mesh.vertexCount; ++v) {
@@ -36,7 +36,7 @@ bool directionsReady(const TriangleMesh& mesh, const DirectionOptions& options)
 
 // Ramp colours of a curvature field, each repeated for both ends of its
 // vertex's segment.
-void appendCurvatureColors(const std::vector<double>& curvature, std::vector<Rgb>& colors)
+void appendCurvatureColors(std::span<const double> curvature, std::vector<Rgb>& colors)
 {
     const std::vector<float> values(curvature.begin(), curvature.end());
     for (const Rgb& c : rainbowColors(values)) colors.insert(colors.end(), {c, c});
@@ -62,7 +62,7 @@ bool glyphAt(const TriangleMesh& mesh, int v, Vec3d direction, EllipsoidGlyph& g
     return true;
 }
 
-void drawRidgeFamily(const TriangleMesh& mesh, const std::vector<int>& marks, const std::vector<Vec3d>& directions,
+void drawRidgeFamily(const TriangleMesh& mesh, const std::vector<int>& marks, std::span<const Vec3d> directions,
                      bool pointsOnly)
 {
     if (pointsOnly) {

@@ -134,8 +134,8 @@ void smoothPrincipalDirections(TriangleMesh& mesh, int iterations, float sigma)
     if (!hasDirections(mesh)) return;
     if (static_cast<int>(mesh.vertexNormals.size()) != mesh.vertexCount) mesh.computeVertexNormals();
     const double sigmaSquared = static_cast<double>(sigma) * sigma;
-    std::vector<Vec3d> nextMax(mesh.maxDirection);
-    std::vector<Vec3d> nextMin(mesh.minDirection);
+    Vec3dArray nextMax(mesh.maxDirection);
+    Vec3dArray nextMin(mesh.minDirection);
     for (int it = 0; it < iterations; ++it) {
         parallelFor(mesh.vertexCount, [&](std::size_t vertex) {
             const int i = static_cast<int>(vertex);

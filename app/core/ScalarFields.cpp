@@ -8,8 +8,8 @@ namespace polyfold {
 
 std::vector<double> vertexField(const TriangleMesh& mesh, CurvatureField field)
 {
-    const std::vector<double>& kmax = mesh.maxCurvature;
-    const std::vector<double>& kmin = mesh.minCurvature;
+    const DoubleArray& kmax = mesh.maxCurvature;
+    const DoubleArray& kmin = mesh.minCurvature;
     std::vector<double> values(kmax.size());
     parallelFor(values.size(), [&](std::size_t v) {
         switch (field) {

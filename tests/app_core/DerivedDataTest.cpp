@@ -41,7 +41,7 @@ protected:
     }
 
     // Curvature as computed afresh from the document's geometry now.
-    std::vector<double> freshMax() const
+    DoubleArray freshMax() const
     {
         TriangleMesh copy = *fx.doc.mesh;
         computeCurvature(copy);
@@ -131,7 +131,7 @@ TEST_F(DerivedData, UndoInACurvatureModeShowsTheRestoredMeshsCurvature)
 {
     run(CommandId::Noise);
     run(CommandId::CurvatureMax);
-    const std::vector<double> noisy = fx.doc.mesh->maxCurvature;
+    const DoubleArray noisy = fx.doc.mesh->maxCurvature;
     run(CommandId::Undo);
     EXPECT_NE(fx.doc.mesh->maxCurvature, noisy);
     EXPECT_EQ(fx.doc.mesh->maxCurvature, freshMax());

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <new>
 
@@ -257,7 +258,7 @@ TEST_F(Document, RecomputeAfterSmoothingRebuildsTheModesData)
     fx.doc.runCommand(CommandId::Shape);
     EXPECT_EQ(fx.doc.recomputeFlag, 0);
     EXPECT_NE(fx.doc.mesh->maxCurvature[0], before);
-    EXPECT_EQ(fx.histogram.shown.back(), fx.doc.mesh->maxCurvature);
+    EXPECT_TRUE(std::ranges::equal(fx.histogram.shown.back(), fx.doc.mesh->maxCurvature));
 }
 
 struct CommandFailure {

@@ -334,8 +334,8 @@ TEST_P(FrameInvariants, SecondCallReplacesWithIdenticalValues)
 {
     TriangleMesh mesh = GetParam().make();
     computeCurvature(mesh);
-    const std::vector<double> kmax = mesh.maxCurvature, kmin = mesh.minCurvature;
-    const std::vector<Vec3d> dmax = mesh.maxDirection, dmin = mesh.minDirection;
+    const DoubleArray kmax = mesh.maxCurvature, kmin = mesh.minCurvature;
+    const Vec3dArray dmax = mesh.maxDirection, dmin = mesh.minDirection;
     mesh.maxCurvature.assign(3, 7.0);
     computeCurvature(mesh);
     EXPECT_EQ(mesh.maxCurvature, kmax);

@@ -80,7 +80,7 @@ TEST_P(HexagonExtremum, CentreMarkFollowsTheCorrectedComparison)
     const ExtremumCase& c = GetParam();
     TriangleMesh mesh = testing::makeHexagonFan();
     testing::setFeatureInputs(mesh, 0.0, 0.0);
-    std::vector<double>& family = c.ridge ? mesh.maxCurvature : mesh.minCurvature;
+    DoubleArray& family = c.ridge ? mesh.maxCurvature : mesh.minCurvature;
     for (int v = 1; v <= 6; ++v) {
         const Vec3f p = mesh.vertices[v];
         family[v] = c.ridge ? 1.0 + c.slope * p.y : -1.0 + c.slope * p.x;

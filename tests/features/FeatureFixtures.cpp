@@ -49,12 +49,12 @@ Edges pathEdges(const std::vector<int>& path)
 
 std::vector<int>& familyMarks(TriangleMesh& mesh, bool ridge) { return ridge ? mesh.ridgeMark : mesh.ravineMark; }
 
-std::vector<double>& familyCurvature(TriangleMesh& mesh, bool ridge)
+DoubleArray& familyCurvature(TriangleMesh& mesh, bool ridge)
 {
     return ridge ? mesh.maxCurvature : mesh.minCurvature;
 }
 
-std::vector<double>& otherCurvature(TriangleMesh& mesh, bool ridge)
+DoubleArray& otherCurvature(TriangleMesh& mesh, bool ridge)
 {
     return ridge ? mesh.minCurvature : mesh.maxCurvature;
 }

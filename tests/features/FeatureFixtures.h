@@ -38,8 +38,8 @@ Edges pathEdges(const std::vector<int>& path);
 // ravines (minCurvature, ravineMark, ravineLines); `other` is the other
 // principal curvature.
 std::vector<int>& familyMarks(TriangleMesh& mesh, bool ridge);
-std::vector<double>& familyCurvature(TriangleMesh& mesh, bool ridge);
-std::vector<double>& otherCurvature(TriangleMesh& mesh, bool ridge);
+DoubleArray& familyCurvature(TriangleMesh& mesh, bool ridge);
+DoubleArray& otherCurvature(TriangleMesh& mesh, bool ridge);
 const std::vector<PairList>& familyLines(const TriangleMesh& mesh, bool ridge);
 
 } // namespace polyfold::testing

@@ -36,7 +36,7 @@ TEST_P(GapFilling, ClosesTheGapAtTheStrongerVertex)
     TriangleMesh mesh = testing::makeGrid(6, 6, 1.0);
     const double sign = c.ridge ? 1.0 : -1.0;
     testing::setFeatureInputs(mesh, sign * 1.0, sign * 1.0);
-    std::vector<double>& curvature = c.ridge ? mesh.maxCurvature : mesh.minCurvature;
+    DoubleArray& curvature = c.ridge ? mesh.maxCurvature : mesh.minCurvature;
     std::vector<int>& marks = c.ridge ? mesh.ridgeMark : mesh.ravineMark;
     curvature[kV] = sign * c.vCurvature;
     curvature[kMiddle] = sign * c.middleCurvature;

@@ -61,7 +61,7 @@ TEST(SmoothCurvatures, NothingBelowOneIterationOrWithoutCurvature)
     TriangleMesh mesh = makeHexagonFan();
     mesh.maxCurvature = {1, 2, 3, 4, 5, 6, 7};
     mesh.minCurvature = {0, 0, 0, 0, 0, 0, 0};
-    const std::vector<double> before = mesh.maxCurvature;
+    const DoubleArray before = mesh.maxCurvature;
     smoothCurvatures(mesh, 0, 0.5f);
     EXPECT_EQ(mesh.maxCurvature, before);
     mesh.minCurvature.clear();
