@@ -59,10 +59,10 @@ void TriangleMesh::restoreFileCoordinates()
 void TriangleMesh::computeFaceNormals()
 {
     markChanged();
-    faceNormals.assign(faceCount, Vec3f{});
+    faceNormals.resize(faceCount);
     parallelFor(faceCount, [&](std::size_t f) {
         const Face& t = faces[f];
-        if (t[0] >= 0) faceNormals[f] = unitTriangleNormal(vertices[t[0]], vertices[t[1]], vertices[t[2]]);
+        faceNormals[f] = t[0] >= 0 ? unitTriangleNormal(vertices[t[0]], vertices[t[1]], vertices[t[2]]) : Vec3f{};
     });
 }
 
