@@ -179,10 +179,8 @@ std::vector<std::string> extremesOf(const ParameterField& f, MeshWeight weight)
         std::vector<double> v;
         if (f.minimum) v.push_back(*f.minimum);
         if (f.maximum) v.push_back(*f.maximum);
-        if (!f.minimum && !f.maximum) {
-            v = {0, 1, 100};
-            if (f.kind == FieldKind::Float) v.insert(v.end(), {1.5, -1});
-        }
+        if (v.empty())
+            v = f.kind == FieldKind::Float ? std::vector<double>{0, 1, 100, 1.5, -1} : std::vector<double>{0, 1, 100};
         for (double x : v) {
             if (weight == MeshWeight::Medium && f.kind == FieldKind::Int && x > 100) x = 100;
             // The strokes of a million seeds hold gigabytes by design (the
