@@ -39,9 +39,9 @@ public:
     ~JacobiSteps()
     {
         if (positions_.data() != original_) {
-            const Vec3f* final = positions_.data();
+            const Vec3f* finalPositions = positions_.data();
             Vec3f* own = next_.data();
-            parallelFor(next_.size(), [&](std::size_t v) { own[v] = final[v]; });
+            parallelFor(next_.size(), [&](std::size_t v) { own[v] = finalPositions[v]; });
             std::swap(positions_, next_);
         }
         if (changed_) changed_->markChanged();
