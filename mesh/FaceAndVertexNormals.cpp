@@ -30,7 +30,11 @@ void computeFaceAndVertexNormals(TriangleMesh& mesh)
     mesh.markChanged();
     const auto crossOf = [&](const Face& t) { return faceCross(mesh, t); };
     if (threadsFor(mesh.vertexCount) > 1) {
-        Vec3fArray faceNormals(mesh.faceCount, Vec3f{});  // deleted faces keep the zero
+        // Live faces are written by the ranges below, deleted ones here.
+        Vec3fArray faceNormals(mesh.faceCount);
+        parallelFor(mesh.faceCount, [&](std::size_t f) {
+            if (mesh.faces[f][0] < 0) faceNormals[f] = {};
+        });
         setVertexNormalsFromFaces(mesh, crossOf,
                                   [&](int f, Vec3d n) { faceNormals[f] = static_cast<Vec3f>(normalized(n)); });
         mesh.faceNormals = std::move(faceNormals);
