@@ -1,8 +1,53 @@
 #include "mesh/LineGraph.h"
 
+#include "mesh/Parallel.h"
+#include "mesh/ParallelChunks.h"
+
 #include <algorithm>
 
 namespace polyfold {
+
+LinkAdjacency::LinkAdjacency(int vertexCount, std::span<const Link> links)
+{
+    const std::size_t n = static_cast<std::size_t>(vertexCount);
+    // Degrees, then each vertex's first place, then (advanced while filling)
+    // the place after its last.
+    end.resize(n + 1);
+    parallelFor(n + 1, [&](std::size_t v) { end[v] = 0; });
+    for (const auto& [u, w] : links) {
+        ++end[u];
+        ++end[w];
+    }
+    exclusivePrefixSum(std::span<int>(end));
+    neighbour.resize(static_cast<std::size_t>(end[n]));
+    for (const auto& [u, w] : links) {
+        neighbour[end[u]++] = w;
+        neighbour[end[w]++] = u;
+    }
+}
+
+bool LinkAdjacency::contains(int v, int x) const
+{
+    for (const int y : of(v))
+        if (y == x) return true;
+    return false;
+}
+
+void setLineGraph(std::vector<PairList>& graph, int vertexCount, std::span<const Link> links)
+{
+    const LinkAdjacency adjacency(vertexCount, links);
+    if (graph.size() != static_cast<std::size_t>(vertexCount)) {
+        graph.clear();
+        graph.resize(static_cast<std::size_t>(vertexCount));
+    }
+    parallelFor(static_cast<std::size_t>(vertexCount), [&](std::size_t v) {
+        PairList& list = graph[v];
+        list.clear();
+        const std::span<const int> entries = adjacency.of(static_cast<int>(v));
+        list.reserve(static_cast<int>(entries.size()));
+        for (const int x : entries) list.append(x, -1);
+    });
+}
 
 std::vector<std::pair<int, int>> lineGraphEdges(const std::vector<PairList>& graph)
 {

@@ -4,6 +4,7 @@
 #include "curvature/Curvature.h"
 #include "curvature/RidgeDirections.h"
 #include "features/CurvatureExtrema.h"
+#include "features/HistogramCreases.h"
 #include "features/StrokeMask.h"
 #include "mesh/FaceAndVertexNormals.h"
 #include "mesh/Parallel.h"
@@ -109,6 +110,11 @@ const std::vector<Operation>& operations()
          }},
         {"edge curvature", [](TriangleMesh& m) { computeEdgeCurvature(m); return meshBytes(m); }},
         {"curvature extrema", [](TriangleMesh& m) { detectCurvatureExtrema(m); return meshBytes(m); }},
+        {"histogram creases",
+         [](TriangleMesh& m) {
+             detectCreasesByHistogram(m, 0.9f, 0.8f);
+             return meshBytes(m);
+         }},
         {"stroke mask", [](TriangleMesh& m) { computeStrokeMask(m, 0.5f); return bytesOf(m.strokeMask); }},
         {"colour maps",
          [](TriangleMesh& m) {

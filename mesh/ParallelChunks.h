@@ -1,0 +1,91 @@
+// Loops whose pieces each produce a part of an ordered result: [0, n) is cut
+// into numbered consecutive chunks, each chunk writes its own slot, and the
+// slots are joined in chunk order afterwards. The result is the one a single
+// loop over [0, n) gives, whatever the number of chunks or threads.
+#pragma once
+
+#include "mesh/Parallel.h"
+
+#include <cstddef>
+#include <cstring>
+#include <span>
+#include <type_traits>
+#include <vector>
+
+namespace polyfold {
+
+// [0, n) in `count` consecutive chunks; chunk c is [begin(c), end(c)).
+struct Chunking {
+    std::size_t n = 0;
+    std::size_t count = 1;
+    std::size_t begin(std::size_t c) const { return n * c / count; }
+    std::size_t end(std::size_t c) const { return n * (c + 1) / count; }
+};
+
+// piecesPerThread chunks per thread the loop would get (one chunk when it
+// runs on one thread).
+inline Chunking chunksFor(std::size_t n)
+{
+    const int threads = threadsFor(n);
+    return {n, threads <= 1 ? std::size_t{1} : static_cast<std::size_t>(threads) * piecesPerThread};
+}
+
+// body(c, begin, end) for every chunk, each on one thread.
+template <typename Body>
+void parallelForChunks(const Chunking& chunks, Body&& body)
+{
+    if (chunks.count <= 1) {
+        body(std::size_t{0}, std::size_t{0}, chunks.n);
+        return;
+    }
+    const int threads = threadsFor(chunks.n);
+    const long long count = static_cast<long long>(chunks.count);
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+    for (long long c = 0; c < count; ++c) {
+        const std::size_t i = static_cast<std::size_t>(c);
+        body(i, chunks.begin(i), chunks.end(i));
+    }
+}
+
+// The parts joined in order into one array, copied on every core.
+template <typename Out, typename Part>
+void joinInOrder(const std::vector<Part>& parts, Out& out)
+{
+    std::vector<std::size_t> offset(parts.size() + 1, 0);
+    for (std::size_t c = 0; c < parts.size(); ++c) offset[c + 1] = offset[c] + parts[c].size();
+    out.resize(offset.back());
+    using T = typename Out::value_type;
+    static_assert(std::is_trivially_copyable_v<T>);
+    T* target = out.data();
+    parallelForChunks(Chunking{offset.back(), parts.size()}, [&](std::size_t c, std::size_t, std::size_t) {
+        if (!parts[c].empty()) std::memcpy(target + offset[c], parts[c].data(), parts[c].size() * sizeof(T));
+    });
+}
+
+// counts[i] becomes the sum of the original counts[0, i), for an array whose
+// last entry is the total's place (its own value is not read).
+template <typename Int>
+void exclusivePrefixSum(std::span<Int> counts)
+{
+    if (counts.empty()) return;
+    const std::size_t n = counts.size() - 1;
+    const Chunking chunks = chunksFor(n);
+    std::vector<Int> chunkSum(chunks.count + 1, 0);
+    parallelForChunks(chunks, [&](std::size_t c, std::size_t begin, std::size_t end) {
+        Int sum = 0;
+        for (std::size_t i = begin; i < end; ++i) sum += counts[i];
+        chunkSum[c + 1] = sum;
+    });
+    for (std::size_t c = 0; c < chunks.count; ++c) chunkSum[c + 1] += chunkSum[c];
+    parallelForChunks(chunks, [&](std::size_t c, std::size_t begin, std::size_t end) {
+        Int sum = chunkSum[c];
+        for (std::size_t i = begin; i < end; ++i) {
+            const Int v = counts[i];
+            counts[i] = sum;
+            sum += v;
+        }
+    });
+    counts[n] = chunkSum[chunks.count];
+}
+
+} // namespace polyfold
