@@ -3,10 +3,12 @@
 // from float differences.
 #include "mesh/FaceAndVertexNormals.h"
 #include "mesh/Parallel.h"
+#include "mesh/ParallelChunks.h"
 #include "mesh/TriangleMesh.h"
 #include "mesh/UnitVectors.h"
 
 #include <algorithm>
+#include <array>
 
 namespace polyfold {
 
@@ -19,13 +21,31 @@ void TriangleMesh::normalize()
     markChanged();
     float mx[3] = {-1000000.0f, -1000000.0f, -1000000.0f};
     float mn[3] = {1000000.0f, 1000000.0f, 1000000.0f};
-    if (!vertices.empty())
+    if (!vertices.empty()) {
+        // Each chunk's box from its own first vertex, the boxes joined in
+        // chunk order: a bound keeps the first of equal values (-0 or +0), as
+        // one loop over all vertices does.
+        const Chunking chunks = chunksFor(vertices.size());
+        std::vector<std::array<float, 6>> boxes(chunks.count);
+        parallelForChunks(chunks, [&](std::size_t c, std::size_t begin, std::size_t end) {
+            std::array<float, 6>& box = boxes[c];
+            if (begin == end) return;
+            for (int k = 0; k < 3; ++k) box[k] = box[3 + k] = vertices[begin][k];
+            for (std::size_t i = begin + 1; i < end; ++i)
+                for (int k = 0; k < 3; ++k) {
+                    box[k] = std::max(box[k], vertices[i][k]);
+                    box[3 + k] = std::min(box[3 + k], vertices[i][k]);
+                }
+        });
         for (int k = 0; k < 3; ++k) mx[k] = mn[k] = vertices.front()[k];
-    for (const Vec3f& p : vertices)
-        for (int k = 0; k < 3; ++k) {
-            mx[k] = std::max(mx[k], p[k]);
-            mn[k] = std::min(mn[k], p[k]);
+        for (std::size_t c = 0; c < chunks.count; ++c) {
+            if (chunks.begin(c) == chunks.end(c)) continue;
+            for (int k = 0; k < 3; ++k) {
+                mx[k] = std::max(mx[k], boxes[c][k]);
+                mn[k] = std::min(mn[k], boxes[c][3 + k]);
+            }
         }
+    }
     double extent = 0.0;
     for (int k = 0; k < 3; ++k) extent = std::max(extent, double(mx[k]) - double(mn[k]));
     // A box of zero extent (one point) or no vertices at all keeps the scale 1,
@@ -35,8 +55,10 @@ void TriangleMesh::normalize()
     const double s = degenerate ? 1.0 : 20.0 / extent;
     double centre[3];
     for (int k = 0; k < 3; ++k) centre[k] = (double(mn[k]) + double(mx[k])) * 0.5;
-    for (Vec3f& p : vertices)
+    parallelFor(vertices.size(), [&](std::size_t i) {
+        Vec3f& p = vertices[i];
         for (int k = 0; k < 3; ++k) p[k] = static_cast<float>((p[k] - centre[k]) * s);
+    });
     std::copy(mx, mx + 3, boxMax);
     std::copy(mn, mn + 3, boxMin);
 }
@@ -53,7 +75,7 @@ Vec3f TriangleMesh::toFileCoordinates(Vec3f p) const
 void TriangleMesh::restoreFileCoordinates()
 {
     markChanged();
-    for (Vec3f& p : vertices) p = toFileCoordinates(p);
+    parallelFor(vertices.size(), [&](std::size_t i) { vertices[i] = toFileCoordinates(vertices[i]); });
 }
 
 void TriangleMesh::computeFaceNormals()

@@ -100,6 +100,19 @@ const std::vector<Operation>& operations()
         {"face normals", [](TriangleMesh& m) { m.computeFaceNormals(); return meshBytes(m); }},
         {"vertex normals", [](TriangleMesh& m) { m.computeVertexNormals(); return meshBytes(m); }},
         {"face and vertex normals", [](TriangleMesh& m) { computeFaceAndVertexNormals(m); return meshBytes(m); }},
+        {"connectivity",
+         [](TriangleMesh& m) {
+             m.buildConnectivity();
+             m.buildFaceNeighbours();
+             return meshBytes(m);
+         }},
+        {"normalisation and back",
+         [](TriangleMesh& m) {
+             m.normalize();
+             std::string bytes = meshBytes(m);
+             m.restoreFileCoordinates();
+             return bytes + meshBytes(m);
+         }},
         {"face centroids", [](TriangleMesh& m) { m.computeFaceCentroids(); return bytesOf(m.faceCentroids); }},
         {"curvature", [](TriangleMesh& m) { computeCurvature(m); return meshBytes(m); }},
         {"ridge directions",
