@@ -3,9 +3,11 @@
 #include "io/FileAccess.h"
 #include "io/Formats.h"
 #include "io/TextScanner.h"
+#include "mesh/Parallel.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 
 namespace polyfold {
 
@@ -70,6 +72,11 @@ std::string joined(std::span<const std::string_view> names)
 void requireFiniteCoordinates(const TriangleMesh& mesh, const io::CompactNumbering& map,
                               const std::filesystem::path& file)
 {
+    std::atomic<bool> anyBad{false};
+    parallelFor(static_cast<std::size_t>(mesh.vertexCount), [&](std::size_t v) {
+        if (map.newIndex[v] >= 0 && !isFinite(mesh.vertices[v])) anyBad.store(true, std::memory_order_relaxed);
+    });
+    if (!anyBad.load()) return;
     for (int v = 0; v < mesh.vertexCount; ++v) {
         if (map.newIndex[v] < 0 || isFinite(mesh.vertices[v])) continue;
         const Vec3f p = mesh.vertices[v];

@@ -3,6 +3,7 @@
 // Vertex x, y, z of any numeric type; face list vertex_indices (or
 // vertex_index) with any integer count and index types, polygons split into
 // fans; every other element and property skipped.
+#include "io/ChunkedFormatting.h"
 #include "io/FileAccess.h"
 #include "io/Formats.h"
 #include "io/TextScanner.h"
@@ -641,19 +642,17 @@ void writeBinaryPly(const TriangleMesh& mesh, const CompactNumbering& map, std::
         std::memcpy(p, &u, 4);
         return p + 4;
     };
-    for (int v = 0; v < mesh.vertexCount; ++v) {
-        if (map.newIndex[v] < 0) continue;
-        char* p = out.reserve(12);
+    appendFormatted(out, static_cast<std::size_t>(mesh.vertexCount), 12, [&](std::size_t v, char* p) {
+        if (map.newIndex[v] < 0) return p;
         for (int k = 0; k < 3; ++k) p = put32(p, std::bit_cast<std::uint32_t>(mesh.vertices[v][k]));
-        out.commit(p);
-    }
-    for (std::size_t f = 0; f < mesh.faces.size(); ++f) {
-        if (!map.keepFace[f]) continue;
-        char* p = out.reserve(13);
+        return p;
+    });
+    appendFormatted(out, mesh.faces.size(), 13, [&](std::size_t f, char* p) {
+        if (!map.keepFace[f]) return p;
         *p++ = 3;
         for (int k = 0; k < 3; ++k) p = put32(p, static_cast<std::uint32_t>(map.newIndex[mesh.faces[f][k]]));
-        out.commit(p);
-    }
+        return p;
+    });
     out.finish();
 }
 
