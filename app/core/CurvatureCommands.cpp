@@ -12,7 +12,7 @@ namespace polyfold {
 // that draw with them refresh: they are rebuilt before the curvature is.
 void CPolyfoldDoc::curvatureOnDemand()
 {
-    if (!mesh->maxCurvature.empty()) return;
+    if (mesh->isCurrent(Attribute::Curvature)) return;
     mesh->computeVertexNormals();
     computeCurvature(*mesh);
 }
