@@ -36,6 +36,7 @@ bool CPolyfoldDoc::runCommand(int id)
     const auto it = commandTable().find(id);
     if (it == commandTable().end()) return false;
     editInProgress_ = false;
+    runningCommand_ = id;
     try {
         (this->*(it->second.run))();
     } catch (const RunCancelled&) {
@@ -66,7 +67,11 @@ bool CPolyfoldDoc::runCommand(int id)
 void CPolyfoldDoc::runNested(int id)
 {
     const auto it = commandTable().find(id);
-    if (it != commandTable().end()) (this->*(it->second.run))();
+    if (it == commandTable().end()) return;
+    const int outer = runningCommand_;
+    runningCommand_ = id;
+    (this->*(it->second.run))();
+    runningCommand_ = outer;
 }
 
 std::optional<BoundRecord> CPolyfoldDoc::recordOf(int id)

@@ -187,15 +187,9 @@ private:
     void onFlatShading();
     void onSmoothShading();
     void onWireFrame();
-    void onDirectionMax();
-    void onDirectionMin();
-    void onCurvatureMax();
-    void onCurvatureMin();
-    void onCurvatureMean();
-    void onCurvatureGauss();
-    void onCurvatureTotal();
-    void onTensorMax();
-    void onTensorMin();
+    // The curvature modes: the mode the running command sets (its row in
+    // displayModeOfCommand), after the curvature on demand.
+    void onCurvatureMode();
     void onEdgeCurvature();
     void onStrokeMax();
     void onStrokeMin();
@@ -227,6 +221,7 @@ private:
     BoundRecord seedRecord() { return bind(seedDialog); }
 
     bool editInProgress_ = false;  // an undo copy of this command's start exists
+    int runningCommand_ = 0;
     bool modified_ = false;
 };
 
