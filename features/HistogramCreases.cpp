@@ -226,6 +226,7 @@ void detectCreasesByHistogram(TriangleMesh& mesh, float hi, float low)
     const int n = mesh.vertexCount;
     setLineGraph(mesh.ridgeLines, n, linksGrownIntoWeakEdges(n, std::move(links.strong[0]), links.kept[0]));
     setLineGraph(mesh.ravineLines, n, linksGrownIntoWeakEdges(n, std::move(links.strong[1]), links.kept[1]));
+    mesh.markComputed(Attribute::FeatureLines);
 }
 
 } // namespace polyfold
