@@ -62,6 +62,22 @@ void joinInOrder(const std::vector<Part>& parts, Out& out)
     });
 }
 
+// How many i in [0, n) satisfy test(i), counted per chunk on every core.
+template <typename Test>
+int countInChunks(std::size_t n, Test&& test)
+{
+    const Chunking chunks = chunksFor(n);
+    std::vector<int> counts(chunks.count, 0);
+    parallelForChunks(chunks, [&](std::size_t c, std::size_t begin, std::size_t end) {
+        int count = 0;
+        for (std::size_t i = begin; i < end; ++i) count += test(i) ? 1 : 0;
+        counts[c] = count;
+    });
+    int total = 0;
+    for (const int count : counts) total += count;
+    return total;
+}
+
 // counts[i] becomes the sum of the original counts[0, i), for an array whose
 // last entry is the total's place (its own value is not read).
 template <typename Int>

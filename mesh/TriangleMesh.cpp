@@ -1,5 +1,7 @@
 #include "mesh/TriangleMesh.h"
 
+#include "mesh/ParallelChunks.h"
+
 #include <algorithm>
 
 namespace polyfold {
@@ -22,16 +24,14 @@ std::span<Face> TriangleMesh::setFaceCount(int n)
 
 int TriangleMesh::countUsedVertices() const
 {
-    int used = 0;
-    for (int v = 0; v < vertexCount; ++v)
-        used += vertexRingSize(v) != 0;
-    return used;
+    return countInChunks(static_cast<std::size_t>(vertexCount), [&](std::size_t v) {
+        return vertexRingSize(static_cast<int>(v)) != 0;
+    });
 }
 
 int TriangleMesh::countLiveFaces() const
 {
-    return static_cast<int>(std::count_if(faces.begin(), faces.end(),
-                                          [](const Face& f) { return f[0] != -1; }));
+    return countInChunks(faces.size(), [&](std::size_t f) { return faces[f][0] != -1; });
 }
 
 bool TriangleMesh::ringsOf(int v, std::span<const int>& vertexList,

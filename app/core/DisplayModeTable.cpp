@@ -25,17 +25,17 @@ bool drawCurvatureMap(const SceneInputs& in, CurvatureField field)
 }
 
 // The ridge marks and line graphs are drawn over the surface as it is now,
-// so their normals are refreshed on every draw.
+// so their normals are refreshed on a draw unless they describe it already.
 bool drawRidgeMarks(const SceneInputs& in, bool pointsOnly)
 {
-    in.mesh.computeVertexNormals();
+    if (!in.mesh.isCurrent(Attribute::VertexNormals)) in.mesh.computeVertexNormals();
     return drawRidgeVertices(in.mesh, in.camera, {in.grayScale, pointsOnly});
 }
 
 bool drawLines(const SceneInputs& in)
 {
-    in.mesh.computeFaceNormals();
-    in.mesh.computeVertexNormals();
+    if (!in.mesh.isCurrent(Attribute::FaceNormals)) in.mesh.computeFaceNormals();
+    if (!in.mesh.isCurrent(Attribute::VertexNormals)) in.mesh.computeVertexNormals();
     return drawLineGraphs(in.mesh, in.camera, {in.grayScale, in.doc.angleDialog.shadedSurface != 0});
 }
 

@@ -55,7 +55,8 @@ void CPolyfoldDoc::onSubdivision()
     makeUndoCopy();
     PhaseProgress progress(progressDialog, 2);
     (subdivider.get()->*(scheme->run))();
-    geometryEdited();
+    // Every scheme computes both normals of the refined mesh.
+    geometryEdited({Attribute::VertexNormals, Attribute::FaceNormals});
     progress.next();
     recomputeFlag = 1;
     refreshView();
