@@ -3,6 +3,7 @@
 #include "io/MeshFileError.h"
 #include "io/PosixFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -15,7 +16,7 @@
 
 namespace polyfold::io {
 
-FileBytes::FileBytes(std::size_t capacity)
+FileBytes::FileBytes(std::size_t capacity) : capacity_(capacity)
 {
     constexpr std::size_t kHuge = std::size_t{2} << 20;
     if (capacity >= 4 * kHuge) {
@@ -42,6 +43,7 @@ FileBytes& FileBytes::operator=(FileBytes&& other) noexcept
         release();
         data_ = std::exchange(other.data_, nullptr);
         size_ = std::exchange(other.size_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
         mapping_ = std::exchange(other.mapping_, nullptr);
         mappedBytes_ = std::exchange(other.mappedBytes_, 0);
     }
@@ -54,7 +56,7 @@ void FileBytes::release()
     else delete[] data_;
     data_ = nullptr;
     mapping_ = nullptr;
-    size_ = mappedBytes_ = 0;
+    size_ = capacity_ = mappedBytes_ = 0;
 }
 
 FileBytes readWholeFile(const std::filesystem::path& file)
@@ -88,10 +90,11 @@ FileBytes readWholeFile(const std::filesystem::path& file)
     return bytes;
 }
 
-void OutputBuffer::grow(std::size_t n)
+void OutputBuffer::regrow(std::size_t capacity)
 {
-    std::size_t size = std::max(sink_.size() * 2, used_ + n + kBlock);
-    sink_.resize(size);
+    FileBytes larger(capacity);
+    if (used_ > 0) std::memcpy(larger.data(), bytes_.data(), used_);
+    bytes_ = std::move(larger);
 }
 
 } // namespace polyfold::io

@@ -21,6 +21,14 @@ TriangleMesh MeshBuilder::finish()
     return mesh;
 }
 
+void MeshBuilder::join(Vec3fArray read, std::vector<MeshBuilder>& parts)
+{
+    vertices = std::move(read);
+    std::vector<FaceArray> faceParts(parts.size());
+    for (std::size_t c = 0; c < parts.size(); ++c) faceParts[c] = std::move(parts[c].faces);
+    joinInOrder(faceParts, faces);
+}
+
 CompactNumbering::CompactNumbering(const TriangleMesh& mesh)
     : newIndex(static_cast<std::size_t>(mesh.vertexCount)), keepFace(mesh.faces.size())
 {
@@ -76,7 +84,11 @@ std::string formatCoordinate(float v)
 void writeTextVerticesAndFaces(const TriangleMesh& mesh, const CompactNumbering& map, OutputBuffer& out,
                                const TextMeshLayout& layout)
 {
-    appendFormatted(out, static_cast<std::size_t>(mesh.vertexCount), layout.vertexPrefix.size() + 3 * kMaxShortest + 3,
+    const std::size_t vertexBytes = layout.vertexPrefix.size() + 3 * kMaxShortest + 3;
+    const std::size_t faceBytes = layout.facePrefix.size() + 48;
+    out.expect(out.view().size() + static_cast<std::size_t>(map.usedVertices) * vertexBytes +
+               static_cast<std::size_t>(map.liveFaces) * faceBytes);
+    appendFormatted(out, static_cast<std::size_t>(mesh.vertexCount), vertexBytes,
                     [&](std::size_t v, char* p) {
                         if (map.newIndex[v] < 0) return p;
                         p = std::copy(layout.vertexPrefix.begin(), layout.vertexPrefix.end(), p);
@@ -86,7 +98,7 @@ void writeTextVerticesAndFaces(const TriangleMesh& mesh, const CompactNumbering&
                         }
                         return p;
                     });
-    appendFormatted(out, mesh.faces.size(), layout.facePrefix.size() + 48, [&](std::size_t f, char* p) {
+    appendFormatted(out, mesh.faces.size(), faceBytes, [&](std::size_t f, char* p) {
         if (!map.keepFace[f]) return p;
         p = std::copy(layout.facePrefix.begin(), layout.facePrefix.end(), p);
         for (int k = 0; k < 3; ++k) {

@@ -14,7 +14,7 @@ namespace polyfold {
 namespace {
 
 using Reader = TriangleMesh (*)(io::Bytes, const io::Path&, io::Warnings&);
-using Writer = void (*)(const TriangleMesh&, const io::CompactNumbering&, std::string&);
+using Writer = void (*)(const TriangleMesh&, const io::CompactNumbering&, io::OutputBuffer&);
 
 // A format whose header states the vertex count can describe an empty mesh;
 // one that only lists records (obj, stl) yields nothing from a file that is
@@ -141,13 +141,21 @@ TriangleMesh parseMeshFile(const std::filesystem::path& file, std::string_view e
     return read(bytes.view(), file, warnings ? *warnings : ignored);
 }
 
-void encodeMesh(const TriangleMesh& mesh, std::string_view extension, std::string& out,
+void encodeMesh(const TriangleMesh& mesh, std::string_view extension, io::OutputBuffer& out,
                 const std::filesystem::path& file)
 {
     const Writer write = writerFor(extension, file);
     const io::CompactNumbering map(mesh);
     requireFiniteCoordinates(mesh, map, file);
     write(mesh, map, out);
+}
+
+void encodeMesh(const TriangleMesh& mesh, std::string_view extension, std::string& out,
+                const std::filesystem::path& file)
+{
+    io::OutputBuffer bytes;
+    encodeMesh(mesh, extension, bytes, file);
+    out.append(bytes.view());
 }
 
 std::vector<std::string> MeshFileIO::read(TriangleMesh& mesh) const
@@ -170,9 +178,9 @@ std::vector<std::string> MeshFileIO::read(TriangleMesh& mesh) const
 
 void MeshFileIO::write(const TriangleMesh& mesh) const
 {
-    std::string bytes;
+    io::OutputBuffer bytes;
     encodeMesh(mesh, extension, bytes, path);  // before touching the file
-    io::writeFileSafely(path, bytes);
+    io::writeFileSafely(path, bytes.view());
 }
 
 } // namespace polyfold

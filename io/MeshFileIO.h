@@ -20,6 +20,7 @@
 //     mesh.restoreFileCoordinates(); io.write(mesh); mesh.normalize();
 #pragma once
 
+#include "io/FileAccess.h"
 #include "io/MeshFileError.h"
 #include "mesh/TriangleMesh.h"
 
@@ -94,6 +95,8 @@ TriangleMesh parseMeshBytes(std::string_view bytes, std::string_view extension,
                             const std::filesystem::path& file, std::vector<std::string>* warnings = nullptr);
 
 // The writer step alone: appends the file's bytes to `out`.
+void encodeMesh(const TriangleMesh& mesh, std::string_view extension, io::OutputBuffer& out,
+                const std::filesystem::path& file = {});
 void encodeMesh(const TriangleMesh& mesh, std::string_view extension, std::string& out,
                 const std::filesystem::path& file = {});
 

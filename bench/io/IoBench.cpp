@@ -140,10 +140,10 @@ void encode(benchmark::State& state, const InputFile* f, const char* extension)
     const TriangleMesh mesh = parseMeshBytes(f->bytes, f->extension, f->path);
     std::size_t size = 0;
     for (auto _ : state) {
-        std::string out;
+        io::OutputBuffer out;
         encodeMesh(mesh, extension, out);
-        size = out.size();
-        benchmark::DoNotOptimize(out.data());
+        size = out.view().size();
+        benchmark::DoNotOptimize(out.view().data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
     state.SetItemsProcessed(state.iterations() * mesh.faceCount);
