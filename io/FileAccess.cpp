@@ -2,8 +2,10 @@
 
 #include "io/MeshFileError.h"
 #include "io/PosixFile.h"
+#include "mesh/ParallelChunks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -59,6 +61,37 @@ void FileBytes::release()
     size_ = capacity_ = mappedBytes_ = 0;
 }
 
+namespace {
+
+// Large files are read in pieces on every core, each piece by pread at its
+// own offset: one thread's copy out of the page cache would take a good part
+// of an open. True when every piece came whole; otherwise (an error, a file
+// that shrank) the caller reads the file from the start on one thread, which
+// reports the error or takes what there is.
+bool readInPieces(int fd, char* data, std::size_t size)
+{
+    constexpr std::size_t kPiece = std::size_t{1} << 21;
+    const std::size_t pieces = size / kPiece;
+    if (pieces < 2 || threadCount() < 2) return false;
+    std::atomic<bool> whole{true};
+    parallelForPieces(pieces, [&](std::size_t piece) {
+        const std::size_t first = size * piece / pieces, last = size * (piece + 1) / pieces;
+        std::size_t done = first;
+        while (done < last && whole.load(std::memory_order_relaxed)) {
+            const ssize_t r = ::pread(fd, data + done, last - done, static_cast<off_t>(done));
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) {
+                whole.store(false, std::memory_order_relaxed);
+                return;
+            }
+            done += static_cast<std::size_t>(r);
+        }
+    });
+    return whole.load();
+}
+
+} // namespace
+
 FileBytes readWholeFile(const std::filesystem::path& file)
 {
     const std::string name = file.string();
@@ -75,7 +108,7 @@ FileBytes readWholeFile(const std::filesystem::path& file)
         throw MeshFileError(file, "cannot read mesh file '" + name + "': not a regular file");
     const std::size_t size = static_cast<std::size_t>(st.st_size);
     FileBytes bytes(size + 1);
-    std::size_t got = 0;
+    std::size_t got = readInPieces(fd.get(), bytes.data(), size) ? size : 0;
     while (got < size) {
         const ssize_t r = ::read(fd.get(), bytes.data() + got, size - got);
         if (r < 0) {

@@ -6,6 +6,7 @@
 
 #include "mesh/Parallel.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <span>
@@ -45,6 +46,21 @@ void parallelForChunks(const Chunking& chunks, Body&& body)
         const std::size_t i = static_cast<std::size_t>(c);
         body(i, chunks.begin(i), chunks.end(i));
     }
+}
+
+// body(p) for p in [0, pieces), for a few pieces that are each a large job:
+// a thread per piece, up to threadCount().
+template <typename Body>
+void parallelForPieces(std::size_t pieces, Body&& body)
+{
+    const int threads = static_cast<int>(std::min<std::size_t>(pieces, static_cast<std::size_t>(threadCount())));
+    if (threads <= 1) {
+        for (std::size_t p = 0; p < pieces; ++p) body(p);
+        return;
+    }
+    const long long count = static_cast<long long>(pieces);
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+    for (long long p = 0; p < count; ++p) body(static_cast<std::size_t>(p));
 }
 
 // The parts joined in order into one array, copied on every core.

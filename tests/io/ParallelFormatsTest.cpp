@@ -7,11 +7,13 @@
 // rest of a line) and for layouts and faults that make it give up (records
 // spread over lines or sharing one, bad tokens, truncation), so the reading
 // on one thread decides.
+#include "io/FileAccess.h"
 #include "io/LineRecords.h"
 #include "io/MeshFileIO.h"
 #include "mesh/Parallel.h"
 #include "tests/support/MeshBytes.h"
 #include "tests/support/MeshGenerators.h"
+#include "tests/io/IoTestHelpers.h"
 #include "tests/support/ThreadSetting.h"
 
 #include <gtest/gtest.h>
@@ -200,6 +202,25 @@ TEST(LineRecords, StartsAreEachLinesFirstTokenWhereverTheChunksEnd)
                     << threads << " threads, from " << from << (comments ? ", comments" : "");
             }
         }
+}
+
+// A file of many pieces comes back whole, byte for byte, however many
+// threads read it; so does one of just under two pieces.
+TEST(ParallelReading, WholeFilesComeBackByteForByte)
+{
+    TempDir dir;
+    ThreadSetting restore;
+    for (const std::size_t size : {std::size_t{9} << 20, (std::size_t{4} << 20) - 1}) {
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
+        const std::filesystem::path file = dir.write("big.bin", bytes);
+        for (const int threads : {1, 3, 8}) {
+            setThreadCount(threads);
+            const io::FileBytes read = io::readWholeFile(file);
+            EXPECT_TRUE(read.view() == bytes) << size << " bytes, " << threads << " threads";
+            EXPECT_EQ(read.view().data()[size], '\0');
+        }
+    }
 }
 
 struct Layout {
