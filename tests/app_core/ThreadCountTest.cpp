@@ -4,7 +4,11 @@
 #include "curvature/Curvature.h"
 #include "curvature/RidgeDirections.h"
 #include "features/CurvatureExtrema.h"
+#include "features/GapFilling.h"
 #include "features/HistogramCreases.h"
+#include "features/LineBuilding.h"
+#include "features/LineConnection.h"
+#include "features/MarkThresholds.h"
 #include "features/StrokeMask.h"
 #include "mesh/FaceAndVertexNormals.h"
 #include "mesh/Parallel.h"
@@ -22,7 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string_view>
 
 using namespace polyfold;
 using namespace polyfold::testing;
@@ -123,6 +129,18 @@ const std::vector<Operation>& operations()
          }},
         {"edge curvature", [](TriangleMesh& m) { computeEdgeCurvature(m); return meshBytes(m); }},
         {"curvature extrema", [](TriangleMesh& m) { detectCurvatureExtrema(m); return meshBytes(m); }},
+        {"mark thresholds, gap filling, line building and connection",
+         [](TriangleMesh& m) {
+             computeCurvature(m);
+             detectCurvatureExtrema(m);
+             const WeakThresholds weak = thresholdMarksByHistogram(m, {0.6f, 0.3f});
+             std::string bytes = meshBytes(m);
+             fillMarkGaps(m);
+             buildFeatureLines(m);
+             bytes += meshBytes(m);
+             connectFeatureLines(m, {200.0f, weak});
+             return bytes + meshBytes(m);
+         }},
         {"histogram creases",
          [](TriangleMesh& m) {
              detectCreasesByHistogram(m, 0.9f, 0.8f);
@@ -230,6 +248,26 @@ TEST(ThreadCount, SharedMeshesGiveTheSameBytes)
         POLYFOLD_REQUIRE_SHARED(file, name);
         SCOPED_TRACE(name);
         expectSameOnThreadCounts(readMeshWithNormals(file));
+    }
+}
+
+// The generated meshes give the line connection little to join; the
+// armadillo gives it paths in both families.
+TEST(ThreadCount, FeatureLinesOfTheArmadilloGiveTheSameBytes)
+{
+    POLYFOLD_REQUIRE_SHARED(file, "armadillo.off");
+    const TriangleMesh input = readMeshWithNormals(file);
+    const Operation& tail = *std::find_if(operations().begin(), operations().end(), [](const Operation& op) {
+        return std::string_view(op.name).starts_with("mark thresholds");
+    });
+    ThreadSetting restore;
+    setThreadCount(1);
+    TriangleMesh single = input;
+    const std::string expected = tail.run(single);
+    for (int threads : {3, 8}) {
+        setThreadCount(threads);
+        TriangleMesh several = input;
+        EXPECT_TRUE(tail.run(several) == expected) << "differs on " << threads << " threads";
     }
 }
 
