@@ -220,10 +220,11 @@ TriangleMesh generatedMesh()
     return mesh;
 }
 
-void expectSameOnThreadCounts(const TriangleMesh& input)
+void expectSameOnThreadCounts(const TriangleMesh& input, std::string_view onlyPrefix = {})
 {
     ThreadSetting restore;
     for (const Operation& op : operations()) {
+        if (!std::string_view(op.name).starts_with(onlyPrefix)) continue;
         setThreadCount(1);
         TriangleMesh single = input;
         const std::string expected = op.run(single);
@@ -256,19 +257,7 @@ TEST(ThreadCount, SharedMeshesGiveTheSameBytes)
 TEST(ThreadCount, FeatureLinesOfTheArmadilloGiveTheSameBytes)
 {
     POLYFOLD_REQUIRE_SHARED(file, "armadillo.off");
-    const TriangleMesh input = readMeshWithNormals(file);
-    const Operation& tail = *std::find_if(operations().begin(), operations().end(), [](const Operation& op) {
-        return std::string_view(op.name).starts_with("mark thresholds");
-    });
-    ThreadSetting restore;
-    setThreadCount(1);
-    TriangleMesh single = input;
-    const std::string expected = tail.run(single);
-    for (int threads : {3, 8}) {
-        setThreadCount(threads);
-        TriangleMesh several = input;
-        EXPECT_TRUE(tail.run(several) == expected) << "differs on " << threads << " threads";
-    }
+    expectSameOnThreadCounts(readMeshWithNormals(file), "mark thresholds");
 }
 
 TEST(ThreadCount, LoopsSplitByElementCount)
