@@ -22,8 +22,8 @@ void appendFormatted(OutputBuffer& out, std::size_t count, std::size_t maxBytes,
         for (std::size_t i = 0; i < count; ++i) out.commit(format(i, out.reserve(maxBytes)));
         return;
     }
-    // Chunk c formats into its own stretch of one scratch block (which, like
-    // the output, takes huge pages when large) and records its length.
+    // Chunk c formats into its own stretch of one scratch block and records
+    // its length.
     FileBytes scratch(count * maxBytes);
     std::vector<std::size_t> length(chunks.count + 1, 0);
     parallelForChunks(chunks, [&](std::size_t c, std::size_t begin, std::size_t end) {

@@ -7,35 +7,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <utility>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace polyfold::io {
 
-FileBytes::FileBytes(std::size_t capacity) : capacity_(capacity)
-{
-    constexpr std::size_t kHuge = std::size_t{2} << 20;
-    if (capacity >= 4 * kHuge) {
-        const std::size_t bytes = capacity + kHuge;
-        void* m = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (m != MAP_FAILED) {
-            mapping_ = m;
-            mappedBytes_ = bytes;
-            const auto base = reinterpret_cast<std::uintptr_t>(m);
-            const std::uintptr_t aligned = (base + kHuge - 1) & ~(kHuge - 1);
-            data_ = reinterpret_cast<char*>(aligned);
-            ::madvise(data_, bytes - (aligned - base), MADV_HUGEPAGE);  // a hint; failure is harmless
-            return;
-        }
-    }
-    data_ = new char[capacity];
-}
+FileBytes::FileBytes(std::size_t capacity) : data_(new char[capacity]), capacity_(capacity) {}
 
 FileBytes::~FileBytes() { release(); }
 
@@ -46,19 +27,15 @@ FileBytes& FileBytes::operator=(FileBytes&& other) noexcept
         data_ = std::exchange(other.data_, nullptr);
         size_ = std::exchange(other.size_, 0);
         capacity_ = std::exchange(other.capacity_, 0);
-        mapping_ = std::exchange(other.mapping_, nullptr);
-        mappedBytes_ = std::exchange(other.mappedBytes_, 0);
     }
     return *this;
 }
 
 void FileBytes::release()
 {
-    if (mapping_) ::munmap(mapping_, mappedBytes_);
-    else delete[] data_;
+    delete[] data_;
     data_ = nullptr;
-    mapping_ = nullptr;
-    size_ = capacity_ = mappedBytes_ = 0;
+    size_ = capacity_ = 0;
 }
 
 namespace {

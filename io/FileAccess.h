@@ -14,9 +14,12 @@
 
 namespace polyfold::io {
 
-// The bytes of a file (followed by one '\0'). Large files go to a private
-// mapping backed by transparent huge pages where the system allows it, which
-// takes most of the page-fault cost out of reading them.
+// The bytes of a file (followed by one '\0'), in memory taken without a
+// fill: its pages are first touched by whoever writes them, the threads that
+// read a large file in pieces or format one. (Transparent huge pages would
+// make those touches cheaper where the system has huge pages free, but where
+// it must compact memory for them the first touch stalls for tens of
+// milliseconds, so they are not asked for.)
 class FileBytes {
 public:
     FileBytes() = default;
@@ -39,8 +42,6 @@ private:
     char* data_ = nullptr;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
-    void* mapping_ = nullptr;  // non-null: munmap(mapping_, mappedBytes_)
-    std::size_t mappedBytes_ = 0;
 };
 
 // Reads a regular file whole; MeshFileError when it cannot be opened or read.
@@ -48,10 +49,8 @@ FileBytes readWholeFile(const std::filesystem::path& file);
 
 // Bytes formatted for a file, kept in memory. `reserve(n)` returns room for
 // at least n bytes; `commit(p)` marks the bytes up to p as written. The
-// memory is a FileBytes block, taken without a fill, so its pages (huge ones
-// for a large file) are first touched by whoever writes them; `expect(total)`
-// sets room for the whole file aside at once, so that writing it moves
-// nothing.
+// memory is a FileBytes block, taken without a fill; `expect(total)` sets
+// room for the whole file aside at once, so that writing it moves nothing.
 class OutputBuffer {
 public:
     static constexpr std::size_t kBlock = std::size_t{1} << 22;

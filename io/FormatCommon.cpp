@@ -37,16 +37,18 @@ CompactNumbering::CompactNumbering(const TriangleMesh& mesh)
     const Chunking faceChunks = chunksFor(mesh.faces.size());
     std::vector<int> kept(faceChunks.count, 0);
     parallelForChunks(faceChunks, [&](std::size_t c, std::size_t begin, std::size_t end) {
+        int count = 0;
         for (std::size_t f = begin; f < end; ++f) {
             const Face& t = mesh.faces[f];
             const bool valid = t[0] >= 0 && t[0] < n && t[1] >= 0 && t[1] < n && t[2] >= 0 && t[2] < n &&
                                t[0] != t[1] && t[1] != t[2] && t[2] != t[0];
             keepFace[f] = valid;
             if (!valid) continue;
-            ++kept[c];
+            ++count;
             // Every thread that marks a vertex writes the same 0.
             for (int k = 0; k < 3; ++k) std::atomic_ref<int>(newIndex[t[k]]).store(0, std::memory_order_relaxed);
         }
+        kept[c] = count;
     });
     for (const int k : kept) liveFaces += k;
     // The used vertices numbered in index order: each chunk counts its own,
@@ -54,7 +56,9 @@ CompactNumbering::CompactNumbering(const TriangleMesh& mesh)
     const Chunking vertexChunks = chunksFor(newIndex.size());
     std::vector<int> first(vertexChunks.count + 1, 0);
     parallelForChunks(vertexChunks, [&](std::size_t c, std::size_t begin, std::size_t end) {
-        for (std::size_t v = begin; v < end; ++v) first[c] += newIndex[v] == 0;
+        int used = 0;
+        for (std::size_t v = begin; v < end; ++v) used += newIndex[v] == 0;
+        first[c] = used;
     });
     exclusivePrefixSum(std::span<int>(first));
     usedVertices = first[vertexChunks.count];

@@ -79,7 +79,9 @@ bool readInParallel(Bytes text, const Path& file, MeshBuilder& out)
     const Chunking chunks = chunksFor(starts.size());
     std::vector<std::size_t> firstVertex(chunks.count + 1, 0);
     parallelForChunks(chunks, [&](std::size_t c, std::size_t begin, std::size_t end) {
-        for (std::size_t r = begin; r < end; ++r) firstVertex[c] += isVertexLine(text, starts[r]);
+        std::size_t vertices = 0;
+        for (std::size_t r = begin; r < end; ++r) vertices += isVertexLine(text, starts[r]);
+        firstVertex[c] = vertices;
     });
     exclusivePrefixSum(std::span<std::size_t>(firstVertex));
     if (firstVertex[chunks.count] > static_cast<std::size_t>(INT_MAX)) return false;

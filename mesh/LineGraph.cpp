@@ -1,7 +1,7 @@
 #include "mesh/LineGraph.h"
 
+#include "mesh/KeySort.h"
 #include "mesh/Parallel.h"
-#include "mesh/ParallelChunks.h"
 
 #include <algorithm>
 
@@ -9,21 +9,13 @@ namespace polyfold {
 
 LinkAdjacency::LinkAdjacency(int vertexCount, std::span<const Link> links)
 {
-    const std::size_t n = static_cast<std::size_t>(vertexCount);
-    // Degrees, then each vertex's first place, then (advanced while filling)
-    // the place after its last.
-    end.resize(n + 1);
-    parallelFor(n + 1, [&](std::size_t v) { end[v] = 0; });
-    for (const auto& [u, w] : links) {
-        ++end[u];
-        ++end[w];
-    }
-    exclusivePrefixSum(std::span<int>(end));
-    neighbour.resize(static_cast<std::size_t>(end[n]));
-    for (const auto& [u, w] : links) {
-        neighbour[end[u]++] = w;
-        neighbour[end[w]++] = u;
-    }
+    sortByKey<int>(
+        links.size(), static_cast<std::size_t>(vertexCount),
+        [&](std::size_t i, auto&& sink) {
+            sink(static_cast<std::size_t>(links[i].first), links[i].second);
+            sink(static_cast<std::size_t>(links[i].second), links[i].first);
+        },
+        start, neighbour);
 }
 
 bool LinkAdjacency::contains(int v, int x) const

@@ -40,17 +40,15 @@ using Link = std::pair<int, int>;
 void setLineGraph(std::vector<PairList>& graph, int vertexCount, std::span<const Link> links);
 
 // The links as a flat adjacency table: vertex v's neighbours, in link order,
-// are neighbour[end[v - 1], end[v]) (from 0 for vertex 0); each link is
-// listed at both ends.
+// are neighbour[start[v], start[v + 1]); each link is listed at both ends.
 struct LinkAdjacency {
-    UninitializedVector<int> end;
+    UninitializedVector<int> start;
     UninitializedVector<int> neighbour;
 
     LinkAdjacency(int vertexCount, std::span<const Link> links);
     std::span<const int> of(int v) const
     {
-        const int first = v == 0 ? 0 : end[v - 1];
-        return {neighbour.data() + first, static_cast<std::size_t>(end[v] - first)};
+        return {neighbour.data() + start[v], static_cast<std::size_t>(start[v + 1] - start[v])};
     }
     bool contains(int v, int x) const;
 };

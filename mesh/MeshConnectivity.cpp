@@ -2,10 +2,10 @@
 #include "mesh/TriangleMesh.h"
 
 #include "mesh/Parallel.h"
+#include "mesh/KeySort.h"
 #include "mesh/ParallelChunks.h"
 
 #include <algorithm>
-#include <atomic>
 #include <utility>
 #include <vector>
 
@@ -118,31 +118,6 @@ VertexKind orderFan(std::span<FanCorner> corners, int* faceOut, int* vertexOut, 
     return kind;
 }
 
-// The corners of one vertex into face order, as a fill in face order leaves
-// them (several threads fill in any order).
-void sortByFace(std::span<FanCorner> corners)
-{
-    constexpr std::size_t insertionLimit = 32;
-    const auto byFace = [](const FanCorner& a, const FanCorner& b) { return a.face < b.face; };
-    if (corners.size() > insertionLimit) {
-        std::sort(corners.begin(), corners.end(), byFace);
-        return;
-    }
-    for (std::size_t i = 1; i < corners.size(); ++i) {
-        const FanCorner c = corners[i];
-        std::size_t j = i;
-        for (; j > 0 && byFace(c, corners[j - 1]); --j) corners[j] = corners[j - 1];
-        corners[j] = c;
-    }
-}
-
-// ++counter, atomically when several threads share the counters.
-int bump(int& counter, bool shared)
-{
-    if (!shared) return counter++;
-    return std::atomic_ref<int>(counter).fetch_add(1, std::memory_order_relaxed);
-}
-
 } // namespace
 
 VertexKind orderVertexFan(std::span<FanCorner> corners, int vertex, RingTable& vertexRing,
@@ -158,39 +133,33 @@ VertexKind orderVertexFan(std::span<FanCorner> corners, int vertex, RingTable& v
     return kind;
 }
 
-// Corners are counted and placed per vertex from every face on every core,
-// then each vertex sorts its corners into face order and orders its fan; the
-// rings are joined by prefix sums over their lengths.
+// Corners are grouped by vertex in face order on every core (a stable
+// counting sort), each vertex orders its fan, and the rings are joined by
+// prefix sums over their lengths.
 void TriangleMesh::buildConnectivity()
 {
     markChanged();
     localityOrder.reset();
     const std::size_t n = static_cast<std::size_t>(vertexCount);
-    const bool shared = threadsFor(faces.size()) > 1;
-    RingTable::Items cornerStart(n + 1);
-    parallelFor(n + 1, [&](std::size_t v) { cornerStart[v] = 0; });
     parallelFor(faces.size(), [&](std::size_t fi) {
         Face& f = faces[fi];
         for (int k = 0; k < 3; ++k) {
             if (f[k] < 0 || f[k] >= vertexCount) f = {-1, -1, -1};
             if (f[k] == f[(k + 1) % 3]) f = {-1, -1, -1};
         }
-        if (f[0] >= 0)
-            for (int k = 0; k < 3; ++k) bump(cornerStart[f[k]], shared);
     });
-    exclusivePrefixSum(std::span<int>(cornerStart));
-
-    const std::size_t total = static_cast<std::size_t>(cornerStart[n]);
-    UninitializedVector<FanCorner> corners(total);
-    RingTable::Items fill(n);
-    parallelFor(n, [&](std::size_t v) { fill[v] = cornerStart[v]; });
-    parallelFor(faces.size(), [&](std::size_t fi) {
-        const Face& f = faces[fi];
-        if (f[0] < 0) return;
-        for (int k = 0; k < 3; ++k)
-            corners[bump(fill[f[k]], shared)] = {f[(k + 1) % 3], f[(k + 2) % 3], static_cast<int>(fi)};
-    });
-    fill = {};
+    RingTable::Items cornerStart;
+    UninitializedVector<FanCorner> corners;
+    sortByKey<FanCorner>(
+        faces.size(), n,
+        [&](std::size_t fi, auto&& sink) {
+            const Face& f = faces[fi];
+            if (f[0] < 0) return;
+            for (int k = 0; k < 3; ++k)
+                sink(static_cast<std::size_t>(f[k]), FanCorner{f[(k + 1) % 3], f[(k + 2) % 3], static_cast<int>(fi)});
+        },
+        cornerStart, corners);
+    const std::size_t total = corners.size();
 
     // Each vertex's ring first goes to a slot of twice its corner count.
     RingTable::Items faceItems(total), ringSlots(2 * total), ringStart(n + 1);
@@ -198,7 +167,6 @@ void TriangleMesh::buildConnectivity()
     parallelFor(n, [&](std::size_t v) {
         const std::size_t first = static_cast<std::size_t>(cornerStart[v]);
         const std::span<FanCorner> mine(corners.data() + first, static_cast<std::size_t>(cornerStart[v + 1]) - first);
-        sortByFace(mine);
         int length = 0;
         vertexKind[v] = orderFan(mine, faceItems.data() + first, ringSlots.data() + 2 * first, length);
         ringStart[v] = length;

@@ -1,5 +1,6 @@
 // The chunked loops, prefix sums, rank selection and line-graph filling give
 // what their one-thread definitions give, on one thread and on several.
+#include "mesh/KeySort.h"
 #include "mesh/LineGraph.h"
 #include "mesh/ParallelChunks.h"
 #include "mesh/RankSelect.h"
@@ -127,6 +128,41 @@ TEST(RankSelect, ReturnsTheSameBitsOnEveryThreadCount)
         for (const double v : found) bits.push_back(std::bit_cast<std::uint64_t>(v));
     }
     for (std::size_t i = 3; i < bits.size(); ++i) EXPECT_EQ(bits[i], bits[i % 3]) << i;
+}
+
+// Keys spread wide and crowded into few, more keys than items and fewer:
+// every grouping keeps each key's items in the order they were emitted.
+TEST(KeySort, GroupsByKeyInEmittedOrder)
+{
+    ThreadSetting restore;
+    std::mt19937 random(9);
+    for (const std::size_t keyCount : {std::size_t{1}, std::size_t{7}, std::size_t{5000}, std::size_t{300000}}) {
+        std::uniform_int_distribution<std::size_t> key(0, keyCount - 1);
+        std::vector<std::size_t> keys(100000);
+        for (std::size_t& k : keys) k = key(random);
+        // Element i emits item 2i at key keys[i] and, for odd i, item 2i + 1 at key 0.
+        std::vector<std::vector<int>> expected(keyCount);
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            expected[keys[i]].push_back(static_cast<int>(2 * i));
+            if (i % 2) expected[0].push_back(static_cast<int>(2 * i + 1));
+        }
+        for (const int threads : kThreadCounts) {
+            setThreadCount(threads);
+            UninitializedVector<int> starts, items;
+            sortByKey<int>(
+                keys.size(), keyCount,
+                [&](std::size_t i, auto&& sink) {
+                    sink(keys[i], static_cast<int>(2 * i));
+                    if (i % 2) sink(std::size_t{0}, static_cast<int>(2 * i + 1));
+                },
+                starts, items);
+            ASSERT_EQ(starts.size(), keyCount + 1);
+            bool same = starts[0] == 0;
+            for (std::size_t k = 0; k < keyCount && same; ++k)
+                same = std::vector<int>(items.begin() + starts[k], items.begin() + starts[k + 1]) == expected[k];
+            EXPECT_TRUE(same) << keyCount << " keys, " << threads << " threads";
+        }
+    }
 }
 
 TEST(LineGraphFilling, GivesTheListsOfLinkingInTurn)
