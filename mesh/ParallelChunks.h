@@ -63,6 +63,20 @@ void parallelForPieces(std::size_t pieces, Body&& body)
     for (long long p = 0; p < count; ++p) body(static_cast<std::size_t>(p));
 }
 
+// out becomes a copy of `in`, its elements copied on every core (so its new
+// pages are first touched by the threads that fill them).
+template <typename Array>
+void copyInParallel(Array& out, const Array& in)
+{
+    using T = typename Array::value_type;
+    static_assert(std::is_trivially_copyable_v<T>);
+    out.resize(in.size());
+    const Chunking chunks = chunksFor(in.size());
+    parallelForChunks(chunks, [&](std::size_t, std::size_t begin, std::size_t end) {
+        if (end > begin) std::memcpy(out.data() + begin, in.data() + begin, (end - begin) * sizeof(T));
+    });
+}
+
 // The parts joined in order into one array, copied on every core.
 template <typename Out, typename Part>
 void joinInOrder(const std::vector<Part>& parts, Out& out)

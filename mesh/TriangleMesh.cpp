@@ -45,9 +45,9 @@ bool TriangleMesh::ringsOf(int v, std::span<const int>& vertexList,
 void TriangleMesh::copyGeometryFrom(const TriangleMesh& source)
 {
     geometryChanged();
-    vertices = source.vertices;
+    copyInParallel(vertices, source.vertices);
     vertexCount = source.vertexCount;
-    faces = source.faces;
+    copyInParallel(faces, source.faces);
     faceCount = source.faceCount;
     fileScale = source.fileScale;
     std::copy(source.boxMax, source.boxMax + 3, boxMax);

@@ -15,6 +15,7 @@
 #include "render/ColorRamp.h"
 #include "simplify/Decimator.h"
 #include "smoothing/AdaptiveSmoothing.h"
+#include "smoothing/SignedVolume.h"
 #include "smoothing/Smoother.h"
 #include "smoothing/TensorSmoothing.h"
 #include "subdivision/Subdivider.h"
@@ -118,6 +119,14 @@ const std::vector<Operation>& operations()
              std::string bytes = meshBytes(m);
              m.restoreFileCoordinates();
              return bytes + meshBytes(m);
+         }},
+        {"signed volume, re-scaling and geometry copy",
+         [](TriangleMesh& m) {
+             const double volume = signedVolume(m);
+             scaleAboutOrigin(m, 1.0 / 3.0);
+             TriangleMesh copy;
+             copy.copyGeometryFrom(m);
+             return std::string(reinterpret_cast<const char*>(&volume), sizeof volume) + meshBytes(copy);
          }},
         {"face centroids", [](TriangleMesh& m) { m.computeFaceCentroids(); return bytesOf(m.faceCentroids); }},
         {"curvature", [](TriangleMesh& m) { computeCurvature(m); return meshBytes(m); }},
