@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace polyfold {
 
@@ -40,10 +42,27 @@ struct InfoCache {
     GeometryCounts counts;
 };
 
+// One key of the summary: one or three values (the corners of the box), each
+// as JSON text ("null" for a value that is not finite); no values when the
+// document has none (no mesh).
+struct InfoField {
+    const char* name;
+    int columns;
+    std::vector<std::string> values;
+};
+
 // The summary of the document now; the counts come from `cache` while the
 // geometry stays, else they are counted and kept there.
 MeshInfo meshInfo(const CPolyfoldDoc& doc, InfoCache& cache);
+// The summary's keys in their order.
+std::vector<InfoField> infoFields(const MeshInfo& info);
 std::string infoJson(const MeshInfo& info);
+// The summary as flat columns for a table, a box corner as three (boxMinX,
+// boxMinY, boxMinZ): name and value, empty where there is none.
+std::vector<std::pair<std::string, std::string>> infoColumns(const MeshInfo& info);
+
+// A number as JSON text: 17 significant digits, null when not finite.
+std::string jsonNumber(double value);
 std::string infoJson(const CPolyfoldDoc& doc);
 
 // Number of undirected edges used by exactly one live face.

@@ -1,0 +1,219 @@
+#include "app/batch/EachRun.h"
+
+#include "app/batch/MeshList.h"
+#include "app/batch/PoolProgress.h"
+#include "app/batch/ProcessPool.h"
+#include "app/session/MeshScript.h"
+#include "app/session/ResultTable.h"
+#include "io/FileAccess.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sched.h>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace polyfold {
+
+namespace {
+
+int usageError(const std::string& message)
+{
+    std::cerr << "polyfold-batch: " << message << '\n';
+    return 2;
+}
+
+int coreCount()
+{
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return 1;
+}
+
+std::string fixed(double value, const char* format)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+// The stream of `path`, standard input for "-"; null when it cannot be opened.
+std::istream* openInput(const std::string& path, std::ifstream& file)
+{
+    if (path == "-") return &std::cin;
+    file.open(path);
+    return file ? &file : nullptr;
+}
+
+bool isRegularFile(const std::string& path)
+{
+    struct stat info{};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The rows of an earlier run of the same script whose status is ok, by input.
+std::map<std::string, std::vector<std::string>> finishedRows(const std::string& path,
+                                                             const std::vector<std::string>& columns)
+{
+    std::map<std::string, std::vector<std::string>> rows;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return rows;
+    std::ostringstream text;
+    text << in.rdbuf();
+    const auto records = parseCsv(text.str());
+    if (records.empty()) return rows;
+    if (records.front() != columns)
+        throw std::runtime_error("'" + path +
+                                 "' holds a table with other columns than this script's (another script's "
+                                 "results?): remove it or choose another --results");
+    for (std::size_t i = 1; i < records.size(); ++i)
+        if (records[i].size() == columns.size() && records[i][1] == "ok") rows[records[i][0]] = records[i];
+    return rows;
+}
+
+std::string tableText(const std::vector<std::string>& columns, const std::vector<std::vector<std::string>>& rows)
+{
+    std::string text = csvLine(columns);
+    for (const auto& row : rows)
+        if (!row.empty()) text += csvLine(row);
+    return text;
+}
+
+// The row of a finished child: its cells with the timings after the message,
+// or a failure naming how the child ended.
+std::vector<std::string> rowOf(const std::string& input, const FinishedTask& task, std::size_t columns)
+{
+    std::vector<std::string> sent;
+    if (task.sent) {
+        const auto records = parseCsv(task.text);
+        if (records.size() == 1 && records[0].size() == columns - 3) sent = records[0];
+    }
+    if (sent.empty()) {
+        sent.assign(columns - 3, "");
+        sent[0] = "failed";
+        sent[1] = "worker " + describeWaitStatus(task.status);
+    }
+    std::vector<std::string> row{input, sent[0], sent[1], fixed(task.wallSeconds, "%.3f"),
+                                 std::to_string(task.peakMemoryKiB)};
+    row.insert(row.end(), sent.begin() + 2, sent.end());
+    return row;
+}
+
+} // namespace
+
+int runEach(const EachOptions& options)
+{
+    if (options.list == "-" && options.script == "-")
+        return usageError("the list and the script cannot both be standard input");
+    const std::string table = options.results;
+    if (table.size() >= 8 && table.compare(table.size() - 8, 8, ".parquet") == 0)
+        return usageError("--results writes CSV; Parquet tables come from polyfold.dataset (with pyarrow)");
+
+    std::ifstream scriptFile, listFile;
+    std::istream* scriptIn = openInput(options.script, scriptFile);
+    if (!scriptIn) return usageError("cannot open script \"" + options.script + "\"");
+    std::istream* listIn = openInput(options.list, listFile);
+    if (!listIn) return usageError("cannot open list \"" + options.list + "\"");
+    MeshScript script;
+    std::vector<std::string> files;
+    try {
+        script = readMeshScript(*scriptIn);
+    } catch (const MeshScriptError& e) {
+        std::cerr << options.script << (e.line ? ":" + std::to_string(e.line) : std::string()) << ": " << e.what()
+                  << '\n';
+        return 2;
+    }
+    try {
+        files = readMeshList(*listIn);
+    } catch (const MeshListError& e) {
+        std::cerr << options.list << ':' << e.line << ": " << e.what() << '\n';
+        return 2;
+    }
+
+    const std::vector<std::string> columns = resultColumns(script.recordNames);
+    std::vector<std::vector<std::string>> rows(files.size());
+    std::size_t before = 0;
+    try {
+        auto finished = finishedRows(table, columns);
+        for (std::size_t i = 0; i < files.size(); ++i)
+            if (auto it = finished.find(files[i]); it != finished.end()) {
+                rows[i] = std::move(it->second);
+                ++before;
+            }
+        io::writeFileSafely(table, tableText(columns, rows), {.kind = "results table"});
+    } catch (const std::exception& e) {
+        return usageError(e.what());
+    }
+    // Rows are appended as meshes finish, so a run that is killed keeps them;
+    // the table is rewritten in list order at the end.
+    std::ofstream appended;
+    if (isRegularFile(table)) appended.open(table, std::ios::binary | std::ios::app);
+
+    // Each mesh runs on one thread unless the user chose otherwise: the pool
+    // keeps the cores busy.
+    setenv("POLYFOLD_THREADS", "1", 0);
+    const std::vector<std::string> folders = outputFolderNames(files);
+    PoolCounts counts{files.size(), before, 0, 0, 0};
+    PoolProgress progress;
+    int stopSignal = 0;
+    {
+        ProcessPool pool(options.jobs > 0 ? options.jobs : coreCount());
+        std::size_t nextFile = 0;
+        while (true) {
+            while (nextFile < files.size() && !rows[nextFile].empty()) ++nextFile;
+            if (nextFile < files.size() && !pool.full() && pool.stopSignal() == 0) {
+                const MeshPlaceholders values = placeholdersFor(files[nextFile], options.out, folders[nextFile]);
+                pool.start(nextFile, [&] {
+                    return csvLine(outcomeCells(runMeshScript(script, values, options.keepGoing), script.recordNames));
+                });
+                ++nextFile;
+                counts.running = pool.running();
+                progress.update(counts);
+                continue;
+            }
+            const std::optional<FinishedTask> task = pool.next();
+            if (!task) {
+                stopSignal = pool.stopSignal();
+                break;
+            }
+            std::vector<std::string>& row = rows[task->index];
+            row = rowOf(files[task->index], *task, columns.size());
+            if (appended.is_open()) appended << csvLine(row) << std::flush;
+            ++counts.done;
+            if (row[1] != "ok") {
+                ++counts.failed;
+                progress.note(files[task->index] + ": " + row[2]);
+            }
+            counts.running = pool.running();
+            progress.update(counts);
+        }
+        pool.stopAll();
+    }
+    progress.finish();
+    appended.close();
+    try {
+        io::writeFileSafely(table, tableText(columns, rows), {.kind = "results table"});
+    } catch (const std::exception& e) {
+        std::cerr << "polyfold-batch: " << e.what() << '\n';
+        return 1;
+    }
+    const std::size_t finished = before + counts.done;
+    if (stopSignal) {
+        std::cerr << "polyfold-batch: stopped by signal " << stopSignal << ": " << finished << " of "
+                  << files.size() << " meshes in '" << table << "'; the same command resumes\n";
+        std::signal(stopSignal, SIG_DFL);
+        std::raise(stopSignal);
+        return 128 + stopSignal;
+    }
+    std::cerr << "polyfold-batch: " << files.size() << " meshes: " << finished - counts.failed << " ok";
+    if (before) std::cerr << " (" << before << " before)";
+    std::cerr << ", " << counts.failed << " failed, " << fixed(progress.elapsed(), "%.1f") << " s; table '"
+              << table << "'\n";
+    return counts.failed ? 1 : 0;
+}
+
+} // namespace polyfold
