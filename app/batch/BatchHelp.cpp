@@ -11,7 +11,8 @@ namespace polyfold {
 std::string batchHelp()
 {
     std::ostringstream out;
-    out << "usage: polyfold-batch [--keep-going] [--verbose] SCRIPT | -\n\n"
+    out << "usage: polyfold-batch [--keep-going] [--verbose] SCRIPT | -\n"
+           "       polyfold-batch --each LIST|- [--jobs N] [--results TABLE.csv] [--out DIR] [--keep-going] SCRIPT|-\n\n"
            "Runs a script of commands on one document, one command per line; blank lines and\n"
            "lines starting with # are skipped. Words split like a shell (double quotes group).\n"
            "A failing line prints SCRIPT:LINE: message and stops the script (exit 1);\n"
@@ -20,6 +21,14 @@ std::string batchHelp()
            "POLYFOLD_THREADS=N limits the operations to N threads (default: every core);\n"
            "the results are the same for every N.\n"
            "POLYFOLD_GL_BUFFERS=0 draws from client memory instead of buffer objects (same pictures).\n\n"
+           "--each LIST runs the script once per mesh of LIST (one path a line, - for standard input),\n"
+           "each mesh in a fresh process, N at a time (--jobs, default: every core; each on one thread\n"
+           "unless POLYFOLD_THREADS is set). In the script {file} is the mesh's path, {stem} its name\n"
+           "without extension and {out} a folder of its own under DIR (--out, default out). Every\n"
+           "mesh gets a row in TABLE.csv (--results, default results.csv): input, status, message,\n"
+           "wallSeconds, peakMemoryKiB, the info values at the end, then each record line's value.\n"
+           "A failing mesh is recorded and the run goes on (exit 1 at the end); meshes whose row says\n"
+           "ok are skipped when the same command runs again, so an interrupted run resumes.\n\n"
            "Commands:\n"
            "  open PATH                      read a mesh file\n"
            "  save PATH                      write the mesh in its file coordinates (no extension: .ply2)\n"
@@ -31,6 +40,8 @@ std::string batchHelp()
            "  set \"MENU PATH\" Label=value... set a command's parameters without running it\n"
            "  render PATH.png [WxH]          draw the current display mode (default 800x600)\n"
            "  histogram PATH.png|PATH.csv    the histogram window's picture (300x200) or its bins\n"
+           "  record NAME ATTRIBUTE mean|min|max|sum|count\n"
+           "  record NAME info.KEY           a value for the --each table (alone: prints NAME=value)\n"
            "  pick X Y                       double-click pixel (X, Y) of the last render's size\n"
            "                                 (800x600 before any): picks a face and its region\n"
            "  \"MENU PATH\" [Label=value...]   run a menu command, setting its parameters first\n\n"

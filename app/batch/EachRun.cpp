@@ -164,17 +164,16 @@ int runEach(const EachOptions& options)
         ProcessPool pool(options.jobs > 0 ? options.jobs : coreCount());
         std::size_t nextFile = 0;
         while (true) {
-            while (nextFile < files.size() && !rows[nextFile].empty()) ++nextFile;
-            if (nextFile < files.size() && !pool.full() && pool.stopSignal() == 0) {
+            for (;;) {
+                while (nextFile < files.size() && !rows[nextFile].empty()) ++nextFile;
+                if (nextFile == files.size() || pool.full() || pool.stopSignal() != 0) break;
                 const MeshPlaceholders values = placeholdersFor(files[nextFile], options.out, folders[nextFile]);
-                pool.start(nextFile, [&] {
+                pool.start(nextFile++, [&] {
                     return csvLine(outcomeCells(runMeshScript(script, values, options.keepGoing), script.recordNames));
                 });
-                ++nextFile;
-                counts.running = pool.running();
-                progress.update(counts);
-                continue;
             }
+            counts.running = pool.running();
+            progress.update(counts);
             const std::optional<FinishedTask> task = pool.next();
             if (!task) {
                 stopSignal = pool.stopSignal();
@@ -188,8 +187,6 @@ int runEach(const EachOptions& options)
                 ++counts.failed;
                 progress.note(files[task->index] + ": " + row[2]);
             }
-            counts.running = pool.running();
-            progress.update(counts);
         }
         pool.stopAll();
     }
