@@ -2,12 +2,12 @@
 
 #include "app/gui/CountsOverlay.h"
 #include "app/gui/DocumentShell.h"
+#include "app/gui/RunEvents.h"
 #include "render/CameraFit.h"
 #include "render/ViewSetup.h"
 
 #include <GL/gl.h>
 
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
@@ -69,7 +69,7 @@ void CPolyfoldView::redrawNow()
 {
     repaint();
     shell_.updateViewsExcept(this);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    letEventsThrough();
 }
 
 void CPolyfoldView::setLineWidthAndPointSize(float lineWidth, float pointSize)
