@@ -2,12 +2,16 @@
 // mode headlessly through the first view's camera; `histogram` writes the
 // histogram window's picture or its bins.
 #include "app/batch/BatchSession.h"
+#include "app/core/ColorLegendOf.h"
+#include "app/paint/ColorLegendText.h"
 #include "app/paint/GraphPainting.h"
 #include "app/paint/ViewImage.h"
 #include "render/ViewSetup.h"
 #include "render/headless/HeadlessContext.h"
 
 #include <QGuiApplication>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <charconv>
@@ -58,11 +62,19 @@ std::pair<int, int> parseSize(const std::string& text)
 
 } // namespace
 
+// `render PATH.png [WxH] [--legend]`: with --legend the colour-map modes
+// get their colour legend at the right edge; without it the picture is the
+// view's alone.
 void BatchSession::render(const std::vector<std::string>& words)
 {
-    if (words.size() != 2 && words.size() != 3) throw BatchError("usage: render PATH.png [WxH]");
-    if (!endsWith(words[1], ".png")) throw BatchError("render writes PNG files: \"" + words[1] + "\"");
-    const auto [width, height] = words.size() == 3 ? parseSize(words[2]) : std::pair{800, 600};
+    std::vector<std::string> arguments(words.begin() + 1, words.end());
+    const auto flag = std::find(arguments.begin(), arguments.end(), "--legend");
+    const bool withLegend = flag != arguments.end();
+    if (withLegend) arguments.erase(flag);
+    if (arguments.size() != 1 && arguments.size() != 2) throw BatchError("usage: render PATH.png [WxH] [--legend]");
+    const std::string& path = arguments[0];
+    if (!endsWith(path, ".png")) throw BatchError("render writes PNG files: \"" + path + "\"");
+    const auto [width, height] = arguments.size() == 2 ? parseSize(arguments[1]) : std::pair{800, 600};
     view.width = width;
     view.height = height;
     ensureGuiApplication();
@@ -77,9 +89,13 @@ void BatchSession::render(const std::vector<std::string>& words)
         beginSceneFrame(view.cameraState);
         doc.DrawScene();
         endSceneFrame();
+        const std::optional<ColorLegend> legend = withLegend ? colorLegendOf(doc) : std::nullopt;
+        const LegendBar bar = legendBarFor(width, height);
+        if (legend) drawColorLegendBar(bar, legend->grayScale, width, height);
         QImage image = imageFromPixels(context.readPixels(), width, height);
         drawCountsOverlay(image, view.shownVertexCount, view.shownFaceCount);
-        savePng(image, QString::fromStdString(words[1]));
+        if (legend) drawColorLegendText(image, *legend, bar);
+        savePng(image, QString::fromStdString(path));
     } catch (const std::exception& e) {
         throw BatchError(e.what());
     }

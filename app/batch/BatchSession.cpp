@@ -2,6 +2,8 @@
 
 #include "app/batch/MeshReport.h"
 #include "app/core/MenuTree.h"
+#include "app/core/PickReadout.h"
+#include "render/CameraFit.h"
 #include "io/FileAccess.h"
 #include "render/PickRay.h"
 
@@ -68,6 +70,13 @@ void BatchSession::execute(const std::vector<std::string>& words)
     if (command == "render") return render(words);
     if (command == "histogram") return histogramCommand(words);
     if (command == "pick") return pick(words);
+    // The desktop's "View/Fit view": turn back, centre and zoom the
+    // offscreen view so the whole mesh fills it.
+    if (command == "View/Fit view") {
+        requireArguments(words, 1, "\"View/Fit view\"");
+        if (!doc.mesh) throw BatchError("no mesh to fit the view to: open one first");
+        return fitCameraToMesh(view.cameraState, *doc.mesh);
+    }
     menuCommand(words);
 }
 
@@ -128,8 +137,14 @@ void BatchSession::pick(const std::vector<std::string>& words)
                          std::to_string(view.height) + " view (X 0 to " + std::to_string(view.width - 1) +
                          ", Y 0 to " + std::to_string(view.height - 1) + "), found " + words[1] + " " + words[2]);
     const PickRay ray = computePickRay(view.cameraState, pixel);
-    if (doc.pick(ray.origin, ray.direction) < 0)
+    const DisplayMode modeBefore = doc.DisplayMode;
+    const int face = doc.pick(ray.origin, ray.direction);
+    if (face < 0) {
         dialogs.showStatus("pick: no face under pixel (" + words[1] + ", " + words[2] + "); nothing changed");
+        output_ << "{\"face\":-1}" << std::endl;
+        return;
+    }
+    output_ << pickReadoutJson(*pickReadout(doc, face, ray.origin, ray.direction, modeBefore)) << std::endl;
 }
 
 void BatchSession::set(const std::vector<std::string>& words)

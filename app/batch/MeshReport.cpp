@@ -1,6 +1,7 @@
 #include "app/batch/MeshReport.h"
 
 #include "mesh/LineGraph.h"
+#include "mesh/MeshTopology.h"
 #include "smoothing/SignedVolume.h"
 
 #include <algorithm>
@@ -216,7 +217,7 @@ std::string infoJson(const CPolyfoldDoc& doc)
 {
     if (!doc.mesh) {
         return "{\"usedVertices\":0,\"liveFaces\":0,\"vertexSlots\":0,\"faceSlots\":0,\"interior\":0,"
-               "\"boundary\":0,\"nonManifold\":0,\"boundaryEdges\":0,\"boxMin\":null,\"boxMax\":null,"
+               "\"boundary\":0,\"nonManifold\":0,\"boundaryEdges\":0,\"components\":0,\"boundaryLoops\":0,\"boxMin\":null,\"boxMax\":null,"
                "\"fileScale\":null,\"signedVolume\":0,\"displayMode\":" +
                std::to_string(static_cast<int>(doc.DisplayMode)) + ",\"hasUndo\":" + (doc.undoMesh ? "true" : "false") + "}";
     }
@@ -232,6 +233,8 @@ std::string infoJson(const CPolyfoldDoc& doc)
     out += ",\"boundary\":" + std::to_string(kinds[static_cast<int>(VertexKind::Boundary)]);
     out += ",\"nonManifold\":" + std::to_string(kinds[static_cast<int>(VertexKind::NonManifold)]);
     out += ",\"boundaryEdges\":" + std::to_string(countBoundaryEdges(m));
+    out += ",\"components\":" + std::to_string(countComponents(m));
+    out += ",\"boundaryLoops\":" + std::to_string(countBoundaryLoops(m));
     out += ",\"boxMin\":" + triple(m.boxMin);
     out += ",\"boxMax\":" + triple(m.boxMax);
     out += ",\"fileScale\":" + number(m.fileScale);

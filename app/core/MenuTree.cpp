@@ -19,6 +19,10 @@ MenuEntry documentViewMenu()
     MenuEntry menu = viewMenu();
     menu.children.push_back(separator());
     menu.children.push_back(item("&Fit view\tCtrl+H", CommandId::ViewFit));
+    menu.children.push_back(separator());
+    menu.children.push_back(item("Colour &Legend", CommandId::ViewLegend));
+    menu.children.push_back(item("&Graph", CommandId::ViewGraph));
+    menu.children.push_back(item("&Info Panel", CommandId::ViewInfo));
     return menu;
 }
 
@@ -58,7 +62,8 @@ const std::vector<MenuEntry>& documentMenu()
     using namespace CommandId;
     static const std::vector<MenuEntry> menu = {
         submenu("&File", {item("&New\tCtrl+N", FileNew), item("&Open...\tCtrl+O", FileOpen),
-                          item("&Close", FileClose), item("Save &As... ", FileSaveAs), separator(),
+                          item("&Close", FileClose), item("Save &As... ", FileSaveAs),
+                          item("Save &View As...", FileSaveView), separator(),
                           item("Recent File", FileMruFirst), separator(), item("E&xit", AppExit)}),
         submenu("&Edit",
                 {item("Undo (1 history only)", Undo),
