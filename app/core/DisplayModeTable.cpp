@@ -99,10 +99,9 @@ std::vector<double> faceErrorScale(const CPolyfoldDoc& doc)
 constexpr const char* perLength = "1/unit";
 
 template <CurvatureField field>
-constexpr ColorScaleField curvatureColors(const char* title)
+constexpr ColorScaleField curvatureColors(const char* title, const char* units = perLength, int lengthPower = -1)
 {
-    const bool gauss = field == CurvatureField::Gauss;
-    return {title, gauss ? "1/unit\u00b2" : perLength, gauss ? -2 : -1, curvatureScale<field>};
+    return {title, units, lengthPower, curvatureScale<field>};
 }
 
 using M = DisplayMode;
@@ -138,9 +137,14 @@ const DisplayModeRow rows[] = {
     {M::MeanCurvature, curvature, curvatureHistogram<CurvatureField::Mean>, curvatureMap<CurvatureField::Mean>,
      followsGrayScale, curvatureColors<CurvatureField::Mean>("mean curvature")},
     {M::GaussCurvature, curvature, curvatureHistogram<CurvatureField::Gauss>, curvatureMap<CurvatureField::Gauss>,
-     followsGrayScale, curvatureColors<CurvatureField::Gauss>("Gaussian curvature")},
+     followsGrayScale, curvatureColors<CurvatureField::Gauss>("Gaussian curvature", "1/unit\u00b2", -2)},
     {M::MinCurvature, curvature, curvatureHistogram<CurvatureField::Min>, curvatureMap<CurvatureField::Min>,
      followsGrayScale, curvatureColors<CurvatureField::Min>("minimal curvature")},
+    {M::ShapeIndex, curvature, curvatureHistogram<CurvatureField::ShapeIndex>,
+     curvatureMap<CurvatureField::ShapeIndex>, followsGrayScale,
+     curvatureColors<CurvatureField::ShapeIndex>("shape index", "", 0)},
+    {M::Curvedness, curvature, curvatureHistogram<CurvatureField::Curvedness>,
+     curvatureMap<CurvatureField::Curvedness>, followsGrayScale, curvatureColors<CurvatureField::Curvedness>("curvedness")},
     {M::BoundaryAndNonManifold, none, nullptr,
      [](const SceneInputs& in) { return drawBoundaryAndNonManifold(in.mesh); }},
     {M::EdgeCurvature, faceNormals | S::EdgeCurvature, edgeCurvatureHistogram,
