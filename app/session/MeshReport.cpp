@@ -1,5 +1,6 @@
 #include "app/session/MeshReport.h"
 
+#include "mesh/MeshTopology.h"
 #include "smoothing/SignedVolume.h"
 
 #include <algorithm>
@@ -22,6 +23,8 @@ GeometryCounts countGeometry(const TriangleMesh& m)
     c.boundary = kinds[static_cast<int>(VertexKind::Boundary)];
     c.nonManifold = kinds[static_cast<int>(VertexKind::NonManifold)];
     c.boundaryEdges = countBoundaryEdges(m);
+    c.components = countComponents(m);
+    c.boundaryLoops = countBoundaryLoops(m);
     c.signedVolume = signedVolume(m);
     return c;
 }
@@ -153,6 +156,8 @@ std::vector<InfoField> infoFields(const MeshInfo& info)
             one("boundary", std::to_string(c.boundary)),
             one("nonManifold", std::to_string(c.nonManifold)),
             one("boundaryEdges", std::to_string(c.boundaryEdges)),
+            one("components", std::to_string(c.components)),
+            one("boundaryLoops", std::to_string(c.boundaryLoops)),
             three("boxMin", info.boxMin),
             three("boxMax", info.boxMax),
             info.fileScale ? one("fileScale", jsonNumber(*info.fileScale)) : InfoField{"fileScale", 1, {}},
