@@ -153,9 +153,10 @@ int runEach(const EachOptions& options)
     std::ofstream appended;
     if (isRegularFile(table)) appended.open(table, std::ios::binary | std::ios::app);
 
-    // Each mesh runs on one thread unless the user chose otherwise: the pool
-    // keeps the cores busy.
+    // Each mesh runs on one thread unless the user chose otherwise, Mesa's
+    // rasteriser too: the pool keeps the cores busy.
     setenv("POLYFOLD_THREADS", "1", 0);
+    setenv("LP_NUM_THREADS", "1", 0);
     const std::vector<std::string> folders = outputFolderNames(files);
     PoolCounts counts{files.size(), before, 0, 0, 0};
     PoolProgress progress;
