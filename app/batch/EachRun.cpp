@@ -83,26 +83,6 @@ std::string tableText(const std::vector<std::string>& columns, const std::vector
     return text;
 }
 
-// The row of a finished child: its cells with the timings after the message,
-// or a failure naming how the child ended.
-std::vector<std::string> rowOf(const std::string& input, const FinishedTask& task, std::size_t columns)
-{
-    std::vector<std::string> sent;
-    if (task.sent) {
-        const auto records = parseCsv(task.text);
-        if (records.size() == 1 && records[0].size() == columns - 3) sent = records[0];
-    }
-    if (sent.empty()) {
-        sent.assign(columns - 3, "");
-        sent[0] = "failed";
-        sent[1] = "worker " + describeWaitStatus(task.status);
-    }
-    std::vector<std::string> row{input, sent[0], sent[1], fixed(task.wallSeconds, "%.3f"),
-                                 std::to_string(task.peakMemoryKiB)};
-    row.insert(row.end(), sent.begin() + 2, sent.end());
-    return row;
-}
-
 } // namespace
 
 int runEach(const EachOptions& options)
@@ -181,7 +161,8 @@ int runEach(const EachOptions& options)
                 break;
             }
             std::vector<std::string>& row = rows[task->index];
-            row = rowOf(files[task->index], *task, columns.size());
+            row = childRowCells(task->outcome, script);
+            row.insert(row.begin(), files[task->index]);
             if (appended.is_open()) appended << csvLine(row) << std::flush;
             ++counts.done;
             if (row[1] != "ok") {

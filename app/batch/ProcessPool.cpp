@@ -1,5 +1,7 @@
 #include "app/batch/ProcessPool.h"
 
+#include "app/session/ChildProcess.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -33,31 +35,9 @@ extern "C" void onStopSignal(int signal)
     errno = saved;
 }
 
-double now()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 std::system_error systemError(const char* what) { return {errno, std::generic_category(), what}; }
 
-void writeAll(int fd, const std::string& text)
-{
-    for (std::size_t done = 0; done < text.size();) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) _exit(71);
-        done += static_cast<std::size_t>(n);
-    }
-}
-
 } // namespace
-
-std::string describeWaitStatus(int status)
-{
-    if (WIFSIGNALED(status))
-        return "killed by signal " + std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
-    return "exited with status " + std::to_string(WEXITSTATUS(status));
-}
 
 ProcessPool::ProcessPool(int capacity) : capacity_(capacity < 1 ? 1 : capacity)
 {
@@ -87,7 +67,7 @@ void ProcessPool::start(std::size_t index, const std::function<std::string()>& w
     // What this process buffered must not be written twice.
     std::cout.flush();
     std::fflush(nullptr);
-    const double started = now();
+    const double started = steadySeconds();
     const pid_t pid = fork();
     if (pid < 0) {
         const std::system_error error = systemError("fork");
@@ -104,14 +84,7 @@ void ProcessPool::start(std::size_t index, const std::function<std::string()>& w
         close(wakePipe[1]);
         close(ends[0]);
         for (const Child& other : running_) close(other.fd);
-        std::string text;
-        try {
-            text = work();
-        } catch (...) {
-            _exit(70);
-        }
-        writeAll(ends[1], text);
-        _exit(0);
+        finishChild(ends[1], work);
     }
     close(ends[1]);
     running_.push_back({pid, ends[0], index, {}, started});
@@ -146,14 +119,15 @@ FinishedTask ProcessPool::reap(std::size_t slot)
     running_.erase(running_.begin() + static_cast<std::ptrdiff_t>(slot));
     close(child.fd);
     FinishedTask task;
+    ChildOutcome& outcome = task.outcome;
     rusage usage{};
-    while (wait4(child.pid, &task.status, 0, &usage) < 0 && errno == EINTR) {
+    while (wait4(child.pid, &outcome.status, 0, &usage) < 0 && errno == EINTR) {
     }
     task.index = child.index;
-    task.sent = WIFEXITED(task.status) && WEXITSTATUS(task.status) == 0;
-    task.text = std::move(child.text);
-    task.peakMemoryKiB = usage.ru_maxrss;
-    task.wallSeconds = now() - child.started;
+    outcome.sent = WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0;
+    outcome.text = std::move(child.text);
+    outcome.peakMemoryKiB = usage.ru_maxrss;
+    outcome.wallSeconds = steadySeconds() - child.started;
     return task;
 }
 
@@ -162,11 +136,11 @@ void ProcessPool::stopAll()
     for (const Child& child : running_) kill(child.pid, SIGTERM);
     // A child that is saving removes its temporary file on SIGTERM; one that
     // does not end within the grace period is killed.
-    const double deadline = now() + 2.0;
+    const double deadline = steadySeconds() + 2.0;
     while (!running_.empty()) {
         for (std::size_t slot = 0; slot < running_.size();) {
             int status = 0;
-            const bool late = now() > deadline;
+            const bool late = steadySeconds() > deadline;
             if (late) kill(running_[slot].pid, SIGKILL);
             const pid_t ended = waitpid(running_[slot].pid, &status, late ? 0 : WNOHANG);
             if (ended == 0 || (ended < 0 && errno == EINTR)) {

@@ -5,6 +5,8 @@
 // lives stop it (children keep the default actions).
 #pragma once
 
+#include "app/session/ChildProcess.h"
+
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -16,17 +18,8 @@ namespace polyfold {
 
 struct FinishedTask {
     std::size_t index = 0;
-    // What the function returned; empty when the child ended before sending it.
-    std::string text;
-    bool sent = false;
-    // The wait status of the child.
-    int status = 0;
-    long peakMemoryKiB = 0;
-    double wallSeconds = 0.0;
+    ChildOutcome outcome;
 };
-
-// "killed by signal 11 (Segmentation fault)" or "exited with status 3".
-std::string describeWaitStatus(int status);
 
 class ProcessPool {
 public:

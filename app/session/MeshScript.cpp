@@ -1,9 +1,11 @@
 #include "app/session/MeshScript.h"
 
+#include "app/session/ResultTable.h"
 #include "app/session/ScriptLexer.h"
 #include "app/session/Session.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <sstream>
 
@@ -159,6 +161,26 @@ std::vector<std::string> outcomeCells(const MeshOutcome& outcome, const std::vec
         cells.push_back(value);
     }
     return cells;
+}
+
+std::vector<std::string> childRowCells(const ChildOutcome& child, const MeshScript& script)
+{
+    const std::size_t count = std::size(resultFixedColumns) - 3 + infoColumns(MeshInfo{}).size() +
+                              script.recordNames.size();
+    std::vector<std::string> sent;
+    if (child.sent) {
+        auto records = parseCsv(child.text);
+        if (records.size() == 1 && records[0].size() == count) sent = std::move(records[0]);
+    }
+    if (sent.empty()) {
+        sent.assign(count, "");
+        sent[0] = "failed";
+        sent[1] = "worker " + describeWaitStatus(child.status);
+    }
+    char seconds[40];
+    std::snprintf(seconds, sizeof seconds, "%.3f", child.wallSeconds);
+    sent.insert(sent.begin() + 2, {seconds, std::to_string(child.peakMemoryKiB)});
+    return sent;
 }
 
 } // namespace polyfold

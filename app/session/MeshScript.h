@@ -5,6 +5,7 @@
 // change what a line does. Every mesh starts from a fresh session.
 #pragma once
 
+#include "app/session/ChildProcess.h"
 #include "app/session/MeshReport.h"
 #include "app/session/RecordedValue.h"
 
@@ -74,5 +75,11 @@ MeshOutcome runMeshScript(const MeshScript& script, const MeshPlaceholders& valu
 // The table cells after the input, wall time and memory: status, message,
 // then the info and record columns (empty where there is no value).
 std::vector<std::string> outcomeCells(const MeshOutcome& outcome, const std::vector<std::string>& recordNames);
+
+// The cells of a mesh run in a child process (runInChildProcess of a
+// function returning csvLine(outcomeCells(...))): status, message,
+// wallSeconds, peakMemoryKiB, then the info and record columns; a child that
+// ended before sending its row is a failure naming how it ended.
+std::vector<std::string> childRowCells(const ChildOutcome& child, const MeshScript& script);
 
 } // namespace polyfold

@@ -125,10 +125,15 @@ def _measured(work: Callable[[], List[str]]) -> List[str]:
 
 
 def _script_task(text: str, keep_going: bool, file: str, out_root: str, folder: str, worker: bool) -> List[str]:
-    if worker:
-        _one_thread_unless_chosen()
     script = _polyfold.MeshScript(text)
-    return _measured(lambda: script.run(file, out_root, folder, keep_going))
+    if not worker:
+        return _measured(lambda: script.run(file, out_root, folder, keep_going))
+    # In a worker each mesh runs in a fork of it, as polyfold-batch --each
+    # runs them: the worker itself never draws (a Dask worker runs tasks off
+    # its main thread, where Qt's painting must not start), a crash fails
+    # only that mesh, and the peak memory is the mesh's own.
+    _one_thread_unless_chosen()
+    return script.run_in_child(file, out_root, folder, keep_going)
 
 
 def _info_cells(info: dict, names: List[str]) -> List[str]:
@@ -208,8 +213,10 @@ def run(script_or_function: Union[str, os.PathLike, Callable], files: Iterable[U
 
     jobs: worker processes when no client is given (default: every core);
     1 runs the meshes one after another in this process. Workers use one
-    thread each unless POLYFOLD_THREADS is set. A function for workers must
-    be importable by them (defined in a module, not typed at a prompt).
+    thread each unless POLYFOLD_THREADS is set. They start fresh and import
+    the main script as multiprocessing does: guard its top level with
+    ``if __name__ == "__main__":``, and give a function defined in a module
+    or in that script (not typed at a prompt), as with Dask.
 
     client: a dask.distributed Client; the meshes then run as tasks on its
     workers, which need polyfold installed and the files at the same paths.
@@ -276,8 +283,9 @@ def run(script_or_function: Union[str, os.PathLike, Callable], files: Iterable[U
         else:
             from concurrent.futures import ProcessPoolExecutor, as_completed as completed
 
-            # Workers start from a fresh server process: no threads or
-            # OpenMP state of this one are forked into them.
+            # Workers start from a fresh server process, never from a fork of
+            # this one: a GL context or a thread team here would be inherited
+            # half alive (a render's rasteriser threads, then a deadlock).
             context = multiprocessing.get_context("forkserver")
             with ProcessPoolExecutor(max_workers=min(jobs, max(1, len(files))), mp_context=context) as pool:
                 futures = {pool.submit(task, *fixed_args, f, out_root, d, True): i

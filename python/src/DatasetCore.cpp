@@ -5,6 +5,7 @@
 #include "python/src/DatasetCore.h"
 
 #include "app/session/MeshScript.h"
+#include "app/session/ChildProcess.h"
 #include "app/session/ResultTable.h"
 
 #include <pybind11/stl.h>
@@ -43,7 +44,22 @@ void bindDataset(py::module_& module)
                 return outcomeCells(runMeshScript(script, values, keepGoing), script.recordNames);
             },
             py::arg("file"), py::arg("out_root"), py::arg("folder"), py::arg("keep_going"),
-            "Runs on one mesh in a fresh session: the table cells from the status on, as text.");
+            "Runs on one mesh in a fresh session in this process: the table cells from the status on "
+            "(no timings), as text.")
+        .def(
+            "run_in_child",
+            [](const MeshScript& script, const std::string& file, const std::string& outRoot,
+               const std::string& folder, bool keepGoing) {
+                const MeshPlaceholders values = placeholdersFor(file, outRoot, folder);
+                py::gil_scoped_release release;
+                const ChildOutcome child = runInChildProcess([&] {
+                    return csvLine(outcomeCells(runMeshScript(script, values, keepGoing), script.recordNames));
+                });
+                return childRowCells(child, script);
+            },
+            py::arg("file"), py::arg("out_root"), py::arg("folder"), py::arg("keep_going"),
+            "Runs on one mesh in a forked child process, which keeps its crash and its memory to itself: "
+            "status, message, wallSeconds, peakMemoryKiB (the child's), then the other cells, as text.");
     module.def("result_columns", &resultColumns, py::arg("record_names"));
     module.def("output_folder_names", &outputFolderNames, py::arg("files"));
     module.def("csv_line", &csvLine, py::arg("cells"));

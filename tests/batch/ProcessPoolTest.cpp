@@ -25,14 +25,14 @@ TEST(ProcessPool, TextsArriveWholeAndDeadChildrenSayHowTheyEnded)
         []() -> std::string { _exit(3); },
         []() -> std::string { throw std::runtime_error("thrown"); },
     };
-    std::map<std::size_t, FinishedTask> finished;
+    std::map<std::size_t, ChildOutcome> finished;
     std::size_t next = 0;
     while (finished.size() < std::size(tasks)) {
         while (next < std::size(tasks) && !pool.full()) pool.start(next, tasks[next]), ++next;
         EXPECT_LE(pool.running(), 2u);
         const auto task = pool.next();
         ASSERT_TRUE(task);
-        finished[task->index] = *task;
+        finished[task->index] = task->outcome;
     }
     EXPECT_TRUE(finished[0].sent);
     EXPECT_EQ(finished[0].text, "small");
