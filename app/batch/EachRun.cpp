@@ -12,7 +12,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <filesystem>
 #include <map>
+#include <numeric>
 #include <sched.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -83,6 +85,22 @@ std::string tableText(const std::vector<std::string>& columns, const std::vector
     return text;
 }
 
+// The list's indices, largest file first: the longest meshes start early, so
+// the last ones to finish are short and the workers stay busy to the end.
+std::vector<std::size_t> largestFirst(const std::vector<std::string>& files)
+{
+    std::vector<std::uintmax_t> sizes;
+    for (const std::string& f : files) {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(f, error);
+        sizes.push_back(error ? 0 : size);
+    }
+    std::vector<std::size_t> order(files.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
+    return order;
+}
+
 } // namespace
 
 int runEach(const EachOptions& options)
@@ -143,13 +161,15 @@ int runEach(const EachOptions& options)
     int stopSignal = 0;
     {
         ProcessPool pool(options.jobs > 0 ? options.jobs : coreCount());
-        std::size_t nextFile = 0;
+        const std::vector<std::size_t> order = largestFirst(files);
+        std::size_t next = 0;
         while (true) {
             for (;;) {
-                while (nextFile < files.size() && !rows[nextFile].empty()) ++nextFile;
-                if (nextFile == files.size() || pool.full() || pool.stopSignal() != 0) break;
-                const MeshPlaceholders values = placeholdersFor(files[nextFile], options.out, folders[nextFile]);
-                pool.start(nextFile++, [&] {
+                while (next < order.size() && !rows[order[next]].empty()) ++next;
+                if (next == order.size() || pool.full() || pool.stopSignal() != 0) break;
+                const std::size_t i = order[next++];
+                const MeshPlaceholders values = placeholdersFor(files[i], options.out, folders[i]);
+                pool.start(i, [&] {
                     return csvLine(outcomeCells(runMeshScript(script, values, options.keepGoing), script.recordNames));
                 });
             }

@@ -9,7 +9,8 @@ crease statistics of the README. Run from the source root after a build:
 
     /usr/bin/python3 bench/dataset/throughput.py [--workers 1,2,4,8,15] [--no-dask]
 
-With build/default/python on PYTHONPATH (added when present) and Debian's
+POLYFOLD_SHARED_DATA names another folder of shared meshes. With
+build/default/python on PYTHONPATH (added when present) and Debian's
 python3-distributed installed, the Dask cluster is measured too.
 """
 import argparse
@@ -23,7 +24,7 @@ import time
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 BATCH = ROOT / "build/default/app/batch/polyfold-batch"
-SHARED = ROOT.parent / "shared/data"
+SHARED = pathlib.Path(os.environ.get("POLYFOLD_SHARED_DATA", ROOT.parent / "shared/data"))
 
 VARIANTS = {
     "noise02": '"Edit/Smoothing/Noise" "Noise Size=0.02"',

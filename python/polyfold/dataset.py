@@ -181,6 +181,13 @@ def _progress_bar(total: int, enabled: Optional[bool]):
     return tqdm(total=total, unit="mesh", desc="polyfold", file=sys.stderr)
 
 
+def _file_size(path: str) -> int:
+    try:
+        return os.path.getsize(path)
+    except OSError:
+        return 0
+
+
 def _default_jobs() -> int:
     return len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else (os.cpu_count() or 1)
 
@@ -255,6 +262,9 @@ def run(script_or_function: Union[str, os.PathLike, Callable], files: Iterable[U
     jobs = _default_jobs() if jobs is None else int(jobs)
     if jobs < 1:
         raise ValueError("jobs must be at least 1")
+    # Largest file first, as polyfold-batch --each starts them: the longest
+    # meshes start early and the workers stay busy to the end.
+    order = sorted(range(len(files)), key=lambda i: -_file_size(files[i]))
     outcomes: List[Any] = [None] * len(files)
     bar = _progress_bar(len(files), progress)
     failed = 0
@@ -273,8 +283,8 @@ def run(script_or_function: Union[str, os.PathLike, Callable], files: Iterable[U
         if client is not None:
             from distributed import as_completed
 
-            futures = {client.submit(task, *fixed_args, f, out_root, d, True, pure=False): i
-                       for i, (f, d) in enumerate(zip(files, folders))}
+            futures = {client.submit(task, *fixed_args, files[i], out_root, folders[i], True, pure=False): i
+                       for i in order}
             for future in as_completed(futures):
                 finished(futures[future], future.result())
         elif jobs == 1:
@@ -288,8 +298,7 @@ def run(script_or_function: Union[str, os.PathLike, Callable], files: Iterable[U
             # half alive (a render's rasteriser threads, then a deadlock).
             context = multiprocessing.get_context("forkserver")
             with ProcessPoolExecutor(max_workers=min(jobs, max(1, len(files))), mp_context=context) as pool:
-                futures = {pool.submit(task, *fixed_args, f, out_root, d, True): i
-                           for i, (f, d) in enumerate(zip(files, folders))}
+                futures = {pool.submit(task, *fixed_args, files[i], out_root, folders[i], True): i for i in order}
                 for future in completed(futures):
                     finished(futures[future], future.result())
     finally:
@@ -314,5 +323,9 @@ def run(script_or_function: Union[str, os.PathLike, Callable], files: Iterable[U
 
             pandas.DataFrame(rows, columns=columns).to_parquet(results_path)
         else:
-            results_path.write_text("".join(_polyfold.csv_line(cells) for cells in [columns] + texts))
+            # Written beside the table and renamed over it: a table is whole
+            # or absent, never cut short.
+            partial = results_path.with_name(f".{results_path.name}.{os.getpid()}.tmp")
+            partial.write_text("".join(_polyfold.csv_line(cells) for cells in [columns] + texts))
+            os.replace(partial, results_path)
     return table
