@@ -17,6 +17,7 @@ import argparse
 import csv
 import os
 import pathlib
+import resource
 import subprocess
 import sys
 import tempfile
@@ -81,13 +82,16 @@ def batch_rate(folder, files, workers):
     script.write_text(CREASES)
     table = folder / f"batch-{workers}.csv"
     table.unlink(missing_ok=True)
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.perf_counter()
     subprocess.run([str(BATCH), "--each", str(listing), "--jobs", str(workers), "--results", str(table),
                     "--out", str(folder / "out"), str(script)], check=True, stderr=subprocess.DEVNULL)
     seconds = time.perf_counter() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    cpu = after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime
     with open(table, newline="") as f:
         rows = list(csv.DictReader(f))
-    return len(files) / seconds, max(int(r["peakMemoryKiB"]) for r in rows)
+    return len(files) / seconds, max(int(r["peakMemoryKiB"]) for r in rows), 1000 * cpu / len(files)
 
 
 def dask_rate(folder, files, workers):
@@ -103,16 +107,18 @@ def dask_rate(folder, files, workers):
                                         progress=False)
             seconds = time.perf_counter() - start
     peaks = rows["peakMemoryKiB"] if hasattr(rows, "columns") else [r["peakMemoryKiB"] for r in rows]
-    return len(files) / seconds, max(peaks)
+    return len(files) / seconds, max(peaks), None
 
 
 def report(title, rates):
     base = rates[0][1]
-    print(f"\n{title}\n\n| workers | meshes/s | speed-up | of linear | largest peak memory (MiB) |")
-    print("|---:|---:|---:|---:|---:|")
-    for workers, rate, peak in rates:
+    print(f"\n{title}\n\n| workers | meshes/s | speed-up | of linear | CPU ms per mesh | largest peak memory (MiB) |")
+    print("|---:|---:|---:|---:|---:|---:|")
+    for workers, rate, peak, cpu in rates:
         speedup = rate / base
-        print(f"| {workers} | {rate:.1f} | {speedup:.2f} | {speedup / workers:.2f} | {peak / 1024:.0f} |")
+        cpu_text = "-" if cpu is None else f"{cpu:.1f}"
+        print(f"| {workers} | {rate:.1f} | {speedup:.2f} | {speedup / workers:.2f} | {cpu_text} | {peak / 1024:.0f} |")
+    print(f"(load average {os.getloadavg()[0]:.1f} at the end)")
 
 
 def main():
