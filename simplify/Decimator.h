@@ -2,6 +2,7 @@
 // 1997), done in place on the mesh with locally maintained rings.
 #pragma once
 
+#include "mesh/MissingPrecondition.h"
 #include "mesh/TriangleMesh.h"
 #include "simplify/EdgeHeap.h"
 #include "simplify/Quadric.h"
