@@ -4,6 +4,7 @@
 #include "app/batch/BatchSession.h"
 #include "app/batch/MeshReport.h"
 #include "app/core/MenuTree.h"
+#include "mesh/FileCoordinates.h"
 #include "mesh/LineGraph.h"
 #include "python/PythonProgress.h"
 #include "smoothing/SolverLog.h"
@@ -154,13 +155,8 @@ public:
     {
         const TriangleMesh& m = mesh();
         if (normalised) return copyOf(&m.vertices.data()->x, m.vertices.size(), 3);
-        TriangleMesh file;
-        file.vertices = m.vertices;
-        file.fileScale = m.fileScale;
-        std::copy(m.boxMax, m.boxMax + 3, file.boxMax);
-        std::copy(m.boxMin, m.boxMin + 3, file.boxMin);
-        file.restoreFileCoordinates();
-        return copyOf(&file.vertices.data()->x, file.vertices.size(), 3);
+        const Vec3fArray file = fileCoordinates(m);
+        return copyOf(&file.data()->x, file.size(), 3);
     }
 
     py::array_t<int> faces() const
@@ -191,7 +187,8 @@ public:
             for (const auto& [u, w] : lineGraphEdges(*graph)) ends.insert(ends.end(), {u, w});
             return copyOf(ends.data(), ends.size() / 2, 2);
         }
-        if (name == "vertices") return vertices(true);
+        if (name == "vertices") return vertices(false);
+        if (name == "workingVertices") return vertices(true);
         if (name == "faces") return faces();
         if (name == "vertexKind") return vertexKind();
         if (name == "vertexNormals") return copyOf(&m.vertexNormals.data()->x, m.vertexNormals.size(), 3);
@@ -343,7 +340,9 @@ PYBIND11_MODULE(polyfold, module)
         .def("undo", &Document::undo, "Restores the geometry before the last editing command (one level).")
         .def("info", &Document::info,
              "The batch tool's info summary as a dict: usedVertices, liveFaces, vertexSlots, faceSlots, interior, "
-             "boundary, nonManifold, boundaryEdges, boxMin, boxMax, fileScale, signedVolume, displayMode, hasUndo.")
+             "boundary, nonManifold, boundaryEdges, boxMin, boxMax, extent, signedVolume (the box of the used "
+             "vertices, its extent and the volume in file units), fileScale, normalisationBoxMin, "
+             "normalisationBoxMax (how working coordinates map to file ones), displayMode, hasUndo.")
         .def("render", &Document::render, py::arg("path"), py::arg("width") = 800, py::arg("height") = 600,
              "Draws the current display mode headlessly into a PNG file. Render from one thread at a time.")
         .def("histogram", &Document::histogram, py::arg("path"),
@@ -369,8 +368,9 @@ PYBIND11_MODULE(polyfold, module)
                                "Per vertex: 0 interior, 1 boundary, 2 non-manifold (int32).")
         .def("attribute", &Document::attribute, py::arg("name"),
              "An attribute by its batch export name (maxCurvature, minDirection, edgeCurvature, ...) as an array "
-             "of its stored type (strokes: rows stroke, family 0 max / 1 min, sample, face, b1, b2); ValueError "
-             "when it is unknown or not computed.")
+             "of its stored type (strokes: rows stroke, family 0 max / 1 min, sample, face, b1, b2), in the units "
+             "polyfold-batch --help lists: vertices in file coordinates, workingVertices in working ones, "
+             "curvatures per working unit; ValueError when it is unknown or not computed.")
         .def_property(
             "on_progress", [](const Document& d) { return d.progress_.callback; },
             [](Document& d, py::object f) { d.progress_.callback = std::move(f); },

@@ -63,7 +63,8 @@ std::string batchHelp()
            "  open PATH                      read a mesh file\n"
            "  save PATH                      write the mesh in its file coordinates (no extension: .ply2)\n"
            "  undo                           restore the geometry before the last editing command\n"
-           "  info                           print a JSON summary of the mesh on one line\n"
+           "  info                           print a JSON summary of the mesh on one line; its box,\n"
+           "                                 extent and signed volume are in file units\n"
            "  export ATTRIBUTE PATH.csv      one row per element: index, then the values;\n"
            "                                 line graphs one u,w row per edge with u < w;\n"
            "                                 strokes one stroke,max|min,sample,face,b1,b2 row per sample\n"
@@ -73,9 +74,12 @@ std::string batchHelp()
            "  pick X Y                       double-click pixel (X, Y) of the last render's size\n"
            "                                 (800x600 before any): picks a face and its region\n"
            "  \"MENU PATH\" [Label=value...]   run a menu command, setting its parameters first\n\n"
-           "Export attributes:";
-    for (const std::string& a : exportableAttributes()) out << ' ' << a;
-    out << "\n\nMenu commands:\n";
+           "Export attributes and their units (working units: the normalised coordinates the\n"
+           "commands run in, file = normalisation box centre + fileScale * working):\n";
+    for (const std::string& a : exportableAttributes()) {
+        out << "  " << a << std::string(a.size() < 17 ? 17 - a.size() : 1, ' ') << attributeUnit(a) << '\n';
+    }
+    out << "\nMenu commands:\n";
     for (const std::string& path : menuCommandPaths()) out << "  \"" << path << "\"\n";
     CPolyfoldDoc doc;
     out << "\nParameter records (Label: kind, default, range):\n";
@@ -86,9 +90,14 @@ std::string batchHelp()
             out << "    " << f.name << ": " << kindName(f.kind) << ", default \"" << f.defaultText << "\"";
             if (f.minimum) out << ", " << *f.minimum << " to " << *f.maximum;
             if (!f.options.empty()) {
+                // A list's empty entries are shown by the dialog but select nothing.
                 out << (f.kind == FieldKind::Choice ? ", buttons: " : ", items: ");
-                for (std::size_t i = 0; i < f.options.size(); ++i)
-                    out << (i ? " | " : "") << '"' << f.options[i] << '"';
+                const char* separator = "";
+                for (const std::string& option : f.options) {
+                    if (option.empty()) continue;
+                    out << separator << '"' << option << '"';
+                    separator = " | ";
+                }
             }
             if (!f.enabled) out << " (disabled)";
             out << '\n';

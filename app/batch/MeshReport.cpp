@@ -1,5 +1,6 @@
 #include "app/batch/MeshReport.h"
 
+#include "mesh/FileCoordinates.h"
 #include "mesh/LineGraph.h"
 #include "smoothing/SignedVolume.h"
 
@@ -28,6 +29,8 @@ std::string triple(const float v[3])
 {
     return "[" + number(v[0]) + "," + number(v[1]) + "," + number(v[2]) + "]";
 }
+
+std::string triple(Vec3f v) { return triple(&v.x); }
 
 template <typename Items, typename Write>
 std::string rows(const Items& items, Write write)
@@ -96,7 +99,8 @@ using Exporter = std::function<std::string(const TriangleMesh&)>;
 const std::map<std::string, std::pair<Exporter, std::function<bool(const TriangleMesh&)>>>& exporters()
 {
     static const std::map<std::string, std::pair<Exporter, std::function<bool(const TriangleMesh&)>>> table = {
-        {"vertices", {[](const TriangleMesh& m) { return vectorRows(m.vertices); }, [](const TriangleMesh&) { return true; }}},
+        {"vertices", {[](const TriangleMesh& m) { return vectorRows(fileCoordinates(m)); }, [](const TriangleMesh&) { return true; }}},
+        {"workingVertices", {[](const TriangleMesh& m) { return vectorRows(m.vertices); }, [](const TriangleMesh&) { return true; }}},
         {"faces", {[](const TriangleMesh& m) { return intTripleRows(m.faces); }, [](const TriangleMesh&) { return true; }}},
         {"vertexKind",
          {[](const TriangleMesh& m) { return rows(m.vertexKind, [](std::string& o, VertexKind k) { appendInt(o, static_cast<int>(k)); }); },
@@ -217,7 +221,8 @@ std::string infoJson(const CPolyfoldDoc& doc)
     if (!doc.mesh) {
         return "{\"usedVertices\":0,\"liveFaces\":0,\"vertexSlots\":0,\"faceSlots\":0,\"interior\":0,"
                "\"boundary\":0,\"nonManifold\":0,\"boundaryEdges\":0,\"boxMin\":null,\"boxMax\":null,"
-               "\"fileScale\":null,\"signedVolume\":0,\"displayMode\":" +
+               "\"extent\":null,\"signedVolume\":0,\"fileScale\":null,\"normalisationBoxMin\":null,"
+               "\"normalisationBoxMax\":null,\"displayMode\":" +
                std::to_string(static_cast<int>(doc.DisplayMode)) + ",\"hasUndo\":" + (doc.undoMesh ? "true" : "false") + "}";
     }
     const TriangleMesh& m = *doc.mesh;
@@ -232,14 +237,61 @@ std::string infoJson(const CPolyfoldDoc& doc)
     out += ",\"boundary\":" + std::to_string(kinds[static_cast<int>(VertexKind::Boundary)]);
     out += ",\"nonManifold\":" + std::to_string(kinds[static_cast<int>(VertexKind::NonManifold)]);
     out += ",\"boundaryEdges\":" + std::to_string(countBoundaryEdges(m));
-    out += ",\"boxMin\":" + triple(m.boxMin);
-    out += ",\"boxMax\":" + triple(m.boxMax);
+    // Box, extent and volume in file units, from the coordinates a save writes.
+    const Vec3fArray file = fileCoordinates(m);
+    const std::optional<Box> box = usedVertexBox(m, file);
+    out += ",\"boxMin\":" + (box ? triple(box->min) : "null");
+    out += ",\"boxMax\":" + (box ? triple(box->max) : "null");
+    out += ",\"extent\":" + (box ? "[" + number(double(box->max.x) - box->min.x) + "," +
+                                        number(double(box->max.y) - box->min.y) + "," +
+                                        number(double(box->max.z) - box->min.z) + "]"
+                                  : "null");
+    out += ",\"signedVolume\":" + number(signedVolume(m, file));
     out += ",\"fileScale\":" + number(m.fileScale);
-    out += ",\"signedVolume\":" + number(signedVolume(m));
+    // The box the working coordinates were normalised from; none before a
+    // vertex was normalised (the initial box has its minimum above its maximum).
+    const bool recorded = m.boxMin[0] <= m.boxMax[0];
+    out += ",\"normalisationBoxMin\":" + (recorded ? triple(m.boxMin) : "null");
+    out += ",\"normalisationBoxMax\":" + (recorded ? triple(m.boxMax) : "null");
     out += ",\"displayMode\":" + std::to_string(static_cast<int>(doc.DisplayMode));
     out += ",\"hasUndo\":" + std::string(doc.undoMesh ? "true" : "false");
     out += "}";
     return out;
+}
+
+const std::string& attributeUnit(const std::string& attribute)
+{
+    static const std::string perWorkingUnit = "1/working unit (divided by fileScale: 1/file unit)";
+    static const std::string unitVector = "unit vectors";
+    static const std::map<std::string, std::string> units = {
+        {"vertices", "file units"},
+        {"workingVertices", "working units (file = normalisation box centre + fileScale * working)"},
+        {"faces", "vertex indices"},
+        {"vertexKind", "0 interior, 1 boundary, 2 non-manifold"},
+        {"vertexNormals", unitVector},
+        {"faceNormals", unitVector},
+        {"faceNeighbours", "face indices, -1 for none"},
+        {"maxCurvature", perWorkingUnit},
+        {"minCurvature", perWorkingUnit},
+        {"maxDirection", unitVector},
+        {"minDirection", unitVector},
+        {"ridgeDirection", unitVector},
+        {"ravineDirection", unitVector},
+        {"ridgeMark", "0 or 1"},
+        {"ravineMark", "0 or 1"},
+        {"edgeCurvature", perWorkingUnit},
+        {"regionLabels", "region numbers"},
+        {"strokeMask", "0 or 1"},
+        {"strokes", "indices, face index and barycentric weights"},
+        {"ridgeLines", "vertex index pairs"},
+        {"ravineLines", "vertex index pairs"},
+        {"creaseLines", "vertex index pairs"},
+        {"vertexErrors", "file units"},
+        {"faceErrors", "length of a difference of unit normals (no unit)"},
+    };
+    static const std::string none;
+    const auto it = units.find(attribute);
+    return it == units.end() ? none : it->second;
 }
 
 const std::vector<std::string>& exportableAttributes()

@@ -17,6 +17,9 @@ int countBoundaryEdges(const TriangleMesh& mesh);
 // The attribute names `export` accepts.
 const std::vector<std::string>& exportableAttributes();
 
+// The unit or meaning of an exportable attribute's values ("" for another name).
+const std::string& attributeUnit(const std::string& attribute);
+
 // CSV rows "index,values..." of one attribute of the document's mesh, or of
 // the errors measured for it (17 significant digits for doubles); a line
 // graph (ridgeLines, ravineLines, the decimator's creaseLines) gives one

@@ -156,6 +156,8 @@ private:
     void installRebuiltMesh(std::unique_ptr<TriangleMesh> replacement);
     void makeUndoCopy();
     void restoreAfterFailure();
+    // Throws when the mesh holds a coordinate a save could not write.
+    void refuseUnwritableResult(int id) const;
     void curvatureOnDemand();
     void showCurvature(polyfold::DisplayMode mode);
     void setViewLighting(LightingMode mode);
