@@ -1,6 +1,6 @@
 // The menus of the main window (no document open) and of a document window,
 // with their texts exactly as shown (mnemonics and accelerator texts
-// included) and the command id of each entry.
+// included) and the command id of each entry, built from the command rows.
 #pragma once
 
 #include <optional>
@@ -74,6 +74,8 @@ inline constexpr int ShowVertexError = 32815;
 inline constexpr int ShowFaceError = 32813;
 // The desktop's own view command (no document operation).
 inline constexpr int ViewFit = 32900;
+inline constexpr int CurvatureShapeIndex = 32901;
+inline constexpr int CurvatureCurvedness = 32902;
 } // namespace CommandId
 
 // Resource 128: the main window's menu with no document open.

@@ -85,9 +85,10 @@ TEST(Records, TitlesResourcesAndButtons)
     CPolyfoldDoc doc;
     std::vector<std::string> titles;
     for (const BoundRecord& r : doc.records()) titles.push_back(r.table->title);
-    EXPECT_EQ(titles, (std::vector<std::string>{"Smoothing", "Ridge Dialog", "Visualization", "Noise",
-                                                "Adaptive Smoothing", "Progress of Computation", "Angle",
-                                                "Tensor Smooth", "Decimation", "View Angle", "ﾀﾞｲｱﾛｸﾞ", "ﾀﾞｲｱﾛｸﾞ"}));
+    // The commands' records in menu order, then the progress window's.
+    EXPECT_EQ(titles, (std::vector<std::string>{"Smoothing", "Adaptive Smoothing", "Tensor Smooth", "Noise",
+                                                "Ridge Dialog", "Angle", "ﾀﾞｲｱﾛｸﾞ", "Decimation", "ﾀﾞｲｱﾛｸﾞ",
+                                                "Visualization", "View Angle", "Progress of Computation"}));
     EXPECT_EQ(tableOf<DecimationDialog>().cancelText, "ｷｬﾝｾﾙ");
     EXPECT_EQ(tableOf<SmoothingDialog>().cancelText, "CANCEL");
     EXPECT_EQ(tableOf<SeedDialog>().resource, 146);
