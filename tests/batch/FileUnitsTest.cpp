@@ -57,6 +57,8 @@ TEST(FileUnits, InfoAfterAnEditGivesTheBoxOfTheSavedFile)
     ASSERT_EQ(info.size(), 3u);
     EXPECT_EQ(info[0], info[1]) << "a save changed what info reports";
     const std::vector<double> low = infoNumbers(info[0], "boxMin"), high = infoNumbers(info[0], "boxMax");
+    ASSERT_EQ(low.size(), 3u);
+    ASSERT_EQ(high.size(), 3u);
     EXPECT_EQ(low, boxOfFile(dir.file("out.ply2"), false));
     EXPECT_EQ(high, boxOfFile(dir.file("out.ply2"), true));
     EXPECT_LT(high[0] - low[0], 3.9) << "the box shrank with the mesh";
@@ -65,10 +67,11 @@ TEST(FileUnits, InfoAfterAnEditGivesTheBoxOfTheSavedFile)
     for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(extent[k], high[k] - low[k]);
     EXPECT_EQ(infoNumbers(info[2], "boxMin"), low);
     EXPECT_EQ(infoNumbers(info[2], "boxMax"), high);
-    EXPECT_NEAR(infoNumbers(info[2], "signedVolume")[0], infoNumbers(info[0], "signedVolume")[0], 1e-5);
+    EXPECT_NEAR(infoNumbers(info[2], "signedVolume").at(0), infoNumbers(info[0], "signedVolume").at(0), 1e-5);
     // The box the working coordinates were normalised from: the file's.
+    ASSERT_EQ(infoNumbers(info[0], "normalisationBoxMin").size(), 3u);
     EXPECT_NEAR(infoNumbers(info[0], "normalisationBoxMin")[0], 98.0, 1e-4);
-    EXPECT_NEAR(infoNumbers(info[0], "normalisationBoxMax")[0], 102.0, 1e-4);
+    EXPECT_NEAR(infoNumbers(info[0], "normalisationBoxMax").at(0), 102.0, 1e-4);
 }
 
 TEST(FileUnits, AnEmptyMeshHasNoBox)
@@ -126,6 +129,8 @@ TEST(FileUnits, ExportedVerticesAreInFileCoordinates)
     const double scale = infoNumbers(r.out, "fileScale").at(0);
     const std::vector<double> low = infoNumbers(r.out, "normalisationBoxMin");
     const std::vector<double> high = infoNumbers(r.out, "normalisationBoxMax");
+    ASSERT_EQ(low.size(), 3u);
+    ASSERT_EQ(high.size(), 3u);
     const std::vector<std::string> file = linesOf(readText(dir.file("v.csv")));
     const std::vector<std::string> working = linesOf(readText(dir.file("w.csv")));
     ASSERT_EQ(file.size(), 4u);

@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 
 using namespace polyfold;
@@ -75,12 +77,21 @@ std::vector<std::vector<std::string>> tableRows(const std::string& text, const s
     return rows;
 }
 
-// The names in backticks of a cell: "`boxMin`, `boxMax`" gives both.
-std::vector<std::string> namesIn(const std::string& cell)
+
+// Every name in backticks, in order.
+std::vector<std::string> namesOf(const std::string& text)
 {
     std::vector<std::string> names;
-    const std::regex name("`([A-Za-z]+)`");
-    for (std::sregex_iterator it(cell.begin(), cell.end(), name), end; it != end; ++it) names.push_back((*it)[1]);
+    const std::regex name("`([A-Za-z/]+)`");
+    for (std::sregex_iterator it(text.begin(), text.end(), name), end; it != end; ++it) names.push_back((*it)[1]);
+    return names;
+}
+
+// The names in backticks of a table cell ("`boxMin`, `boxMax`" gives both),
+// or the cell's text when it has none.
+std::vector<std::string> namesIn(const std::string& cell)
+{
+    std::vector<std::string> names = namesOf(cell);
     if (names.empty()) names.push_back(trimmed(cell, " `"));
     return names;
 }
@@ -160,7 +171,9 @@ TEST(ReadmeClaims, InfoAfterAnEditIsWhatTheExampleShows)
     const auto low = infoNumbers(info[0], "boxMin"), high = infoNumbers(info[0], "boxMax");
     const auto openedLow = infoNumbers(info[0], "normalisationBoxMin");
     const auto openedHigh = infoNumbers(info[0], "normalisationBoxMax");
-    EXPECT_LT(high[0] - low[0], openedHigh[0] - openedLow[0]);
+    ASSERT_EQ(low.size(), 3u);
+    ASSERT_EQ(openedLow.size(), 3u);
+    EXPECT_LT(high.at(0) - low.at(0), openedHigh.at(0) - openedLow.at(0));
 }
 
 // The keys the README lists for `info`, in its order, are the keys printed.
@@ -221,6 +234,60 @@ TEST(ReadmeClaims, LayoutNamesTheFoldersThatExist)
         const std::string folder = rel.parent_path().string();
         EXPECT_NE(std::find(named.begin(), named.end(), folder), named.end()) << folder << " is not in the layout";
     }
+}
+
+// The folders a folder's CMakeLists links (polyfold_* targets, its own left
+// out), named as the layout names them.
+std::set<std::string> linkedFolders(const std::filesystem::path& cmakeLists)
+{
+    const std::map<std::string, std::string> folderOf = {
+        {"polyfold_app", "app/core"},       {"polyfold_paint", "app/paint"},     {"polyfold_gui", "app/gui"},
+        {"polyfold_session", "app/session"}, {"polyfold_batch", "app/batch"},    {"polyfold_python", "python"},
+        {"polyfold_render_headless", "render/headless"}};
+    const std::string text = readText(cmakeLists.string());
+    std::set<std::string> own, linked;
+    const std::regex defined(R"((?:polyfold_library|add_library|pybind11_add_module)\(\s*(polyfold_[a-z_]+))");
+    for (std::sregex_iterator it(text.begin(), text.end(), defined), end; it != end; ++it) own.insert((*it)[1]);
+    const std::regex target(R"(\bpolyfold_[a-z_]+\b)");
+    for (std::sregex_iterator it(text.begin(), text.end(), target), end; it != end; ++it) {
+        const std::string name = it->str();
+        if (own.count(name) || name == "polyfold_library" || name == "polyfold_test") continue;
+        const auto mapped = folderOf.find(name);
+        linked.insert(mapped != folderOf.end() ? mapped->second : name.substr(std::string("polyfold_").size()));
+    }
+    linked.erase("mesh");  // every folder uses it
+    return linked;
+}
+
+// Each "`A` uses `B`, `C`..." of the dependency paragraph is what A's
+// CMakeLists links (beyond `mesh`); "use nothing else" means only `mesh`.
+TEST(ReadmeClaims, LayoutStatesTheCMakeLinks)
+{
+    const std::string layout = section(readme(), "## Layout");
+    const std::size_t start = layout.find("Dependencies point one way");
+    ASSERT_NE(start, std::string::npos);
+    std::string paragraph = layout.substr(start, layout.find("\n\n", start) - start);
+    std::replace(paragraph.begin(), paragraph.end(), '\n', ' ');
+    const std::regex clause(R"((.*?)\buses?\b(.*))");
+    int checked = 0;
+    std::istringstream clauses(paragraph);
+    for (std::string text; std::getline(clauses, text, ';');) {
+        std::smatch m;
+        if (!std::regex_match(text, m, clause)) continue;
+        std::vector<std::string> subjects = namesOf(m[1]);
+        if (subjects.empty()) continue;
+        std::set<std::string> stated;
+        for (const std::string& name : namesOf(m[2]))
+            if (std::filesystem::is_directory(kSource / name) && name != "mesh") stated.insert(name);
+        const bool nothingElse = m[2].str().find("nothing else") != std::string::npos;
+        if (stated.empty() && !nothingElse) continue;  // "all of these"
+        for (const std::string& folder : subjects) {
+            if (!std::filesystem::exists(kSource / folder / "CMakeLists.txt")) continue;
+            EXPECT_EQ(stated, linkedFolders(kSource / folder / "CMakeLists.txt")) << folder << ":" << text;
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 10) << "the dependency paragraph was not read";
 }
 
 } // namespace
