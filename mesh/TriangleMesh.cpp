@@ -11,6 +11,16 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 } // namespace
 
+TriangleMesh TriangleMesh::fromSlots(Vec3fArray vertices, FaceArray faces)
+{
+    TriangleMesh mesh;
+    mesh.vertexCount = static_cast<int>(vertices.size());
+    mesh.vertices = std::move(vertices);
+    mesh.faceCount = static_cast<int>(faces.size());
+    mesh.faces = std::move(faces);
+    return mesh;
+}
+
 std::span<Vec3f> TriangleMesh::setVertexCount(int n)
 {
     geometryChanged();

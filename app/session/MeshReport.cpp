@@ -1,6 +1,7 @@
 #include "app/session/MeshReport.h"
 
 #include "mesh/FileCoordinates.h"
+#include "mesh/MeshTopology.h"
 #include "smoothing/SignedVolume.h"
 
 #include <algorithm>
@@ -39,6 +40,8 @@ GeometryCounts countGeometry(const TriangleMesh& m)
     c.boundary = kinds[static_cast<int>(VertexKind::Boundary)];
     c.nonManifold = kinds[static_cast<int>(VertexKind::NonManifold)];
     c.boundaryEdges = countBoundaryEdges(m);
+    c.components = countComponents(m);
+    c.boundaryLoops = countBoundaryLoops(m);
     const Vec3fArray file = fileCoordinates(m);
     c.signedVolume = signedVolume(m, file);
     if (const std::optional<Box> box = usedVertexBox(m, file)) {
@@ -154,6 +157,8 @@ std::string infoJson(const MeshInfo& info)
     out += ",\"boundary\":" + std::to_string(c.boundary);
     out += ",\"nonManifold\":" + std::to_string(c.nonManifold);
     out += ",\"boundaryEdges\":" + std::to_string(c.boundaryEdges);
+    out += ",\"components\":" + std::to_string(c.components);
+    out += ",\"boundaryLoops\":" + std::to_string(c.boundaryLoops);
     out += ",\"boxMin\":" + triple(c.boxMin);
     out += ",\"boxMax\":" + triple(c.boxMax);
     out += ",\"extent\":" + triple(c.extent);

@@ -22,6 +22,8 @@ struct GeometryCounts {
     int boundary = 0;
     int nonManifold = 0;
     int boundaryEdges = 0;
+    int components = 0;
+    int boundaryLoops = 0;
     double signedVolume = 0.0;
     std::optional<std::array<float, 3>> boxMin;
     std::optional<std::array<float, 3>> boxMax;
