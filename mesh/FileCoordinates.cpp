@@ -1,7 +1,5 @@
 #include "mesh/FileCoordinates.h"
 
-#include "mesh/Parallel.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -35,12 +33,13 @@ const Vec3f* unmovedFilePosition(const TriangleMesh& mesh, const Normalisation& 
 Vec3fArray fileCoordinates(const TriangleMesh& mesh)
 {
     const Normalisation map = Normalisation::fromBox(mesh.boxMin, mesh.boxMax);
+    // One pass bound by memory: a thread team would cost more than it saves.
     Vec3fArray out;
     out.resize(mesh.vertices.size());
-    parallelFor(out.size(), [&](std::size_t v) {
+    for (std::size_t v = 0; v < out.size(); ++v) {
         const Vec3f* file = unmovedFilePosition(mesh, map, static_cast<int>(v));
         out[v] = file ? *file : mesh.toFileCoordinates(mesh.vertices[v]);
-    });
+    }
     return out;
 }
 

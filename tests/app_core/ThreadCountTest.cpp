@@ -6,7 +6,6 @@
 #include "features/CurvatureExtrema.h"
 #include "features/StrokeMask.h"
 #include "mesh/FaceAndVertexNormals.h"
-#include "mesh/FileCoordinates.h"
 #include "mesh/Parallel.h"
 #include "render/ColorRamp.h"
 #include "simplify/Decimator.h"
@@ -29,8 +28,8 @@ using namespace polyfold::testing;
 
 namespace {
 
-template <typename T, typename Allocator>
-std::string bytesOf(const std::vector<T, Allocator>& values)
+template <typename T>
+std::string bytesOf(const std::vector<T>& values)
 {
     std::string out;
     appendBytes(out, values);
@@ -101,12 +100,6 @@ const std::vector<Operation>& operations()
         {"vertex normals", [](TriangleMesh& m) { m.computeVertexNormals(); return meshBytes(m); }},
         {"face and vertex normals", [](TriangleMesh& m) { computeFaceAndVertexNormals(m); return meshBytes(m); }},
         {"face centroids", [](TriangleMesh& m) { m.computeFaceCentroids(); return bytesOf(m.faceCentroids); }},
-        {"file coordinates",
-         [](TriangleMesh& m) {
-             m.normalize();
-             for (int v = 0; v < m.vertexCount; v += 3) m.vertices[v].z += 0.5f;  // moved ones are converted
-             return bytesOf(fileCoordinates(m));
-         }},
         {"curvature", [](TriangleMesh& m) { computeCurvature(m); return meshBytes(m); }},
         {"ridge directions",
          [](TriangleMesh& m) {
