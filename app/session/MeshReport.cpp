@@ -1,5 +1,6 @@
 #include "app/session/MeshReport.h"
 
+#include "mesh/FileCoordinates.h"
 #include "mesh/MeshTopology.h"
 #include "smoothing/SignedVolume.h"
 
@@ -25,7 +26,14 @@ GeometryCounts countGeometry(const TriangleMesh& m)
     c.boundaryEdges = countBoundaryEdges(m);
     c.components = countComponents(m);
     c.boundaryLoops = countBoundaryLoops(m);
-    c.signedVolume = signedVolume(m);
+    const Vec3fArray file = fileCoordinates(m);
+    c.signedVolume = signedVolume(m, file);
+    if (const std::optional<Box> box = usedVertexBox(m, file)) {
+        c.boxMin = std::array<float, 3>{box->min.x, box->min.y, box->min.z};
+        c.boxMax = std::array<float, 3>{box->max.x, box->max.y, box->max.z};
+        c.extent = std::array<double, 3>{double(box->max.x) - box->min.x, double(box->max.y) - box->min.y,
+                                         double(box->max.z) - box->min.z};
+    }
     return c;
 }
 
@@ -132,9 +140,13 @@ MeshInfo meshInfo(const CPolyfoldDoc& doc, InfoCache& cache)
     info.counts = cache.counts;
     info.vertexSlots = m.vertexCount;
     info.faceSlots = m.faceCount;
-    info.boxMin = std::array<float, 3>{m.boxMin[0], m.boxMin[1], m.boxMin[2]};
-    info.boxMax = std::array<float, 3>{m.boxMax[0], m.boxMax[1], m.boxMax[2]};
     info.fileScale = m.fileScale;
+    // None before a vertex was normalised: the initial box has its minimum
+    // above its maximum.
+    if (m.boxMin[0] <= m.boxMax[0]) {
+        info.normalisationBoxMin = std::array<float, 3>{m.boxMin[0], m.boxMin[1], m.boxMin[2]};
+        info.normalisationBoxMax = std::array<float, 3>{m.boxMax[0], m.boxMax[1], m.boxMax[2]};
+    }
     return info;
 }
 
@@ -142,10 +154,10 @@ std::vector<InfoField> infoFields(const MeshInfo& info)
 {
     const GeometryCounts& c = info.counts;
     const auto one = [](const char* name, std::string value) { return InfoField{name, 1, {std::move(value)}}; };
-    const auto three = [](const char* name, const std::optional<std::array<float, 3>>& v) {
+    const auto three = [](const char* name, const auto& v) {
         InfoField field{name, 3, {}};
         if (v)
-            for (float x : *v) field.values.push_back(jsonNumber(x));
+            for (auto x : *v) field.values.push_back(jsonNumber(x));
         return field;
     };
     return {one("usedVertices", std::to_string(c.usedVertices)),
@@ -158,10 +170,13 @@ std::vector<InfoField> infoFields(const MeshInfo& info)
             one("boundaryEdges", std::to_string(c.boundaryEdges)),
             one("components", std::to_string(c.components)),
             one("boundaryLoops", std::to_string(c.boundaryLoops)),
-            three("boxMin", info.boxMin),
-            three("boxMax", info.boxMax),
-            info.fileScale ? one("fileScale", jsonNumber(*info.fileScale)) : InfoField{"fileScale", 1, {}},
+            three("boxMin", c.boxMin),
+            three("boxMax", c.boxMax),
+            three("extent", c.extent),
             one("signedVolume", jsonNumber(c.signedVolume)),
+            info.fileScale ? one("fileScale", jsonNumber(*info.fileScale)) : InfoField{"fileScale", 1, {}},
+            three("normalisationBoxMin", info.normalisationBoxMin),
+            three("normalisationBoxMax", info.normalisationBoxMax),
             one("displayMode", std::to_string(info.displayMode)),
             one("hasUndo", info.hasUndo ? "true" : "false")};
 }

@@ -132,7 +132,7 @@ TEST(EachRun, TableHoldsOneRowPerMeshInListOrderWithFailuresAndValues)
     const auto table = parseCsv(readText(c.table("t")));
     ASSERT_EQ(table.size(), c.files.size() + 1);
     const auto& header = table[0];
-    ASSERT_EQ(header.size(), 5u + 20u + 4u);
+    ASSERT_EQ(header, resultColumns({"meanMax", "lowestMin", "faces", "vertexRows"}));
     EXPECT_EQ(header[0], "input");
     EXPECT_EQ(header.back(), "vertexRows");
     struct Expected {
