@@ -14,6 +14,7 @@
 #include <cstring>
 #include <optional>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/socket.h>
@@ -162,9 +163,27 @@ std::optional<WriteFailure> writeToSocket(const std::filesystem::path& target, s
     return std::nullopt;
 }
 
+// Creates a new file under its own name (when no temporary name can serve)
+// and writes it; a failed write removes it again.
+std::optional<WriteFailure> writeNewInPlace(const std::filesystem::path& target, std::string_view bytes)
+{
+    FileDescriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
+    if (out.get() < 0) return WriteFailure{"cannot create it", errno};
+    int error = writeAll(out.get(), bytes);
+    std::string what = "write failed";
+    if (!error && ::fsync(out.get()) != 0) {
+        error = errno;
+        what = "cannot flush to disk";
+    }
+    if (!error && (error = out.close()) != 0) what = "cannot close";
+    if (!error) return std::nullopt;
+    ::unlink(target.c_str());
+    return WriteFailure{what, error};
+}
+
 // Rewrites an existing regular file through its own inode (the folder allows
-// no replacement). Room for the new contents is reserved first, so a full
-// disk is found before the old contents are touched.
+// no replacement, or no temporary name fits). Room for the new contents is
+// reserved first, so a full disk is found before the old contents are touched.
 std::optional<WriteFailure> rewriteInPlace(const std::filesystem::path& target, const struct stat& old,
                                            std::string_view bytes)
 {
@@ -265,27 +284,89 @@ private:
 
 bool folderRefuses(int error) { return error == EACCES || error == EPERM; }
 
+// Temporary files are named "NAME.~PID-COUNT-STAMP.tmp" beside the target
+// NAME, PID being the writer's process.
+constexpr std::string_view kTemporaryMark = ".~";
+constexpr std::string_view kTemporaryEnd = ".tmp";
+
+std::filesystem::path temporaryNameFor(const std::filesystem::path& target, unsigned count,
+                                       unsigned long long stamp)
+{
+    std::filesystem::path temporary = target;
+    temporary += std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" + std::to_string(count) + "-" +
+                 std::to_string(stamp) + std::string(kTemporaryEnd);
+    return temporary;
+}
+
+// The writer's process of a temporary file name of `target`'s, if it is one.
+std::optional<pid_t> writerOfTemporary(std::string_view name, std::string_view targetName)
+{
+    if (!name.starts_with(targetName)) return std::nullopt;
+    name.remove_prefix(targetName.size());
+    if (!name.starts_with(kTemporaryMark) || !name.ends_with(kTemporaryEnd)) return std::nullopt;
+    name = name.substr(kTemporaryMark.size(), name.size() - kTemporaryMark.size() - kTemporaryEnd.size());
+    pid_t pid = 0;
+    const char* p = name.data();
+    const char* end = name.data() + name.size();
+    for (int part = 0; part < 3; ++part) {
+        unsigned long long value = 0;
+        const auto [next, ec] = std::from_chars(p, end, value);
+        if (ec != std::errc{} || next == p) return std::nullopt;
+        if (part == 0) {
+            if (value == 0 || value > static_cast<unsigned long long>(INT_MAX)) return std::nullopt;
+            pid = static_cast<pid_t>(value);
+        }
+        p = next;
+        if (part < 2) {
+            if (p == end || *p != '-') return std::nullopt;
+            ++p;
+        }
+    }
+    if (p != end) return std::nullopt;
+    return pid;
+}
+
+// Removes the temporary files of `target` whose writer no longer runs (one
+// killed before it could remove them). Only regular files are removed; a
+// writer that runs, or that the system does not say is gone, keeps its file.
+void removeStaleTemporaries(const std::filesystem::path& target)
+{
+    const std::string targetName = target.filename().string();
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing) return;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::optional<pid_t> writer = writerOfTemporary(entry->d_name, targetName);
+        if (!writer || ::kill(*writer, 0) == 0 || errno != ESRCH) continue;
+        struct stat st{};
+        if (::fstatat(::dirfd(listing), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            ::unlinkat(::dirfd(listing), entry->d_name, 0);
+    }
+    ::closedir(listing);
+}
+
 // The regular-file path: a temporary file beside the target, renamed over it.
-// `old` is set when the target exists. Falls back to rewriting in place when
-// the folder refuses the temporary file or the rename.
+// `old` is set when the target exists. Falls back to writing in place when
+// the folder refuses the temporary file or the rename, or when the temporary
+// name is too long although the target's is not.
 std::optional<WriteFailure> replaceRegularFile(const std::filesystem::path& target, const struct stat* old,
                                                std::string_view bytes)
 {
     static std::atomic<unsigned> counter{0};
     const auto stamp = static_cast<unsigned long long>(
         std::chrono::steady_clock::now().time_since_epoch().count());
+    removeStaleTemporaries(target);
     std::filesystem::path temporary;
     int fd = -1;
     ExitSignalsHeld held;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temporary = target;
-        temporary += ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-                     std::to_string(stamp % 1000000007ull) + ".tmp";
+        temporary = temporaryNameFor(target, counter++, stamp % 1000000007ull);
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) {
         const int error = errno;
+        if (error == ENAMETOOLONG) return old ? rewriteInPlace(target, *old, bytes) : writeNewInPlace(target, bytes);
         if (old && folderRefuses(error)) return rewriteInPlace(target, *old, bytes);
         if (folderRefuses(error))
             return WriteFailure{"the folder '" + target.parent_path().string() + "' is not writable", 0};
@@ -321,8 +402,17 @@ std::optional<WriteFailure> replaceRegularFile(const std::filesystem::path& targ
 
 } // namespace
 
+bool isWrittenInPlace(const std::filesystem::path& target)
+{
+    if (target.native().find('\0') != std::string::npos) return false;
+    if (ownDescriptorOf(target)) return true;
+    struct stat st{};
+    return ::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
 void writeFileSafely(const std::filesystem::path& requested, std::string_view bytes, const FileWriteOptions& options)
 {
+    requireNoNul(requested, "write " + std::string(options.kind));
     const std::string name = requested.string();
     auto fail = [&](const WriteFailure& failure) {
         throw MeshFileError(requested, "cannot write " + std::string(options.kind) + " '" + name + "': " +

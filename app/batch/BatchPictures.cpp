@@ -4,6 +4,7 @@
 #include "app/batch/BatchSession.h"
 #include "app/paint/GraphPainting.h"
 #include "app/paint/ViewImage.h"
+#include "io/FileAccess.h"
 #include "render/ViewSetup.h"
 #include "render/headless/HeadlessContext.h"
 
@@ -61,7 +62,8 @@ std::pair<int, int> parseSize(const std::string& text)
 void BatchSession::render(const std::vector<std::string>& words)
 {
     if (words.size() != 2 && words.size() != 3) throw BatchError("usage: render PATH.png [WxH]");
-    if (!endsWith(words[1], ".png")) throw BatchError("render writes PNG files: \"" + words[1] + "\"");
+    if (!endsWith(words[1], ".png") && !io::isWrittenInPlace(words[1]))
+        throw BatchError("render writes PNG files: \"" + words[1] + "\"");
     const auto [width, height] = words.size() == 3 ? parseSize(words[2]) : std::pair{800, 600};
     view.width = width;
     view.height = height;
@@ -79,7 +81,7 @@ void BatchSession::render(const std::vector<std::string>& words)
         endSceneFrame();
         QImage image = imageFromPixels(context.readPixels(), width, height);
         drawCountsOverlay(image, view.shownVertexCount, view.shownFaceCount);
-        savePng(image, QString::fromStdString(words[1]));
+        savePng(image, words[1]);
     } catch (const std::exception& e) {
         throw BatchError(e.what());
     }
@@ -93,11 +95,10 @@ void BatchSession::histogramCommand(const std::vector<std::string>& words)
     graph.rebin(GraphModel::initialWidth);
     try {
         if (endsWith(words[1], ".csv")) {
-            writeGraphCsv(graph, QString::fromStdString(words[1]));
-        } else if (endsWith(words[1], ".png")) {
+            writeGraphCsv(graph, words[1]);
+        } else if (endsWith(words[1], ".png") || io::isWrittenInPlace(words[1])) {
             ensureGuiApplication();
-            savePng(renderGraphImage(graph, QSize(GraphModel::initialWidth, GraphModel::initialHeight)),
-                    QString::fromStdString(words[1]));
+            savePng(renderGraphImage(graph, QSize(GraphModel::initialWidth, GraphModel::initialHeight)), words[1]);
         } else {
             throw BatchError("histogram writes .png or .csv files: \"" + words[1] + "\"");
         }

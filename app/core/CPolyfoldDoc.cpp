@@ -183,7 +183,7 @@ std::string CPolyfoldDoc::saveFile(const std::string& path)
     const Vec3fArray before = mesh->vertices;
     mesh->restoreFileCoordinates();
     try {
-        fileIO.setFile(target);
+        fileIO.setFile(target, MeshFileIO::saveExtensionOf(target));
         fileIO.write(*mesh);
     } catch (...) {
         mesh->vertices = before;

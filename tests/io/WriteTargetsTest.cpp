@@ -2,7 +2,9 @@
 // back are refused; pipes, devices, sockets and the process's own descriptors
 // are written in place and never replaced; a folder that refuses new files
 // leaves its files writable in place; owners are kept; an interrupted save
-// leaves no temporary file.
+// leaves no temporary file, and one a killed writer left goes with the next
+// write; names with a NUL are refused, names too long for a temporary file
+// beside them are written in place.
 #include "io/FileAccess.h"
 #include "tests/io/IoTestHelpers.h"
 #include "tests/support/MeshGenerators.h"
@@ -358,6 +360,114 @@ TEST(Interrupted, SaveRemovesItsTemporaryFile)
         EXPECT_EQ(dir.entries(), (std::vector<std::string>{"big.ply2"}));
         EXPECT_EQ(readFileText(p), kOld);
     }
+}
+
+// A file name of 254 characters is valid, but the temporary name beside it
+// is not: the file is written in place, whether it exists or not.
+TEST(LongNames, NameWithoutRoomForATemporaryNameIsWrittenInPlace)
+{
+    const std::string name = std::string(249, 'n') + ".ply2";
+    for (const bool exists : {true, false}) {
+        SCOPED_TRACE(exists ? "existing file" : "new file");
+        TempDir dir;
+        const auto p = dir / name;
+        if (exists) dir.write(name, kOld);
+        EXPECT_EQ(errorOf([&] { writeMesh(makeTetrahedron(), p); }), "(no error)");
+        EXPECT_EQ(readFileText(p), ply2Text(makeTetrahedron()));
+        EXPECT_EQ(dir.entries(), (std::vector<std::string>{name}));
+    }
+}
+
+// A name with a NUL would reach the system cut at the NUL ("a" here, a file
+// that exists): every reading and writing entry point refuses it, naming it,
+// and touches nothing.
+TEST(NulNames, AreRefusedByEveryReaderAndWriter)
+{
+    TempDir dir;
+    const std::string cut = (dir / "a").string();
+    const std::filesystem::path withNul = cut + std::string("\0b.ply2", 7);
+    const std::vector<std::pair<const char*, std::function<void()>>> entries = {
+        {"writeFileSafely", [&] { io::writeFileSafely(withNul, "rows\n", {.kind = "CSV file"}); }},
+        {"MeshFileIO::write", [&] { writeMesh(makeTetrahedron(), withNul); }},
+        {"resolveSavePath", [&] { MeshFileIO::resolveSavePath(withNul); }},
+        {"MeshFileIO::read", [&] { readMesh(withNul); }},
+        {"parseMeshFile", [&] { parseMeshFile(withNul, "ply2"); }},
+        {"readWholeFile", [&] { io::readWholeFile(withNul); }},
+    };
+    for (const auto& [what, call] : entries) {
+        SCOPED_TRACE(what);
+        dir.write("a", kOld);
+        const std::string message = errorOf(call);
+        EXPECT_NE(message.find("'" + cut + "\\0b.ply2': the name holds a NUL character"), std::string::npos)
+            << message;
+        EXPECT_EQ(readFileText(cut), kOld);
+        EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a"}));
+        std::filesystem::remove(cut);
+        EXPECT_NE(errorOf(call), "(no error)");
+        EXPECT_TRUE(dir.entries().empty());
+    }
+}
+
+// A name without extension gets ".ply2" when it is a new or a regular file;
+// what is written in place keeps its name (and is written as ply2); a
+// directory is refused.
+TEST(SaveTargets, ExtensionIsAddedOnlyToFiles)
+{
+    TempDir dir;
+    dir.write("plain", kOld);
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/null", dir / "null-link");
+    std::filesystem::create_symlink(dir / "missing", dir / "dangling");
+    std::filesystem::create_directory(dir / "folder");
+    struct Case {
+        std::filesystem::path chosen;
+        std::filesystem::path resolved;
+    };
+    for (const Case& c : {Case{dir / "new", dir / "new.ply2"}, Case{dir / "plain", dir / "plain.ply2"},
+                          Case{dir / "dangling", dir / "dangling.ply2"}, Case{dir / "pipe", dir / "pipe"},
+                          Case{dir / "null-link", dir / "null-link"}, Case{"/dev/null", "/dev/null"},
+                          Case{"/dev/stdout", "/dev/stdout"}, Case{dir / "x.off", dir / "x.off"}}) {
+        SCOPED_TRACE(c.chosen);
+        const std::filesystem::path resolved = MeshFileIO::resolveSavePath(c.chosen);
+        EXPECT_EQ(resolved, c.resolved);
+        EXPECT_EQ(MeshFileIO::saveExtensionOf(resolved), resolved == dir / "x.off" ? "off" : "ply2");
+    }
+    const std::string message = errorOf([&] { MeshFileIO::resolveSavePath(dir / "folder"); });
+    EXPECT_EQ(message, "cannot write mesh file '" + (dir / "folder").string() + "': it is a directory");
+}
+
+// Temporary files of the same target whose writer no longer runs are removed
+// by the next write; those of a running writer, of another target, names of
+// another pattern, and what is not a regular file stay.
+TEST(StaleTemporaries, DeadWritersFilesGoWithTheNextWrite)
+{
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const std::string dead = std::to_string(child);
+    const std::string running = std::to_string(::getpid());
+    struct Entry {
+        std::string name;
+        bool stays;
+    };
+    const std::vector<Entry> entries = {{"m.ply2.~" + dead + "-0-7.tmp", false},
+                                        {"m.ply2.~" + dead + "-12-1000000006.tmp", false},
+                                        {"m.ply2.~" + running + "-3-41.tmp", true},
+                                        {"other.ply2.~" + dead + "-0-7.tmp", true},
+                                        {"m.ply2.~" + dead + "-x-7.tmp", true},
+                                        {"m.ply2.~" + dead + "-0-7.tmp.bak", true}};
+    TempDir dir;
+    std::vector<std::string> expected = {"m.ply2", "m.ply2.~" + dead + "-1-8.tmp"};
+    std::filesystem::create_symlink(dir / "m.ply2", dir / expected.back());
+    for (const Entry& e : entries) {
+        dir.write(e.name, "partial");
+        if (e.stays) expected.push_back(e.name);
+    }
+    std::sort(expected.begin(), expected.end());
+
+    writeMesh(makeTetrahedron(), dir / "m.ply2");
+    EXPECT_EQ(dir.entries(), expected);
+    EXPECT_EQ(readFileText(dir / "m.ply2"), ply2Text(makeTetrahedron()));
 }
 
 } // namespace
