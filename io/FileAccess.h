@@ -99,9 +99,11 @@ bool isWrittenInPlace(const std::filesystem::path& target);
 //   allows it, its owner and group; a hard link to the old file keeps the old
 //   contents. When the folder allows no temporary file or no replacement but
 //   the file itself is writable, the file is rewritten in place instead.
-//   SIGINT, SIGTERM or SIGHUP during the write remove the temporary file;
-//   temporary files of this target left by a writer that no longer runs
-//   (killed with SIGKILL) are removed before the new one is made. When only
+//   SIGINT, SIGTERM or SIGHUP during the write remove the temporary file.
+//   The temporary file is "NAME.~writing.tmp", locked (flock) until it is
+//   renamed; an unlocked one there was left by a writer killed outright and
+//   is removed first. While a running writer holds that name, the write uses
+//   "NAME.~PID-COUNT-STAMP.tmp". When only
 //   the temporary file's name is too long for the system, the file is
 //   written in place (an existing one rewritten through its inode, a new one
 //   created and removed again if the write fails).

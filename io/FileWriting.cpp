@@ -14,9 +14,9 @@
 #include <cstring>
 #include <optional>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -284,65 +284,73 @@ private:
 
 bool folderRefuses(int error) { return error == EACCES || error == EPERM; }
 
-// Temporary files are named "NAME.~PID-COUNT-STAMP.tmp" beside the target
-// NAME, PID being the writer's process.
-constexpr std::string_view kTemporaryMark = ".~";
-constexpr std::string_view kTemporaryEnd = ".tmp";
-
-std::filesystem::path temporaryNameFor(const std::filesystem::path& target, unsigned count,
-                                       unsigned long long stamp)
+bool sameFile(int fd, const std::filesystem::path& name)
 {
-    std::filesystem::path temporary = target;
-    temporary += std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" + std::to_string(count) + "-" +
-                 std::to_string(stamp) + std::string(kTemporaryEnd);
-    return temporary;
+    struct stat opened{}, named{};
+    return ::fstat(fd, &opened) == 0 && ::lstat(name.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
 }
 
-// The writer's process of a temporary file name of `target`'s, if it is one.
-std::optional<pid_t> writerOfTemporary(std::string_view name, std::string_view targetName)
+// Removes the temporary file at `name` when its writer no longer runs: a
+// writer holds a lock on its temporary file until it has renamed it, so an
+// unlocked one was left by a writer killed outright. True when the name may
+// be tried again (removed, or gone meanwhile); false when a running writer
+// holds it or it is not a regular file.
+bool removeIfAbandoned(const std::filesystem::path& name)
 {
-    if (!name.starts_with(targetName)) return std::nullopt;
-    name.remove_prefix(targetName.size());
-    if (!name.starts_with(kTemporaryMark) || !name.ends_with(kTemporaryEnd)) return std::nullopt;
-    name = name.substr(kTemporaryMark.size(), name.size() - kTemporaryMark.size() - kTemporaryEnd.size());
-    pid_t pid = 0;
-    const char* p = name.data();
-    const char* end = name.data() + name.size();
-    for (int part = 0; part < 3; ++part) {
-        unsigned long long value = 0;
-        const auto [next, ec] = std::from_chars(p, end, value);
-        if (ec != std::errc{} || next == p) return std::nullopt;
-        if (part == 0) {
-            if (value == 0 || value > static_cast<unsigned long long>(INT_MAX)) return std::nullopt;
-            pid = static_cast<pid_t>(value);
-        }
-        p = next;
-        if (part < 2) {
-            if (p == end || *p != '-') return std::nullopt;
-            ++p;
-        }
-    }
-    if (p != end) return std::nullopt;
-    return pid;
+    // O_NONBLOCK: a named pipe put there must not wait for a writer.
+    FileDescriptor fd(::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0) return errno == ENOENT;
+    struct stat st{};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return false;
+    if (!sameFile(fd.get(), name)) return true;  // renamed or replaced before the lock: look again
+    return ::unlink(name.c_str()) == 0 || errno == ENOENT;
 }
 
-// Removes the temporary files of `target` whose writer no longer runs (one
-// killed before it could remove them). Only regular files are removed; a
-// writer that runs, or that the system does not say is gone, keeps its file.
-void removeStaleTemporaries(const std::filesystem::path& target)
+// A temporary file beside `target`, created for this write only and locked
+// while it lives: "NAME.~writing.tmp", after removing one a killed writer
+// left there; when a running writer holds that name, a name of this
+// writer's own, "NAME.~PID-COUNT-STAMP.tmp". The descriptor, or -1 with the
+// error of the last attempt.
+struct Temporary {
+    int fd = -1;
+    int error = 0;
+    std::filesystem::path name;
+};
+
+Temporary createTemporary(const std::filesystem::path& target)
 {
-    const std::string targetName = target.filename().string();
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    DIR* listing = ::opendir(folder.c_str());
-    if (!listing) return;
-    while (const dirent* entry = ::readdir(listing)) {
-        const std::optional<pid_t> writer = writerOfTemporary(entry->d_name, targetName);
-        if (!writer || ::kill(*writer, 0) == 0 || errno != ESRCH) continue;
-        struct stat st{};
-        if (::fstatat(::dirfd(listing), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-            ::unlinkat(::dirfd(listing), entry->d_name, 0);
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    Temporary t;
+    t.name = target;
+    t.name += ".~writing.tmp";
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        t.fd = ::open(t.name.c_str(), kFlags, 0666);
+        if (t.fd >= 0) {
+            // Between the creation and the lock, another writer may have
+            // taken the new file for an abandoned one.
+            if (::flock(t.fd, LOCK_EX | LOCK_NB) == 0 ? sameFile(t.fd, t.name) : errno != EWOULDBLOCK) return t;
+            ::close(t.fd);
+            t.fd = -1;
+            continue;
+        }
+        t.error = errno;
+        if (t.error != EEXIST || !removeIfAbandoned(t.name)) break;
     }
-    ::closedir(listing);
+    if (t.error != EEXIST && t.error != 0) return t;
+    static std::atomic<unsigned> counter{0};
+    const auto stamp = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        t.name = target;
+        t.name += ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+                  std::to_string(stamp % 1000000007ull) + ".tmp";
+        t.fd = ::open(t.name.c_str(), kFlags, 0666);
+        t.error = t.fd < 0 ? errno : 0;
+        if (t.fd >= 0) ::flock(t.fd, LOCK_EX | LOCK_NB);
+        if (t.fd >= 0 || t.error != EEXIST) break;
+    }
+    return t;
 }
 
 // The regular-file path: a temporary file beside the target, renamed over it.
@@ -352,20 +360,10 @@ void removeStaleTemporaries(const std::filesystem::path& target)
 std::optional<WriteFailure> replaceRegularFile(const std::filesystem::path& target, const struct stat* old,
                                                std::string_view bytes)
 {
-    static std::atomic<unsigned> counter{0};
-    const auto stamp = static_cast<unsigned long long>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
-    removeStaleTemporaries(target);
-    std::filesystem::path temporary;
-    int fd = -1;
     ExitSignalsHeld held;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temporary = temporaryNameFor(target, counter++, stamp % 1000000007ull);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) {
-        const int error = errno;
+    const Temporary created = createTemporary(target);
+    if (created.fd < 0) {
+        const int error = created.error;
         if (error == ENAMETOOLONG) return old ? rewriteInPlace(target, *old, bytes) : writeNewInPlace(target, bytes);
         if (old && folderRefuses(error)) return rewriteInPlace(target, *old, bytes);
         if (folderRefuses(error))
@@ -373,10 +371,14 @@ std::optional<WriteFailure> replaceRegularFile(const std::filesystem::path& targ
         if (error == ENOENT || error == ENOTDIR) return WriteFailure{openErrorText(target, error), 0};
         return WriteFailure{"cannot create a temporary file beside it", error};
     }
+    const std::filesystem::path& temporary = created.name;
 
     const TemporaryFileRemovalOnSignal removal(temporary);
     held.release();  // a signal that came meanwhile now removes the file
-    FileDescriptor out(fd);
+    FileDescriptor out(created.fd);
+    // The lock lasts until the rename is done, past the close that reports
+    // a failed write.
+    const FileDescriptor lock(::dup(created.fd));
     auto removeAnd = [&](WriteFailure failure) -> std::optional<WriteFailure> {
         if (out.get() >= 0) out.close();
         ::unlink(temporary.c_str());

@@ -9,6 +9,7 @@
 #include "tests/io/IoTestHelpers.h"
 #include "tests/support/MeshGenerators.h"
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -436,38 +438,96 @@ TEST(SaveTargets, ExtensionIsAddedOnlyToFiles)
     EXPECT_EQ(message, "cannot write mesh file '" + (dir / "folder").string() + "': it is a directory");
 }
 
-// Temporary files of the same target whose writer no longer runs are removed
-// by the next write; those of a running writer, of another target, names of
-// another pattern, and what is not a regular file stay.
-TEST(StaleTemporaries, DeadWritersFilesGoWithTheNextWrite)
+// A writer killed outright (SIGKILL) leaves its temporary file; the next
+// write of the same target removes it.
+TEST(StaleTemporaries, KilledWritersFileGoesWithTheNextWrite)
 {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    const std::string dead = std::to_string(child);
-    const std::string running = std::to_string(::getpid());
-    struct Entry {
-        std::string name;
-        bool stays;
-    };
-    const std::vector<Entry> entries = {{"m.ply2.~" + dead + "-0-7.tmp", false},
-                                        {"m.ply2.~" + dead + "-12-1000000006.tmp", false},
-                                        {"m.ply2.~" + running + "-3-41.tmp", true},
-                                        {"other.ply2.~" + dead + "-0-7.tmp", true},
-                                        {"m.ply2.~" + dead + "-x-7.tmp", true},
-                                        {"m.ply2.~" + dead + "-0-7.tmp.bak", true}};
     TempDir dir;
-    std::vector<std::string> expected = {"m.ply2", "m.ply2.~" + dead + "-1-8.tmp"};
-    std::filesystem::create_symlink(dir / "m.ply2", dir / expected.back());
-    for (const Entry& e : entries) {
-        dir.write(e.name, "partial");
-        if (e.stays) expected.push_back(e.name);
+    const auto p = dir.write("m.ply2", kOld);
+    bool seen = false;
+    for (int attempt = 0; attempt < 5 && !seen; ++attempt) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            io::writeFileSafely(p, std::string(std::size_t{256} << 20, '7'));
+            ::_exit(0);
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!seen && std::chrono::steady_clock::now() < deadline && ::waitpid(pid, nullptr, WNOHANG) == 0) {
+            for (const std::string& name : dir.entries())
+                if (name.ends_with(".tmp")) seen = true;
+            if (!seen) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        if (seen) ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
     }
-    std::sort(expected.begin(), expected.end());
+    ASSERT_TRUE(seen) << "the temporary file was never seen";
+    ASSERT_EQ(dir.entries().size(), 2u);
+    writeMesh(makeTetrahedron(), p);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"m.ply2"}));
+    EXPECT_EQ(readFileText(p), ply2Text(makeTetrahedron()));
+}
 
-    writeMesh(makeTetrahedron(), dir / "m.ply2");
-    EXPECT_EQ(dir.entries(), expected);
-    EXPECT_EQ(readFileText(dir / "m.ply2"), ply2Text(makeTetrahedron()));
+// Writers of one file at the same time: each rename puts a complete file in
+// place, and no temporary file stays.
+TEST(StaleTemporaries, SimultaneousWritersLeaveOneCompleteFile)
+{
+    TempDir dir;
+    const auto p = dir / "shared.csv";
+    constexpr int kWriters = 8;
+    auto payload = [](int writer) { return std::string(std::size_t{20000} + 1000 * writer, char('a' + writer)); };
+    std::vector<std::thread> writers;
+    std::atomic<int> failures{0};
+    for (int w = 0; w < kWriters; ++w)
+        writers.emplace_back([&, w] {
+            for (int round = 0; round < 25; ++round) {
+                try {
+                    io::writeFileSafely(p, payload(w), {.kind = "CSV file"});
+                } catch (const MeshFileError&) {
+                    ++failures;
+                }
+            }
+        });
+    for (std::thread& t : writers) t.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"shared.csv"}));
+    const std::string text = readFileText(p);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text, payload(text[0] - 'a'));
+}
+
+// What holds the temporary name and is not an abandoned file stays as it
+// is: one a running writer holds (locked), a link, a named pipe. The write
+// goes through a name of its own and leaves nothing else behind.
+TEST(StaleTemporaries, TemporaryNameInUseIsLeftAlone)
+{
+    enum class Holder { RunningWriter, Link, Pipe };
+    for (const Holder holder : {Holder::RunningWriter, Holder::Link, Holder::Pipe}) {
+        SCOPED_TRACE(static_cast<int>(holder));
+        TempDir dir;
+        const auto p = dir.write("m.ply2", kOld);
+        const auto taken = dir / "m.ply2.~writing.tmp";
+        int locked = -1;
+        if (holder == Holder::RunningWriter) {
+            dir.write(taken.filename().string(), "partial");
+            locked = ::open(taken.c_str(), O_RDONLY);
+            ASSERT_EQ(::flock(locked, LOCK_EX), 0);
+        } else if (holder == Holder::Link) {
+            std::filesystem::create_symlink(p, taken);
+        } else {
+            ASSERT_EQ(::mkfifo(taken.c_str(), 0600), 0);
+        }
+        writeMesh(makeTetrahedron(), p);
+        EXPECT_EQ(readFileText(p), ply2Text(makeTetrahedron()));
+        EXPECT_EQ(dir.entries(), (std::vector<std::string>{"m.ply2", "m.ply2.~writing.tmp"}));
+        if (holder == Holder::RunningWriter) {
+            EXPECT_EQ(readFileText(taken), "partial");
+            ::close(locked);
+        } else if (holder == Holder::Link) {
+            EXPECT_TRUE(std::filesystem::is_symlink(taken));
+        } else {
+            EXPECT_TRUE(S_ISFIFO(statOf(taken).st_mode));
+        }
+    }
 }
 
 } // namespace
