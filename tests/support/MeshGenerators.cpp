@@ -39,19 +39,9 @@ void finishMesh(TriangleMesh& mesh)
     mesh.computeVertexNormals();
 }
 
-TriangleMesh rawMesh(Vec3fArray vertices, FaceArray faces)
-{
-    TriangleMesh mesh;
-    mesh.vertexCount = static_cast<int>(vertices.size());
-    mesh.vertices = std::move(vertices);
-    mesh.faceCount = static_cast<int>(faces.size());
-    mesh.faces = std::move(faces);
-    return mesh;
-}
-
 TriangleMesh meshFrom(Vec3fArray vertices, FaceArray faces)
 {
-    TriangleMesh mesh = rawMesh(std::move(vertices), std::move(faces));
+    TriangleMesh mesh = TriangleMesh::fromSlots(std::move(vertices), std::move(faces));
     mesh.fileScale = 1.0;
     finishMesh(mesh);
     return mesh;

@@ -11,9 +11,6 @@ namespace polyfold::testing {
 // Builds connectivity, face neighbours, face and vertex normals.
 void finishMesh(TriangleMesh& mesh);
 
-// The slots as given, nothing built: vertexCount and faceCount set.
-TriangleMesh rawMesh(Vec3fArray vertices, FaceArray faces);
-
 // Fills a mesh from raw arrays and finishes it.
 TriangleMesh meshFrom(Vec3fArray vertices, FaceArray faces);
 
