@@ -159,7 +159,11 @@ void CMainFrame::createToolBar()
     const std::pair<int, ToolbarImage> buttons[] = {
         {FileNew, ToolbarImage::New}, {FileOpen, ToolbarImage::Open}, {FileSave, ToolbarImage::Save},
         {0, ToolbarImage::New}, {AppAbout, ToolbarImage::About}};
-    for (const auto& [id, image] : buttons) {
+    for (const auto& button : buttons) {
+        // Named copies, not a structured binding: clang refuses capturing
+        // one in a lambda when OpenMP is on.
+        const int id = button.first;
+        const ToolbarImage image = button.second;
         if (id == 0) {
             toolbar_->addSeparator();
             continue;
