@@ -85,6 +85,8 @@ public:
         d["boundary"] = c.boundary;
         d["nonManifold"] = c.nonManifold;
         d["boundaryEdges"] = c.boundaryEdges;
+        d["components"] = c.components;
+        d["boundaryLoops"] = c.boundaryLoops;
         d["boxMin"] = finiteOrNone(i.boxMin);
         d["boxMax"] = finiteOrNone(i.boxMax);
         d["fileScale"] = i.fileScale ? finiteOrNone(*i.fileScale) : py::object(py::none());
@@ -324,7 +326,7 @@ PYBIND11_MODULE(polyfold, module)
         .def("undo", &Document::undo, "Restores the geometry before the last editing command (one level).")
         .def("info", &Document::info,
              "The batch tool's info summary as a dict: usedVertices, liveFaces, vertexSlots, faceSlots, interior, "
-             "boundary, nonManifold, boundaryEdges, boxMin, boxMax, fileScale, signedVolume, displayMode, hasUndo.")
+             "boundary, nonManifold, boundaryEdges, components, boundaryLoops, boxMin, boxMax, fileScale, signedVolume, displayMode, hasUndo.")
         .def("render", &Document::render, py::arg("path"), py::arg("width") = 800, py::arg("height") = 600,
              "Draws the current display mode headlessly into a PNG file. Render from one thread at a time.")
         .def("histogram", &Document::histogram, py::arg("path"),

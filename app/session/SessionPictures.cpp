@@ -2,6 +2,8 @@
 // mode headlessly through the first view's camera; `histogram` writes the
 // histogram window's picture or its bins.
 #include "app/session/Session.h"
+#include "app/core/ColorLegendOf.h"
+#include "app/paint/ColorLegendText.h"
 #include "app/paint/GraphPainting.h"
 #include "app/paint/ViewImage.h"
 #include "io/FileAccess.h"
@@ -9,6 +11,8 @@
 #include "render/headless/HeadlessContext.h"
 
 #include <QGuiApplication>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <charconv>
@@ -58,7 +62,9 @@ std::pair<int, int> parseRenderSize(const std::string& text)
     return {w, h};
 }
 
-void Session::render(const std::string& path, int width, int height)
+// With `withLegend` the colour-map modes get their colour legend at the
+// right edge; without it the picture is the view's alone.
+void Session::render(const std::string& path, int width, int height, bool withLegend)
 {
     if (!endsWith(path, ".png") && !io::isWrittenInPlace(path))
         throw SessionError("render writes PNG files: \"" + path + "\"");
@@ -79,9 +85,17 @@ void Session::render(const std::string& path, int width, int height)
         beginSceneFrame(view.cameraState);
         doc.DrawScene();
         endSceneFrame();
+        const std::optional<ColorLegend> legend = withLegend ? colorLegendOf(doc) : std::nullopt;
+        const LegendBar bar = legendBarFor(width, height);
+        if (legend) drawColorLegendBar(bar, legend->grayScale, width, height);
         QImage image = imageFromPixels(context.readPixels(), width, height);
         drawCountsOverlay(image, view.shownVertexCount, view.shownFaceCount);
+<<<<<<< HEAD
         savePng(image, path);
+=======
+        if (legend) drawColorLegendText(image, *legend, bar);
+        savePng(image, QString::fromStdString(path));
+>>>>>>> main
     } catch (const std::exception& e) {
         throw SessionError(e.what(), SessionError::Kind::File);
     }
