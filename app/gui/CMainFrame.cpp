@@ -24,6 +24,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -268,7 +269,7 @@ void CMainFrame::saveViewPicture(CChildFrame& child)
     if (const auto& legend = view.legendOverlay().legend())
         drawColorLegendText(image, *legend, legendBarFor(view.width(), view.height()));
     try {
-        savePng(image, path);
+        savePng(image, QFile::encodeName(path).toStdString());
     } catch (const std::exception& error) {
         errorDisplay(QString::fromUtf8(error.what()));
         return;

@@ -90,12 +90,8 @@ void Session::render(const std::string& path, int width, int height, bool withLe
         if (legend) drawColorLegendBar(bar, legend->grayScale, width, height);
         QImage image = imageFromPixels(context.readPixels(), width, height);
         drawCountsOverlay(image, view.shownVertexCount, view.shownFaceCount);
-<<<<<<< HEAD
-        savePng(image, path);
-=======
         if (legend) drawColorLegendText(image, *legend, bar);
-        savePng(image, QString::fromStdString(path));
->>>>>>> main
+        savePng(image, path);
     } catch (const std::exception& e) {
         throw SessionError(e.what(), SessionError::Kind::File);
     }
