@@ -85,8 +85,9 @@ public:
     // Makes a mesh read elsewhere (normalised, connectivity built) the
     // current one, as Open does after reading.
     void adoptMesh(std::unique_ptr<TriangleMesh> fresh);
-    // Writes the mesh in file coordinates; returns the path written (an
-    // extension-less name gets ".ply2"). Throws on failure, leaving the
+    // Writes the mesh in file coordinates; returns the path written (see
+    // MeshFileIO::resolveSavePath: an extension-less new or regular file
+    // gets ".ply2"). Throws on failure, leaving the
     // mesh's coordinates as they were.
     std::string saveFile(const std::string& path);
 
