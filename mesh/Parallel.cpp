@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+
+#include <sched.h>
 
 namespace polyfold {
 
@@ -12,15 +16,45 @@ namespace {
 constexpr std::size_t minimumShare = 1024;
 constexpr int mostThreads = 1024;
 
+int processorsAvailable()
+{
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+    return std::max(1, CPU_COUNT(&set));
+}
+
+// A positive decimal integer, the whole text (OMP_NUM_THREADS: up to its
+// first comma, the count of the outermost level).
+std::optional<long> positiveCount(const std::string& text)
+{
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    const long value = std::strtol(text.c_str(), nullptr, 10);
+    if (value < 1) return std::nullopt;
+    return value;
+}
+
 int fromEnvironment()
 {
-    const int processors = std::max(1, omp_get_num_procs());
-    const char* text = std::getenv("POLYFOLD_THREADS");
-    if (text == nullptr) return processors;
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || value < 1) return processors;
-    return static_cast<int>(std::min<long>(value, mostThreads));
+    const int processors = processorsAvailable();
+    std::string fallback = std::to_string(processors) + " threads (every processor)";
+    int threads = processors;
+    const char* openMp = std::getenv("OMP_NUM_THREADS");
+    if (openMp != nullptr) {
+        const std::string text(openMp);
+        if (const std::optional<long> n = positiveCount(text.substr(0, text.find(',')))) {
+            threads = static_cast<int>(std::min<long>(*n, mostThreads));
+            fallback = std::to_string(threads) + " threads (OMP_NUM_THREADS)";
+        } else if (std::getenv("POLYFOLD_THREADS") == nullptr) {
+            std::fprintf(stderr, "polyfold: OMP_NUM_THREADS=\"%s\" is not a positive integer; using %s\n",
+                         openMp, fallback.c_str());
+        }
+    }
+    const char* own = std::getenv("POLYFOLD_THREADS");
+    if (own == nullptr) return threads;
+    if (const std::optional<long> n = positiveCount(own)) return static_cast<int>(std::min<long>(*n, mostThreads));
+    std::fprintf(stderr, "polyfold: POLYFOLD_THREADS=\"%s\" is not a positive integer; using %s\n", own,
+                 fallback.c_str());
+    return threads;
 }
 
 std::atomic<int>& setting()

@@ -1,6 +1,7 @@
 // polyfold-batch: runs a script of document commands without a window.
 #include "app/batch/BatchSession.h"
 #include "app/batch/ScriptLexer.h"
+#include "mesh/Parallel.h"
 #include "mesh/ProcessMemory.h"
 #include "smoothing/SolverLog.h"
 
@@ -24,6 +25,8 @@ int usage(const char* message)
 int main(int argc, char** argv)
 {
     keepFreedMemoryForReuse();
+    // The thread setting is read now, so that a warning about it comes first.
+    threadCount();
     bool keepGoing = false;
     // Standard output carries only what the script asks for (info lines); the
     // solver's per-iteration lines go to standard error with --verbose.
