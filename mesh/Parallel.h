@@ -29,11 +29,12 @@ int threadsFor(std::size_t n);
 // finish one, so a thread the system pauses holds up little of the loop.
 inline constexpr int piecesPerThread = 8;
 
-// body(i) for i in [0, n).
+// body(i) for i in [0, n). `weight`: what one element costs, in elements of
+// a plain loop over the vertices, for loops whose elements are long walks.
 template <typename Body>
-void parallelFor(std::size_t n, Body&& body)
+void parallelFor(std::size_t n, Body&& body, std::size_t weight = 1)
 {
-    const int threads = threadsFor(n);
+    const int threads = threadsFor(n * weight);
     if (threads <= 1) {
         for (std::size_t i = 0; i < n; ++i) body(i);
         return;
