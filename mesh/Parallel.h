@@ -11,17 +11,23 @@
 
 namespace polyfold {
 
-// The threads parallel loops may use, read on first use: POLYFOLD_THREADS
-// when it is set, else OMP_NUM_THREADS (its first value) when that is set,
-// else every processor the process may run on. A value that is not a
-// positive integer is passed over with a warning on standard error naming
-// it and what is used instead.
+// The most threads parallel loops may use, read on first use:
+// POLYFOLD_THREADS when it is set, else OMP_NUM_THREADS (its first value)
+// when that is set; with neither, every processor the process may run on,
+// and the setting follows the machine's load: a loop leaves out the
+// processors that other processes keep busy at the time. A value that is
+// not a positive integer is passed over with a warning on standard error
+// naming it and what is used instead.
 int threadCount();
-// Replaces the setting for the rest of the process (tests, benchmarks); n >= 1.
+bool threadCountFollowsLoad();
+// Replace the setting for the rest of the process (tests, benchmarks), with
+// exactly n threads or at most n following the load; n >= 1.
 void setThreadCount(int n);
+void followLoadWith(int n);
 
 // Threads for a loop of n elements: one per `minimumShare` elements, at
-// least one and at most threadCount(), so small loops run without the cost of
+// least one and at most threadCount() (less the busy processors when the
+// setting follows the load), so small loops run without the cost of
 // starting a team.
 int threadsFor(std::size_t n);
 

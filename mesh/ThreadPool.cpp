@@ -109,6 +109,12 @@ public:
         waitUntilDone(tasks);
     }
 
+    int awake() const
+    {
+        return static_cast<int>(workerCount_.load(std::memory_order_relaxed)) -
+               sleepers_.load(std::memory_order_relaxed);
+    }
+
 private:
     // Starts workers until there are `wanted` (fewer when the system refuses
     // a thread); returns how many there are.
@@ -121,6 +127,7 @@ private:
             } catch (const std::system_error&) {
                 break;
             }
+            workerCount_.store(static_cast<int>(workers_.size()), std::memory_order_relaxed);
         }
         return std::min(wanted, static_cast<int>(workers_.size()));
     }
@@ -172,6 +179,7 @@ private:
 
     std::mutex caller_;  // held by the thread whose call the team serves
     std::vector<std::thread> workers_;
+    std::atomic<int> workerCount_{0};
     alignas(64) std::atomic<std::uint32_t> generation_{0};  // the call being served; workers sleep on it
     std::atomic<int> sleepers_{0};
     std::atomic<TaskFunction> task_{nullptr};
@@ -197,6 +205,8 @@ Team*& team()
 } // namespace
 
 bool insideTasks() { return runningTask; }
+
+int awakeWorkers() { return team()->awake(); }
 
 void runTasks(int threads, std::uint32_t tasks, TaskFunction task, void* context)
 {

@@ -22,6 +22,9 @@ void runTasks(int threads, std::uint32_t tasks, TaskFunction task, void* context
 // True on a thread while it runs a task of runTasks.
 bool insideTasks();
 
+// The team's workers that are not asleep (spinning or running tasks).
+int awakeWorkers();
+
 // How long an idle worker (and a caller waiting for the last tasks) spins
 // before it sleeps, in microseconds.
 inline constexpr int idleSpinMicroseconds = 50;

@@ -185,7 +185,9 @@ const std::vector<Operation>& operations()
              Decimator d;
              d.setMesh(&m);
              d.decimate(0.5f);
-             return meshBytes(m);
+             TriangleMesh compacted;
+             compacted.compactFrom(m);
+             return meshBytes(m) + meshBytes(compacted);
          }},
     };
     return table;
