@@ -45,8 +45,10 @@ int runnableThreads()
 
 // The processors of this process that other work leaves free: the ones it
 // may run on, less the threads of other processes ready to run, counted as
-// filling first the processors this process may not use. Read again at
-// most every 20 ms, so a loop pays for it rarely.
+// filling first the processors this process may not use; but never fewer
+// than half of them, since on a machine with more work than processors each
+// thread gets a share of the time and holding back only loses ours. Read
+// again at most every 20 ms, so a loop pays for it rarely.
 int freeProcessors(int allowed)
 {
     using Clock = std::chrono::steady_clock;
@@ -61,7 +63,7 @@ int freeProcessors(int allowed)
     const int ours = 1 + awakeWorkers();
     const int elsewhere = std::max(0, static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)) - allowed);
     const int others = std::max(0, running - ours - elsewhere);
-    const int result = std::clamp(allowed - others, 1, allowed);
+    const int result = std::clamp(std::max(allowed - others, (allowed + 1) / 2), 1, allowed);
     lastFree.store(result, std::memory_order_relaxed);
     return result;
 }

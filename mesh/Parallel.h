@@ -15,7 +15,8 @@ namespace polyfold {
 // POLYFOLD_THREADS when it is set, else OMP_NUM_THREADS (its first value)
 // when that is set; with neither, every processor the process may run on,
 // and the setting follows the machine's load: a loop leaves out the
-// processors that other processes keep busy at the time. A value that is
+// processors that other processes keep busy at the time (never more than
+// half of them). A value that is
 // not a positive integer is passed over with a warning on standard error
 // naming it and what is used instead.
 int threadCount();
