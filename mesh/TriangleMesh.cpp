@@ -6,20 +6,19 @@
 
 namespace polyfold {
 
-namespace {
-
-// Frees an array's storage, not only its elements.
-template <typename Array>
-void release(Array& array)
+TriangleMesh TriangleMesh::fromSlots(Vec3fArray vertices, FaceArray faces)
 {
-    Array().swap(array);
+    TriangleMesh mesh;
+    mesh.vertexCount = static_cast<int>(vertices.size());
+    mesh.vertices = std::move(vertices);
+    mesh.faceCount = static_cast<int>(faces.size());
+    mesh.faces = std::move(faces);
+    return mesh;
 }
-
-} // namespace
 
 std::span<Vec3f> TriangleMesh::setVertexCount(int n)
 {
-    markChanged();
+    geometryChanged();
     vertices.assign(n, Vec3f{});
     vertexCount = n;
     return vertices;
@@ -27,7 +26,7 @@ std::span<Vec3f> TriangleMesh::setVertexCount(int n)
 
 std::span<Face> TriangleMesh::setFaceCount(int n)
 {
-    markChanged();
+    geometryChanged();
     faces.assign(n, Face{-1, -1, -1});
     faceCount = n;
     return faces;
@@ -57,7 +56,7 @@ bool TriangleMesh::ringsOf(int v, std::span<const int>& vertexList,
 
 void TriangleMesh::copyGeometryFrom(const TriangleMesh& source)
 {
-    markChanged();
+    geometryChanged();
     vertices = source.vertices;
     vertexCount = source.vertexCount;
     faces = source.faces;
@@ -69,7 +68,7 @@ void TriangleMesh::copyGeometryFrom(const TriangleMesh& source)
 
 void TriangleMesh::compactFrom(const TriangleMesh& source)
 {
-    markChanged();
+    geometryChanged();
     // Kept elements are numbered in order by blocks: each block counts its
     // kept elements, a prefix sum over the blocks gives each its first
     // number, and the blocks then write in parallel.
@@ -114,30 +113,6 @@ void TriangleMesh::compactFrom(const TriangleMesh& source)
     fileScale = source.fileScale;
     std::copy(source.boxMax, source.boxMax + 3, boxMax);
     std::copy(source.boxMin, source.boxMin + 3, boxMin);
-}
-
-void TriangleMesh::releaseGeometryDerivedData()
-{
-    markChanged();
-    release(faceCentroids);
-    release(maxCurvature);
-    release(minCurvature);
-    release(maxDirection);
-    release(minDirection);
-    release(ridgeDirection);
-    release(ravineDirection);
-    release(edgeCurvature);
-    release(ridgeMark);
-    release(ravineMark);
-    release(ridgeLines);
-    release(ravineLines);
-    strokeCount = 0;
-    release(strokeSeeds);
-    release(maxStrokes);
-    release(minStrokes);
-    release(strokeMask);
-    release(regionLabels);
-    pickRecord.reset();
 }
 
 void TriangleMesh::releaseArrays()

@@ -1,10 +1,8 @@
-// The `polyfold` Python module: a Document runs the batch tool's commands,
-// with the dialogs' fields as keyword arguments checked by the same record
-// tables, and gives the mesh and its attributes as numpy arrays.
-#include "app/batch/BatchSession.h"
-#include "app/batch/MeshReport.h"
+// The `polyfold` Python module: a Document runs a session's commands, with
+// the dialogs' fields as keyword arguments checked by the same record tables,
+// and gives the mesh and its attributes as numpy arrays.
 #include "app/core/MenuTree.h"
-#include "mesh/LineGraph.h"
+#include "app/session/Session.h"
 #include "mesh/Parallel.h"
 #include "python/PythonProgress.h"
 #include "smoothing/SolverLog.h"
@@ -16,7 +14,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <sstream>
 
 namespace py = pybind11;
 
@@ -50,77 +47,79 @@ py::array_t<T> copyOf(const T* data, std::size_t rows, std::size_t columns)
     return out;
 }
 
-// An attribute the batch tool exports but that has no typed array here:
-// its CSV rows without the index column, as doubles.
-py::array_t<double> fromCsv(const std::string& rows)
+// An attribute's values as an array of its own type, copied with the
+// interpreter released.
+py::array arrayOf(const AttributeData& data)
 {
-    std::vector<double> values;
-    std::size_t columns = 0, count = 0;
-    std::istringstream in(rows);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::size_t fieldsInRow = 0;
-        std::istringstream cells(line);
-        std::string cell;
-        std::getline(cells, cell, ',');
-        while (std::getline(cells, cell, ',')) {
-            values.push_back(std::stod(cell));
-            ++fieldsInRow;
-        }
-        columns = fieldsInRow;
-        ++count;
+    const auto rows = static_cast<py::ssize_t>(data.rows), columns = static_cast<py::ssize_t>(data.columns);
+    const py::dtype type = data.type == AttributeType::Float64   ? py::dtype::of<double>()
+                           : data.type == AttributeType::Float32 ? py::dtype::of<float>()
+                                                                 : py::dtype::of<int>();
+    py::array out = columns == 1 ? py::array(type, std::vector<py::ssize_t>{rows})
+                                  : py::array(type, std::vector<py::ssize_t>{rows, columns});
+    if (data.bytes() != 0) {
+        void* target = out.mutable_data();
+        py::gil_scoped_release release;
+        std::memcpy(target, data.values, data.bytes());
     }
-    return copyOf(values.data(), count, std::max<std::size_t>(columns, 1));
-}
-
-// One row per stroke sample: stroke, family (0 maximal, 1 minimal), sample,
-// face, b1, b2, in the order of the batch export.
-py::array_t<double> strokeTable(const TriangleMesh& m)
-{
-    std::vector<double> values;
-    for (std::size_t s = 0; s < m.maxStrokes.size() && s < m.minStrokes.size(); ++s)
-        for (const std::vector<StrokeSample>* family : {&m.maxStrokes[s], &m.minStrokes[s]})
-            for (std::size_t j = 0; j < family->size(); ++j) {
-                const StrokeSample& sample = (*family)[j];
-                values.insert(values.end(), {static_cast<double>(s), family == &m.maxStrokes[s] ? 0.0 : 1.0,
-                                             static_cast<double>(j), static_cast<double>(sample.face), sample.b1,
-                                             sample.b2});
-            }
-    return copyOf(values.data(), values.size() / 6, 6);
+    return out;
 }
 
 class Document {
 public:
-    Document() : session_(output_)
+    Document() { session_.doc.progressDialog = &progress_; }
+
+    void open(const std::string& path) { execute([&] { session_.open(path); }); }
+    void save(const std::string& path) { execute([&] { session_.save(path); }); }
+    void undo() { execute([&] { session_.undo(); }); }
+
+    py::dict info() const
     {
-        session_.doc.progressDialog = &progress_;
+        const MeshInfo i = session_.info();
+        const GeometryCounts& c = i.counts;
+        py::dict d;
+        d["usedVertices"] = c.usedVertices;
+        d["liveFaces"] = c.liveFaces;
+        d["vertexSlots"] = i.vertexSlots;
+        d["faceSlots"] = i.faceSlots;
+        d["interior"] = c.interior;
+        d["boundary"] = c.boundary;
+        d["nonManifold"] = c.nonManifold;
+        d["boundaryEdges"] = c.boundaryEdges;
+        d["components"] = c.components;
+        d["boundaryLoops"] = c.boundaryLoops;
+        d["boxMin"] = finiteOrNone(i.boxMin);
+        d["boxMax"] = finiteOrNone(i.boxMax);
+        d["fileScale"] = i.fileScale ? finiteOrNone(*i.fileScale) : py::object(py::none());
+        d["signedVolume"] = finiteOrNone(c.signedVolume);
+        d["displayMode"] = i.displayMode;
+        d["hasUndo"] = i.hasUndo;
+        return d;
     }
-
-    void open(const std::string& path) { execute({"open", path}, Failure::File); }
-    void save(const std::string& path) { execute({"save", path}, Failure::File); }
-    void undo() { execute({"undo"}, Failure::Command); }
-
-    py::dict info() const { return py::module_::import("json").attr("loads")(infoJson(session_.doc)); }
 
     void render(const std::string& path, int width, int height)
     {
-        execute({"render", path, std::to_string(width) + "x" + std::to_string(height)}, Failure::Command);
+        execute([&] { session_.render(path, width, height); });
     }
-    void histogram(const std::string& path) { execute({"histogram", path}, Failure::Command); }
-    void pick(int x, int y) { execute({"pick", std::to_string(x), std::to_string(y)}, Failure::Command); }
+    void histogram(const std::string& path) { execute([&] { session_.writeHistogram(path); }); }
+    void pick(int x, int y)
+    {
+        if (x < 0 || y < 0 || x >= session_.view.width || y >= session_.view.height)
+            throw std::runtime_error("pick: expected a pixel inside the " + std::to_string(session_.view.width) +
+                                     "x" + std::to_string(session_.view.height) + " view");
+        execute([&] { session_.pick(x, y); });
+    }
 
     void run(const std::string& menuPath, const py::kwargs& fields)
     {
         const int id = commandId(menuPath);
         if (!session_.doc.hasCommand(id)) throw py::value_error("\"" + menuPath + "\" has no operation");
         const FieldAssignments values = assignmentsOf(fields);
-        std::vector<std::string> words{menuPath};
         if (!values.empty()) {
             const BoundRecord record = recordOf(menuPath, id);
             if (auto error = record.table->validate(record.record, values)) throw py::value_error(*error);
-            for (const auto& [name, text] : values) words.push_back(name + "=" + text);
         }
-        execute(words, Failure::Command);
+        execute([&] { session_.runMenuCommand(menuPath, values); });
     }
 
     void set(const std::string& menuPath, const py::kwargs& fields)
@@ -176,44 +175,15 @@ public:
         return copyOf(reinterpret_cast<const int*>(m.vertexKind.data()), m.vertexKind.size(), 1);
     }
 
-    py::array attribute(const std::string& name) const
+    py::array attribute(const std::string& name)
     {
-        const TriangleMesh& m = mesh();
-        const auto doubles = [](std::span<const double> v) { return copyOf(v.data(), v.size(), 1); };
-        const auto vectors = [](std::span<const Vec3d> v) { return copyOf(&v.data()->x, v.size(), 3); };
-        std::string rows;
+        AttributeData data;
         try {
-            rows = exportAttribute(session_.doc, name);
+            data = session_.attribute(name);
         } catch (const std::exception& e) {
             throw py::value_error(e.what());
         }
-        if (const std::vector<PairList>* graph = lineGraphOf(session_.doc, name)) {
-            std::vector<int> ends;
-            for (const auto& [u, w] : lineGraphEdges(*graph)) ends.insert(ends.end(), {u, w});
-            return copyOf(ends.data(), ends.size() / 2, 2);
-        }
-        if (name == "vertices") return vertices(true);
-        if (name == "faces") return faces();
-        if (name == "vertexKind") return vertexKind();
-        if (name == "vertexNormals") return copyOf(&m.vertexNormals.data()->x, m.vertexNormals.size(), 3);
-        if (name == "faceNormals") return copyOf(&m.faceNormals.data()->x, m.faceNormals.size(), 3);
-        if (name == "faceNeighbours") return copyOf(m.faceNeighbours.data()->data(), m.faceNeighbours.size(), 3);
-        if (name == "maxCurvature") return doubles(m.maxCurvature);
-        if (name == "minCurvature") return doubles(m.minCurvature);
-        if (name == "maxDirection") return vectors(m.maxDirection);
-        if (name == "minDirection") return vectors(m.minDirection);
-        if (name == "ridgeDirection") return vectors(m.ridgeDirection);
-        if (name == "ravineDirection") return vectors(m.ravineDirection);
-        if (name == "edgeCurvature") return copyOf(m.edgeCurvature.data()->data(), m.edgeCurvature.size(), 3);
-        if (name == "regionLabels") return copyOf(m.regionLabels.data(), m.regionLabels.size(), 1);
-        const ErrorMeter& meter = session_.doc.errorMeter;
-        if (name == "vertexErrors") return copyOf(meter.vertexErrors.data(), meter.vertexErrors.size(), 1);
-        if (name == "faceErrors") return copyOf(meter.faceErrors.data(), meter.faceErrors.size(), 1);
-        if (name == "ridgeMark") return copyOf(m.ridgeMark.data(), m.ridgeMark.size(), 1);
-        if (name == "ravineMark") return copyOf(m.ravineMark.data(), m.ravineMark.size(), 1);
-        if (name == "strokeMask") return copyOf(m.strokeMask.data(), m.strokeMask.size(), 1);
-        if (name == "strokes") return strokeTable(m);
-        return fromCsv(rows);
+        return arrayOf(data);
     }
 
     static std::unique_ptr<Document> fromArrays(py::array_t<double, py::array::c_style | py::array::forcecast> points,
@@ -261,8 +231,6 @@ public:
     PythonProgress progress_;
 
 private:
-    enum class Failure { File, Command };
-
     const TriangleMesh& mesh() const
     {
         if (!session_.doc.mesh) throw py::value_error("the document has no mesh: open one first");
@@ -283,18 +251,34 @@ private:
         return *record;
     }
 
-    // Runs one batch command with the interpreter released; its failure
+    static py::object finiteOrNone(double value)
+    {
+        return std::isfinite(value) ? py::object(py::float_(value)) : py::object(py::none());
+    }
+
+    static py::object finiteOrNone(const std::optional<std::array<float, 3>>& v)
+    {
+        if (!v) return py::none();
+        py::list out;
+        for (float x : *v) out.append(finiteOrNone(static_cast<double>(x)));
+        return out;
+    }
+
+    // Runs one session operation with the interpreter released; its failure
     // becomes OSError for files, RuntimeError otherwise, and an error raised
     // by the progress callback is raised again.
-    void execute(const std::vector<std::string>& words, Failure kind)
+    template <typename Operation>
+    void execute(Operation&& operation)
     {
-        std::optional<std::string> error;
+        std::optional<SessionError> error;
         {
             py::gil_scoped_release release;
             try {
-                session_.execute(words);
+                operation();
+            } catch (const SessionError& e) {
+                error = e;
             } catch (const std::exception& e) {
-                error = e.what();
+                error = SessionError(e.what());
             }
         }
         if (progress_.failure) {
@@ -303,15 +287,14 @@ private:
             throw failure;
         }
         if (!error) return;
-        if (kind == Failure::File) {
-            PyErr_SetString(PyExc_OSError, error->c_str());
+        if (error->kind == SessionError::Kind::File) {
+            PyErr_SetString(PyExc_OSError, error->what());
             throw py::error_already_set();
         }
-        throw std::runtime_error(*error);
+        throw std::runtime_error(error->what());
     }
 
-    std::ostringstream output_;
-    BatchSession session_;
+    Session session_;
 };
 
 } // namespace
@@ -346,7 +329,7 @@ PYBIND11_MODULE(polyfold, module)
         .def("undo", &Document::undo, "Restores the geometry before the last editing command (one level).")
         .def("info", &Document::info,
              "The batch tool's info summary as a dict: usedVertices, liveFaces, vertexSlots, faceSlots, interior, "
-             "boundary, nonManifold, boundaryEdges, boxMin, boxMax, fileScale, signedVolume, displayMode, hasUndo.")
+             "boundary, nonManifold, boundaryEdges, components, boundaryLoops, boxMin, boxMax, fileScale, signedVolume, displayMode, hasUndo.")
         .def("render", &Document::render, py::arg("path"), py::arg("width") = 800, py::arg("height") = 600,
              "Draws the current display mode headlessly into a PNG file. Render from one thread at a time.")
         .def("histogram", &Document::histogram, py::arg("path"),

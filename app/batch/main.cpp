@@ -1,6 +1,8 @@
 // polyfold-batch: runs a script of document commands without a window.
-#include "app/batch/BatchSession.h"
+#include "app/batch/BatchHelp.h"
 #include "app/batch/ScriptLexer.h"
+#include "app/batch/TextProgress.h"
+#include "app/session/Session.h"
 #include "mesh/Parallel.h"
 #include "mesh/ProcessMemory.h"
 #include "smoothing/SolverLog.h"
@@ -63,7 +65,9 @@ int main(int argc, char** argv)
         in = &file;
     }
 
-    BatchSession session(std::cout);
+    Session session;
+    TextProgress progress;
+    session.doc.progressDialog = &progress;
     bool failed = false;
     std::string line;
     for (int number = 1; std::getline(*in, line); ++number) {
@@ -76,8 +80,8 @@ int main(int argc, char** argv)
         try {
             const auto start = std::chrono::steady_clock::now();
             const LexedLine lexed = splitScriptLine(line);
-            if (lexed.error) throw BatchError(*lexed.error);
-            session.execute(lexed.words);
+            if (lexed.error) throw SessionError(*lexed.error);
+            session.execute(lexed.words, std::cout);
             reportWarnings();
             if (times)
                 std::cerr << script << ':' << number << ": "

@@ -1,10 +1,12 @@
 #include "app/core/CPolyfoldDoc.h"
 
+#include "app/core/AttributeTable.h"
 #include "app/core/DisplayModeTable.h"
 #include "app/core/MenuTree.h"
 #include "app/core/RecordTable.h"
 #include "mesh/FaceAndVertexNormals.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <new>
 
@@ -27,15 +29,27 @@ CPolyfoldDoc::~CPolyfoldDoc()
     mesh.reset();
 }
 
-bool CPolyfoldDoc::hasCommand(int id) const { return commandTable().count(id) != 0; }
+namespace {
+
+// The row of a command the document runs; null for any other id.
+const CommandRow* operationRow(int id)
+{
+    const CommandRow* row = commandRow(id);
+    return row && row->run ? row : nullptr;
+}
+
+} // namespace
+
+bool CPolyfoldDoc::hasCommand(int id) const { return operationRow(id) != nullptr; }
 
 bool CPolyfoldDoc::runCommand(int id)
 {
-    const auto it = commandTable().find(id);
-    if (it == commandTable().end()) return false;
+    const CommandRow* row = operationRow(id);
+    if (!row) return false;
     editInProgress_ = false;
+    runningCommand_ = id;
     try {
-        (this->*(it->second.run))();
+        (this->*(row->run))();
     } catch (const RunCancelled&) {
         const bool restored = editInProgress_;
         restoreAfterFailure();
@@ -63,23 +77,32 @@ bool CPolyfoldDoc::runCommand(int id)
 
 void CPolyfoldDoc::runNested(int id)
 {
-    const auto it = commandTable().find(id);
-    if (it != commandTable().end()) (this->*(it->second.run))();
+    const CommandRow* row = operationRow(id);
+    if (!row) return;
+    const int outer = runningCommand_;
+    runningCommand_ = id;
+    (this->*(row->run))();
+    runningCommand_ = outer;
 }
 
 std::optional<BoundRecord> CPolyfoldDoc::recordOf(int id)
 {
-    const auto it = commandTable().find(id);
-    if (it == commandTable().end() || !it->second.record) return std::nullopt;
-    return (this->*(it->second.record))();
+    const CommandRow* row = operationRow(id);
+    if (!row || !row->record) return std::nullopt;
+    return row->record(*this);
 }
 
 std::vector<BoundRecord> CPolyfoldDoc::records()
 {
-    return {bind(smoothingDialog),    bind(ridgeDialog),          bind(visualizationDialog),
-            bind(noiseDialog),        bind(adaptiveSmoothingDialog), bind(progressRecord),
-            bind(angleDialog),        bind(tensorSmoothDialog),   bind(decimationDialog),
-            bind(viewAngleDialog),    bind(subdivisionDialog),    bind(seedDialog)};
+    std::vector<BoundRecord> out;
+    for (const CommandRow& row : commandRows()) {
+        if (!row.record) continue;
+        const BoundRecord r = row.record(*this);
+        if (std::none_of(out.begin(), out.end(), [&](const BoundRecord& o) { return o.record == r.record; }))
+            out.push_back(r);
+    }
+    out.push_back(bind(progressRecord));
+    return out;
 }
 
 void CPolyfoldDoc::showError(const std::string& message)
@@ -92,12 +115,29 @@ void CPolyfoldDoc::showStatus(const std::string& message)
     if (dialogPresenter) dialogPresenter->showStatus(message);
 }
 
-void CPolyfoldDoc::geometryEdited()
+void CPolyfoldDoc::geometryEdited(std::initializer_list<Attribute> kept)
 {
-    if (mesh) mesh->releaseGeometryDerivedData();
-    decimator->creaseGraph.clear();
-    errorMeter.releaseErrors();
     modified_ = true;
+    if (!mesh) return;
+    const auto isKept = [&](const std::optional<Attribute>& a) {
+        return a && std::find(kept.begin(), kept.end(), *a) != kept.end();
+    };
+    mesh->geometryChanged();
+    for (const AttributeRow& row : attributeTable())
+        if (row.release && !isKept(row.freshness)) row.release(*this);
+    for (Attribute a : kept) mesh->markComputed(a);
+}
+
+void CPolyfoldDoc::detectOnSmoothed(std::optional<int> smoothing, std::initializer_list<Attribute> results,
+                                    const std::function<void()>& detect)
+{
+    if (!smoothing) return detect();
+    Vec3fArray kept = mesh->vertices;
+    runNested(*smoothing);
+    detect();
+    mesh->vertices = std::move(kept);
+    geometryEdited(results);
+    computeFaceAndVertexNormals(*mesh);
 }
 
 void CPolyfoldDoc::showModeHistogram(polyfold::DisplayMode mode)
@@ -170,6 +210,9 @@ void CPolyfoldDoc::adoptMesh(std::unique_ptr<TriangleMesh> fresh)
     mesh = std::move(fresh);
     attachMesh();
     errorMeter.setIdealMesh(mesh.get());
+    // Against the mesh as opened the errors are zero.
+    mesh->markComputed(Attribute::VertexErrors);
+    mesh->markComputed(Attribute::FaceErrors);
     computeFaceAndVertexNormals(*mesh);
     modified_ = false;
     DisplayMode = DisplayMode::FlatShading;

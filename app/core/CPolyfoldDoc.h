@@ -6,6 +6,7 @@
 
 #include "analysis/ErrorMeter.h"
 #include "app/core/BatchedRun.h"
+#include "app/core/CommandRows.h"
 #include "app/core/DisplayMode.h"
 #include "app/core/Interfaces.h"
 #include "app/core/ParameterRecords.h"
@@ -17,6 +18,7 @@
 #include "subdivision/Subdivider.h"
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,12 +26,6 @@
 #include <vector>
 
 namespace polyfold {
-
-// A parameter record together with its control table.
-struct BoundRecord {
-    const RecordTable* table = nullptr;
-    void* record = nullptr;
-};
 
 class CPolyfoldDoc {
 public:
@@ -82,8 +78,11 @@ public:
     bool runCommand(int id);
     // The parameter record a command shows first, if any.
     std::optional<BoundRecord> recordOf(int id);
-    // Every parameter record of the document, in declaration order.
+    // Every parameter record of the document: those of the commands in menu
+    // order, then the progress window's.
     std::vector<BoundRecord> records();
+    // Every command of a document window's menus, in menu order.
+    static std::span<const CommandRow> commandRows();
 
     // Loads a file into a new mesh that replaces the current one on success;
     // on failure everything is left as it was and the error is thrown. Data
@@ -100,9 +99,11 @@ public:
     // True when a command changed the geometry since the last open or save.
     bool isModified() const { return modified_; }
 
-    // Every command that moves vertices or changes faces calls this: derived
-    // data of the old geometry are released and the document is modified.
-    void geometryEdited();
+    // Every command that moves vertices or changes faces calls this: the
+    // geometry gets a new stamp, the derived data of the old one are released
+    // (all but `kept`, which the command made for the result it shows) and
+    // the document is modified.
+    void geometryEdited(std::initializer_list<Attribute> kept = {});
 
     // The one batched loop of the smoothing-like commands; `step(count)` runs
     // count iterations. Throws RunCancelled when the progress window asks to
@@ -127,13 +128,12 @@ public:
     void prepareScene();
 
 private:
-    using Handler = void (CPolyfoldDoc::*)();
-    struct Command {
-        Handler run;
-        BoundRecord (CPolyfoldDoc::*record)() = nullptr;
-    };
-    static const std::map<int, Command>& commandTable();
-
+    // The record a command's row names: `Member` of the document.
+    template <auto Member>
+    static BoundRecord record(CPolyfoldDoc& doc)
+    {
+        return doc.bind(doc.*Member);
+    }
     template <typename Record>
     BoundRecord bind(Record& record)
     {
@@ -157,6 +157,12 @@ private:
     void makeUndoCopy();
     void restoreAfterFailure();
     void curvatureOnDemand();
+    // Runs `detect` on the surface the nested smoothing command `smoothing`
+    // leaves (none: on the mesh as it is), then puts the positions from before
+    // it back: `results` describe the smoothed surface and are shown on the
+    // restored one; everything else derived from it is stale.
+    void detectOnSmoothed(std::optional<int> smoothing, std::initializer_list<Attribute> results,
+                          const std::function<void()>& detect);
     void showCurvature(polyfold::DisplayMode mode);
     void setViewLighting(LightingMode mode);
     // Crease detection with the angleDialog's rule and values.
@@ -178,15 +184,9 @@ private:
     void onFlatShading();
     void onSmoothShading();
     void onWireFrame();
-    void onDirectionMax();
-    void onDirectionMin();
-    void onCurvatureMax();
-    void onCurvatureMin();
-    void onCurvatureMean();
-    void onCurvatureGauss();
-    void onCurvatureTotal();
-    void onTensorMax();
-    void onTensorMin();
+    // The curvature modes: the mode the running command sets (its row in
+    // displayModeOfCommand), after the curvature on demand.
+    void onCurvatureMode();
     void onEdgeCurvature();
     void onStrokeMax();
     void onStrokeMin();
@@ -205,19 +205,8 @@ private:
     void onShowFaceError();
     void onLocalMax();
 
-    BoundRecord smoothingRecord() { return bind(smoothingDialog); }
-    BoundRecord adaptiveSmoothingRecord() { return bind(adaptiveSmoothingDialog); }
-    BoundRecord tensorSmoothRecord() { return bind(tensorSmoothDialog); }
-    BoundRecord noiseRecord() { return bind(noiseDialog); }
-    BoundRecord subdivisionRecord() { return bind(subdivisionDialog); }
-    BoundRecord decimationRecord() { return bind(decimationDialog); }
-    BoundRecord visualizationRecord() { return bind(visualizationDialog); }
-    BoundRecord viewAngleRecord() { return bind(viewAngleDialog); }
-    BoundRecord angleRecord() { return bind(angleDialog); }
-    BoundRecord ridgeRecord() { return bind(ridgeDialog); }
-    BoundRecord seedRecord() { return bind(seedDialog); }
-
     bool editInProgress_ = false;  // an undo copy of this command's start exists
+    int runningCommand_ = 0;
     bool modified_ = false;
 };
 

@@ -14,9 +14,9 @@ namespace {
 ThresholdOptions thresholdOptionsOf(const RidgeDialog& d)
 {
     ThresholdOptions options;
-    options.rule = d.thresholding == 0 ? ThresholdRule::None
-                   : d.thresholding == 1 ? ThresholdRule::Histogram
-                                         : ThresholdRule::Constant;
+    options.rule = d.thresholding == RidgeThresholding::None        ? ThresholdRule::None
+                   : d.thresholding == RidgeThresholding::Histogram ? ThresholdRule::Histogram
+                                                                    : ThresholdRule::Constant;
     options.fractions = {d.histogramHigh, d.histogramLow};
     options.constant = d.constant;
     return options;
@@ -30,36 +30,31 @@ void CPolyfoldDoc::onLocalMax()
 {
     if (!mesh || !showDialog(ridgeDialog)) return;
     const RidgeDialog& d = ridgeDialog;
-    Vec3fArray keptPositions;
-    if (d.preSmoothing != 0) {
-        keptPositions = mesh->vertices;
-        runNested(d.preSmoothing == 1 ? CommandId::Shape : CommandId::ShapeAdaptive);
-    }
-    mesh->computeVertexNormals();
-    computeCurvature(*mesh);
-    if (d.curvatureTensor) runNested(CommandId::CurvatureTensorSmoothing);
+    const std::optional<int> preSmoothing =
+        d.preSmoothing == RidgePreSmoothing::None
+            ? std::nullopt
+            : std::optional<int>(d.preSmoothing == RidgePreSmoothing::Common ? CommandId::Shape : CommandId::ShapeAdaptive);
+    const bool edges = d.visualization == RidgeVisualization::Edge;
+    if (d.visualization == RidgeVisualization::Face) return;  // not offered
+    detectOnSmoothed(preSmoothing, {Attribute::FeatureMarks, Attribute::FeatureLines, Attribute::RidgeDirections}, [&] {
+        mesh->computeVertexNormals();
+        computeCurvature(*mesh);
+        if (d.curvatureTensor) runNested(CommandId::CurvatureTensorSmoothing);
 
-    ridgeDetector.detectExtrema();
-    const WeakThresholds weak = ridgeDetector.threshold(thresholdOptionsOf(d));
-    if (d.absoluteValueComparison) ridgeDetector.keepDominant();
-    ridgeDetector.fillGaps();
+        ridgeDetector.detectExtrema();
+        const WeakThresholds weak = ridgeDetector.threshold(thresholdOptionsOf(d));
+        if (d.absoluteValueComparison) ridgeDetector.keepDominant();
+        ridgeDetector.fillGaps();
 
-    const bool edges = d.visualization == 1;
-    if (d.visualization == 0) {
-        if (d.ridgeDirection) computeRidgeDirections(*mesh);
-        DisplayMode = d.ridgeDirection ? DisplayMode::RidgeGlyphs : DisplayMode::RidgePoints;
-    } else if (edges) {
-        ridgeDetector.buildLines();
-        if (d.connecting) ridgeDetector.connectLines({d.connectThreshold, weak});
-        DisplayMode = DisplayMode::LineGraphs;
-    } else {
-        return;  // "Face" is not offered
-    }
-
-    if (!keptPositions.empty() && keptPositions.size() == mesh->vertices.size()) {
-        mesh->vertices = std::move(keptPositions);
-        computeFaceAndVertexNormals(*mesh);
-    }
+        if (!edges) {
+            if (d.ridgeDirection) computeRidgeDirections(*mesh);
+            DisplayMode = d.ridgeDirection ? DisplayMode::RidgeGlyphs : DisplayMode::RidgePoints;
+        } else {
+            ridgeDetector.buildLines();
+            if (d.connecting) ridgeDetector.connectLines({d.connectThreshold, weak});
+            DisplayMode = DisplayMode::LineGraphs;
+        }
+    });
     if (edges && d.ridgeEdgeSmoothing) fairRidgeLines(d.edgeSmoothingIteration);
     // Everything the chosen mode shows was made just now; a pending rebuild
     // (mode 12 would detect creases) must not replace it.
@@ -74,13 +69,7 @@ void CPolyfoldDoc::fairRidgeLines(int iterations)
 {
     if (!editInProgress_) makeUndoCopy();
     smoother->smoothRidgeLines(iterations, 0.1f);
-    std::vector<int> ridgeMark = std::move(mesh->ridgeMark), ravineMark = std::move(mesh->ravineMark);
-    std::vector<PairList> ridgeLines = std::move(mesh->ridgeLines), ravineLines = std::move(mesh->ravineLines);
-    geometryEdited();
-    mesh->ridgeMark = std::move(ridgeMark);
-    mesh->ravineMark = std::move(ravineMark);
-    mesh->ridgeLines = std::move(ridgeLines);
-    mesh->ravineLines = std::move(ravineLines);
+    geometryEdited({Attribute::FeatureMarks, Attribute::FeatureLines});
     computeFaceAndVertexNormals(*mesh);
 }
 

@@ -102,8 +102,8 @@ def test_unknown_commands_missing_files_and_absent_attributes(sphere_doc, tmp_pa
     with pytest.raises(OSError, match="garbage.off"):
         sphere_doc.open(str(tmp_path / "garbage.off"))
     assert sphere_doc.info()["liveFaces"] == 320
-    with pytest.raises(ValueError, match="maxCurvature"):
-        sphere_doc.attribute("maxCurvature")
+    with pytest.raises(ValueError, match="ridgeMark"):
+        sphere_doc.attribute("ridgeMark")
     with pytest.raises(ValueError):
         sphere_doc.attribute("noSuchThing")
     with pytest.raises(OSError):
