@@ -3,8 +3,15 @@
 #include "mesh/Parallel.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace polyfold {
+
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+} // namespace
 
 TriangleMesh TriangleMesh::fromSlots(Vec3fArray vertices, FaceArray faces)
 {
@@ -64,6 +71,7 @@ void TriangleMesh::copyGeometryFrom(const TriangleMesh& source)
     fileScale = source.fileScale;
     std::copy(source.boxMax, source.boxMax + 3, boxMax);
     std::copy(source.boxMin, source.boxMin + 3, boxMin);
+    fileVertices = source.fileVertices;
 }
 
 void TriangleMesh::compactFrom(const TriangleMesh& source)
@@ -96,10 +104,19 @@ void TriangleMesh::compactFrom(const TriangleMesh& source)
     UninitializedVector<int> newIndex(n);
     vertices.resize(firstVertex.back());
     vertexCount = firstVertex.back();
+    // The file positions follow their vertices to the new numbering.
+    const Vec3fArray* sourceFile = source.fileVertices.get();
+    auto file = std::make_shared<Vec3fArray>();
+    if (sourceFile) file->resize(vertices.size());
     forBlocks(n, firstVertex, [&](std::size_t v, int& next) {
         newIndex[v] = used(v) ? next : -1;
-        if (used(v)) vertices[next++] = source.vertices[v];
+        if (!used(v)) return;
+        // A slot added after the open has no file position: NaN matches no
+        // working position, so the vertex is converted.
+        if (sourceFile) (*file)[next] = v < sourceFile->size() ? (*sourceFile)[v] : Vec3f{kNaN, kNaN, kNaN};
+        vertices[next++] = source.vertices[v];
     });
+    fileVertices = sourceFile ? std::move(file) : nullptr;
 
     const std::size_t f = source.faces.size();
     const auto live = [&](std::size_t g) { return source.faces[g][0] >= 0; };
@@ -120,10 +137,12 @@ void TriangleMesh::releaseArrays()
     const float keepMax[3] = {boxMax[0], boxMax[1], boxMax[2]};
     const float keepMin[3] = {boxMin[0], boxMin[1], boxMin[2]};
     const double keepScale = fileScale;
+    std::shared_ptr<const Vec3fArray> keepFile = std::move(fileVertices);
     *this = TriangleMesh{};
     std::copy(keepMax, keepMax + 3, boxMax);
     std::copy(keepMin, keepMin + 3, boxMin);
     fileScale = keepScale;
+    fileVertices = std::move(keepFile);
 }
 
 } // namespace polyfold

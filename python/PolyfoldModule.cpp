@@ -3,6 +3,7 @@
 // and gives the mesh and its attributes as numpy arrays.
 #include "app/core/MenuTree.h"
 #include "app/session/Session.h"
+#include "mesh/FileCoordinates.h"
 #include "mesh/Parallel.h"
 #include "python/PythonProgress.h"
 #include "smoothing/SolverLog.h"
@@ -88,10 +89,13 @@ public:
         d["boundaryEdges"] = c.boundaryEdges;
         d["components"] = c.components;
         d["boundaryLoops"] = c.boundaryLoops;
-        d["boxMin"] = finiteOrNone(i.boxMin);
-        d["boxMax"] = finiteOrNone(i.boxMax);
-        d["fileScale"] = i.fileScale ? finiteOrNone(*i.fileScale) : py::object(py::none());
+        d["boxMin"] = finiteOrNone(c.boxMin);
+        d["boxMax"] = finiteOrNone(c.boxMax);
+        d["extent"] = finiteOrNone(c.extent);
         d["signedVolume"] = finiteOrNone(c.signedVolume);
+        d["fileScale"] = i.fileScale ? finiteOrNone(*i.fileScale) : py::object(py::none());
+        d["normalisationBoxMin"] = finiteOrNone(i.normalisationBoxMin);
+        d["normalisationBoxMax"] = finiteOrNone(i.normalisationBoxMax);
         d["displayMode"] = i.displayMode;
         d["hasUndo"] = i.hasUndo;
         return d;
@@ -154,13 +158,8 @@ public:
     {
         const TriangleMesh& m = mesh();
         if (normalised) return copyOf(&m.vertices.data()->x, m.vertices.size(), 3);
-        TriangleMesh file;
-        file.vertices = m.vertices;
-        file.fileScale = m.fileScale;
-        std::copy(m.boxMax, m.boxMax + 3, file.boxMax);
-        std::copy(m.boxMin, m.boxMin + 3, file.boxMin);
-        file.restoreFileCoordinates();
-        return copyOf(&file.vertices.data()->x, file.vertices.size(), 3);
+        const Vec3fArray file = fileCoordinates(m);
+        return copyOf(&file.data()->x, file.size(), 3);
     }
 
     py::array_t<int> faces() const
@@ -256,11 +255,12 @@ private:
         return std::isfinite(value) ? py::object(py::float_(value)) : py::object(py::none());
     }
 
-    static py::object finiteOrNone(const std::optional<std::array<float, 3>>& v)
+    template <typename Value>
+    static py::object finiteOrNone(const std::optional<std::array<Value, 3>>& v)
     {
         if (!v) return py::none();
         py::list out;
-        for (float x : *v) out.append(finiteOrNone(static_cast<double>(x)));
+        for (Value x : *v) out.append(finiteOrNone(static_cast<double>(x)));
         return out;
     }
 
@@ -329,7 +329,10 @@ PYBIND11_MODULE(polyfold, module)
         .def("undo", &Document::undo, "Restores the geometry before the last editing command (one level).")
         .def("info", &Document::info,
              "The batch tool's info summary as a dict: usedVertices, liveFaces, vertexSlots, faceSlots, interior, "
-             "boundary, nonManifold, boundaryEdges, components, boundaryLoops, boxMin, boxMax, fileScale, signedVolume, displayMode, hasUndo.")
+             "boundary, nonManifold, boundaryEdges, components, boundaryLoops, boxMin, boxMax, extent, "
+             "signedVolume (the box of the used vertices, its extent and the volume in file units), fileScale, "
+             "normalisationBoxMin, normalisationBoxMax (how working coordinates map to file ones), displayMode, "
+             "hasUndo.")
         .def("render", &Document::render, py::arg("path"), py::arg("width") = 800, py::arg("height") = 600,
              "Draws the current display mode headlessly into a PNG file. Render from one thread at a time.")
         .def("histogram", &Document::histogram, py::arg("path"),
@@ -355,8 +358,9 @@ PYBIND11_MODULE(polyfold, module)
                                "Per vertex: 0 interior, 1 boundary, 2 non-manifold (int32).")
         .def("attribute", &Document::attribute, py::arg("name"),
              "An attribute by its batch export name (maxCurvature, minDirection, edgeCurvature, ...) as an array "
-             "of its stored type (strokes: rows stroke, family 0 max / 1 min, sample, face, b1, b2); ValueError "
-             "when it is unknown or not computed.")
+             "of its stored type (strokes: rows stroke, family 0 max / 1 min, sample, face, b1, b2), in the units "
+             "polyfold-batch --help lists: vertices in file coordinates, workingVertices in working ones, "
+             "curvatures per working unit; ValueError when it is unknown or not computed.")
         .def_property(
             "on_progress", [](const Document& d) { return d.progress_.callback; },
             [](Document& d, py::object f) { d.progress_.callback = std::move(f); },

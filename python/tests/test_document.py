@@ -27,6 +27,23 @@ def test_arrays_round_trip_through_the_document(tmp_path):
     np.testing.assert_array_equal(reread.faces, doc.faces)
 
 
+def test_vertices_and_info_are_in_file_units_and_exact(tmp_path):
+    vertices, faces = icosphere(10.0, 2)
+    vertices = (vertices + (1e6, -1e6, 3.0)).astype(np.float32)
+    doc = polyfold.Document.from_arrays(vertices, faces)
+    np.testing.assert_array_equal(doc.vertices(), vertices)
+    np.testing.assert_array_equal(doc.attribute("vertices"), vertices)
+    np.testing.assert_array_equal(doc.attribute("workingVertices"), doc.vertices(normalised=True))
+    info = doc.info()
+    assert info["boxMin"] == vertices.min(axis=0).tolist()
+    assert info["boxMax"] == vertices.max(axis=0).tolist()
+    doc.save(str(tmp_path / "far.ply"))
+    assert doc.info() == info
+    reread = polyfold.Document()
+    reread.open(str(tmp_path / "far.ply"))
+    np.testing.assert_array_equal(reread.vertices(), vertices)
+
+
 def test_from_arrays_drops_faces_out_of_range_and_refuses_bad_input():
     vertices, faces = icosphere(1.0, 1)
     faces = np.vstack([faces, [[0, 1, 999]], [[-1, 2, 3]]])
