@@ -4,6 +4,7 @@
 #include "app/core/MenuTree.h"
 #include "app/session/Session.h"
 #include "mesh/FileCoordinates.h"
+#include "mesh/Parallel.h"
 #include "python/PythonProgress.h"
 #include "smoothing/SolverLog.h"
 
@@ -309,6 +310,8 @@ PYBIND11_MODULE(polyfold, module)
                    "menu commands of the desktop app and of polyfold-batch, with the dialogs' fields as keyword "
                    "arguments.";
     setSolverProgressStream(nullptr);
+    // The thread setting is read at import, so that a warning about it comes first.
+    threadCount();
 
     py::class_<Document>(module, "Document",
                          "One mesh and the commands that act on it. Arrays returned are copies of the mesh's "

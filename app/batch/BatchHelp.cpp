@@ -11,19 +11,23 @@ namespace polyfold {
 std::string batchHelp()
 {
     std::ostringstream out;
-    out << "usage: polyfold-batch [--keep-going] [--verbose] SCRIPT | -\n"
-           "       polyfold-batch --each LIST|- [--jobs N] [--results TABLE.csv] [--out DIR] [--keep-going] SCRIPT|-\n\n"
+    out << "usage: polyfold-batch [--keep-going] [--verbose] [--times] SCRIPT | -
+"
+           "       polyfold-batch --each LIST|- [--jobs N] [--results TABLE.csv] [--out DIR] [--keep-going] SCRIPT|-
+
+"
            "Runs a script of commands on one document, one command per line; blank lines and\n"
            "lines starting with # are skipped. Words split like a shell (double quotes group).\n"
            "A failing line prints SCRIPT:LINE: message and stops the script (exit 1);\n"
            "with --keep-going every failing line is reported and the exit status is 1 at the end.\n"
            "--verbose writes the sparse solver's line per iteration to standard error.\n"
-           "POLYFOLD_THREADS=N limits the operations to N threads (default: every core);\n"
+           "--times writes SCRIPT:LINE: N ms to standard error after each line that ran (wall time).\n"
+           "POLYFOLD_THREADS=N limits the operations to N threads (unset: OMP_NUM_THREADS, else every core);\n"
            "the results are the same for every N.\n"
            "POLYFOLD_GL_BUFFERS=0 draws from client memory instead of buffer objects (same pictures).\n\n"
            "--each LIST runs the script once per mesh of LIST (one path a line, - for standard input),\n"
            "each mesh in a fresh process, N at a time (--jobs, default: every core; each on one thread\n"
-           "unless POLYFOLD_THREADS is set). In the script {file} is the mesh's path, {stem} its name\n"
+           "unless POLYFOLD_THREADS or OMP_NUM_THREADS is set). In the script {file} is the mesh's path, {stem} its name\n"
            "without extension and {out} a folder of its own under DIR (--out, default out). Every\n"
            "mesh gets a row in TABLE.csv (--results, default results.csv): input, status, message,\n"
            "wallSeconds, peakMemoryKiB, the info values at the end, then each record line's value.\n"

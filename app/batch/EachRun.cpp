@@ -6,6 +6,7 @@
 #include "app/session/MeshScript.h"
 #include "app/session/ResultTable.h"
 #include "io/FileAccess.h"
+#include "mesh/Parallel.h"
 
 #include <csignal>
 #include <cstdio>
@@ -152,8 +153,9 @@ int runEach(const EachOptions& options)
     if (isRegularFile(table)) appended.open(table, std::ios::binary | std::ios::app);
 
     // Each mesh runs on one thread unless the user chose otherwise, Mesa's
-    // rasteriser too: the pool keeps the cores busy.
-    setenv("POLYFOLD_THREADS", "1", 0);
+    // rasteriser too: the pool keeps the cores busy. The workers are forks,
+    // so they keep this process's setting.
+    if (!std::getenv("POLYFOLD_THREADS") && !std::getenv("OMP_NUM_THREADS")) setThreadCount(1);
     setenv("LP_NUM_THREADS", "1", 0);
     const std::vector<std::string> folders = outputFolderNames(files);
     PoolCounts counts{files.size(), before, 0, 0, 0};

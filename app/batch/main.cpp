@@ -4,9 +4,11 @@
 #include "app/session/ScriptLexer.h"
 #include "app/batch/TextProgress.h"
 #include "app/session/Session.h"
+#include "mesh/Parallel.h"
 #include "mesh/ProcessMemory.h"
 #include "smoothing/SolverLog.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -20,9 +22,13 @@ namespace {
 int usage(const char* message)
 {
     std::cerr << "polyfold-batch: " << message
-              << "\nusage: polyfold-batch [--keep-going] [--verbose] SCRIPT | -\n"
-                 "       polyfold-batch --each LIST|- [--jobs N] [--results TABLE.csv] [--out DIR] [--keep-going]\n"
-                 "                      [--verbose] SCRIPT|-\n";
+              << "
+usage: polyfold-batch [--keep-going] [--verbose] [--times] SCRIPT | -
+"
+                 "       polyfold-batch --each LIST|- [--jobs N] [--results TABLE.csv] [--out DIR] [--keep-going]
+"
+                 "                      [--verbose] SCRIPT|-
+";
     return 2;
 }
 
@@ -31,7 +37,10 @@ int usage(const char* message)
 int main(int argc, char** argv)
 {
     keepFreedMemoryForReuse();
+    // The thread setting is read now, so that a warning about it comes first.
+    threadCount();
     bool keepGoing = false;
+    bool times = false;
     // Standard output carries only what the script asks for (info lines); the
     // solver's per-iteration lines go to standard error with --verbose.
     setSolverProgressStream(nullptr);
@@ -65,6 +74,8 @@ int main(int argc, char** argv)
         }
         if (arg == "--keep-going") {
             keepGoing = true;
+        } else if (arg == "--times") {
+            times = true;
         } else if (arg == "--verbose") {
             setSolverProgressStream(stderr);
         } else if (script.empty() && (arg == "-" || arg.rfind('-', 0) != 0)) {
@@ -75,6 +86,7 @@ int main(int argc, char** argv)
     }
     if (script.empty()) return usage("no script given");
     if (!each.list.empty()) {
+        if (times) return usage("--times goes with a single script run, not --each (the table has each mesh's time)");
         each.script = script;
         each.keepGoing = keepGoing;
         return runEach(each);
@@ -102,10 +114,15 @@ int main(int argc, char** argv)
             session.dialogs.notices.clear();
         };
         try {
+            const auto start = std::chrono::steady_clock::now();
             const LexedLine lexed = splitScriptLine(line);
             if (lexed.error) throw SessionError(*lexed.error);
             session.execute(lexed.words, std::cout);
             reportWarnings();
+            if (times)
+                std::cerr << script << ':' << number << ": "
+                          << std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count()
+                          << " ms\n";
         } catch (const std::exception& error) {
             reportWarnings();
             std::cerr << script << ':' << number << ": " << error.what() << '\n';

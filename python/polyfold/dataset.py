@@ -108,7 +108,7 @@ def _peak_kib() -> int:
 def _one_thread_unless_chosen() -> None:
     # A worker runs one mesh at a time on one thread unless the user chose
     # otherwise, so the workers do not oversubscribe the machine.
-    if "POLYFOLD_THREADS" not in os.environ:
+    if "POLYFOLD_THREADS" not in os.environ and "OMP_NUM_THREADS" not in os.environ:
         from . import set_threads
 
         set_threads(1)
@@ -220,7 +220,7 @@ def run(script_or_function: Union[str, os.PathLike, Callable], files: Iterable[U
 
     jobs: worker processes when no client is given (default: every core);
     1 runs the meshes one after another in this process. Workers use one
-    thread each unless POLYFOLD_THREADS is set. They start fresh and import
+    thread each unless POLYFOLD_THREADS or OMP_NUM_THREADS is set. They start fresh and import
     the main script as multiprocessing does: guard its top level with
     ``if __name__ == "__main__":``, and give a function defined in a module
     or in that script (not typed at a prompt), as with Dask.

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <thread>
 
 using namespace polyfold;
@@ -251,6 +252,30 @@ std::vector<pid_t> processesNaming(const std::string& text)
     return pids;
 }
 
+// The processes whose parent is `parent`.
+std::vector<pid_t> childrenOf(pid_t parent)
+{
+    std::vector<pid_t> pids;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string stat = readText(entry.path().string() + "/stat");
+        const std::size_t end = stat.rfind(')');
+        if (end == std::string::npos) continue;
+        std::istringstream fields(stat.substr(end + 2));
+        std::string state;
+        pid_t ppid = 0;
+        fields >> state >> ppid;
+        if (ppid == parent) pids.push_back(std::stoi(entry.path().filename().string()));
+    }
+    return pids;
+}
+
+std::size_t threadsOf(pid_t pid)
+{
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task")) ++n;
+    return n;
+}
+
 TEST(EachRun, InterruptEndsTheWorkersAndLeavesAConsistentTableThatResumes)
 {
     Collection c;
@@ -269,6 +294,10 @@ TEST(EachRun, InterruptEndsTheWorkersAndLeavesAConsistentTableThatResumes)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (parseCsv(readText(table)).size() < 3 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // The workers run on one thread each: none has started a thread team.
+    const std::vector<pid_t> workers = childrenOf(pid);
+    EXPECT_FALSE(workers.empty());
+    for (pid_t worker : workers) EXPECT_EQ(threadsOf(worker), 1u) << "worker " << worker;
     ASSERT_EQ(kill(pid, SIGINT), 0);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
