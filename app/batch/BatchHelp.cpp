@@ -11,11 +11,8 @@ namespace polyfold {
 std::string batchHelp()
 {
     std::ostringstream out;
-    out << "usage: polyfold-batch [--keep-going] [--verbose] [--times] SCRIPT | -
-"
-           "       polyfold-batch --each LIST|- [--jobs N] [--results TABLE.csv] [--out DIR] [--keep-going] SCRIPT|-
-
-"
+    out << "usage: polyfold-batch [--keep-going] [--verbose] [--times] SCRIPT | -\n"
+           "       polyfold-batch --each LIST|- [--jobs N] [--results TABLE.csv] [--out DIR] [--keep-going] SCRIPT|-\n\n"
            "Runs a script of commands on one document, one command per line; blank lines and\n"
            "lines starting with # are skipped. Words split like a shell (double quotes group).\n"
            "A failing line prints SCRIPT:LINE: message and stops the script (exit 1);\n"

@@ -22,13 +22,9 @@ namespace {
 int usage(const char* message)
 {
     std::cerr << "polyfold-batch: " << message
-              << "
-usage: polyfold-batch [--keep-going] [--verbose] [--times] SCRIPT | -
-"
-                 "       polyfold-batch --each LIST|- [--jobs N] [--results TABLE.csv] [--out DIR] [--keep-going]
-"
-                 "                      [--verbose] SCRIPT|-
-";
+              << "\nusage: polyfold-batch [--keep-going] [--verbose] [--times] SCRIPT | -\n"
+                 "       polyfold-batch --each LIST|- [--jobs N] [--results TABLE.csv] [--out DIR] [--keep-going]\n"
+                 "                      [--verbose] SCRIPT|-\n";
     return 2;
 }
 

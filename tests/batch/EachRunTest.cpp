@@ -257,6 +257,7 @@ std::vector<pid_t> childrenOf(pid_t parent)
 {
     std::vector<pid_t> pids;
     for (const auto& entry : fs::directory_iterator("/proc")) {
+        if (entry.path().filename().string().find_first_not_of("0123456789") != std::string::npos) continue;
         const std::string stat = readText(entry.path().string() + "/stat");
         const std::size_t end = stat.rfind(')');
         if (end == std::string::npos) continue;
