@@ -55,6 +55,7 @@ void computeEdgeCurvature(TriangleMesh& mesh)
     if (static_cast<int>(mesh.faceNormals.size()) != mesh.faceCount) mesh.computeFaceNormals();
     if (static_cast<int>(mesh.faceNeighbours.size()) != mesh.faceCount) mesh.buildFaceNeighbours();
     mesh.edgeCurvature.assign(mesh.faceCount, {0.0, 0.0, 0.0});
+    mesh.markComputed(Attribute::EdgeCurvature);
 
     // Each shared edge is computed once, from its higher-numbered face, and
     // copied to the other. A neighbour that does not see f back (possible

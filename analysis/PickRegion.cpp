@@ -50,6 +50,7 @@ void growPickRegion(TriangleMesh& mesh, int seed, double r)
     mesh.computeFaceCentroids();
     std::vector<int>& label = mesh.regionLabels;
     label.assign(mesh.faceCount, -1);
+    mesh.markComputed(Attribute::PickRegion);
     if (seed < 0 || seed >= mesh.faceCount || !mesh.isLive(seed)) return;
 
     const std::vector<std::array<float, 3>> edgeLength = centroidEdgeLengths(mesh);

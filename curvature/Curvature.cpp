@@ -153,6 +153,7 @@ void computeCurvature(TriangleMesh& mesh)
         if (dot(cross(n, mesh.maxDirection[i]), mesh.minDirection[i]) < 0.0)
             mesh.minDirection[i] = -mesh.minDirection[i];
     });
+    mesh.markComputed(Attribute::Curvature);
 }
 
 } // namespace polyfold

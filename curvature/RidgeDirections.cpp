@@ -86,6 +86,7 @@ void computeRidgeDirections(TriangleMesh& mesh)
     const int count = mesh.vertexCount;
     mesh.ridgeDirection.assign(count, Vec3d{});
     mesh.ravineDirection.assign(count, Vec3d{});
+    mesh.markComputed(Attribute::RidgeDirections);
     if (!hasInputs(mesh)) return;
 
     // Extremalities: the derivative of each principal curvature along its own

@@ -39,6 +39,7 @@ void detectCurvatureExtrema(TriangleMesh& mesh)
     if (!curvatureMatches(mesh)) computeCurvature(mesh);
     mesh.ridgeMark.assign(count, 0);
     mesh.ravineMark.assign(count, 0);
+    mesh.markComputed(Attribute::FeatureMarks);
     if (mesh.vertexRing.absent() || static_cast<int>(mesh.vertexKind.size()) != count) return;
 
     const DoubleArray& kMax = mesh.maxCurvature;

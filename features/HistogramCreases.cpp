@@ -166,6 +166,7 @@ void detectCreasesByHistogram(TriangleMesh& mesh, float hi, float low)
     const int n = mesh.vertexCount;
     resetLineGraph(mesh.ridgeLines, n);
     resetLineGraph(mesh.ravineLines, n);
+    mesh.markComputed(Attribute::FeatureLines);
     std::vector<std::pair<int, int>> convexKept, concaveKept;
     forEachInteriorEdge(mesh, [&](int f, int k, int g) {
         const std::optional<Bend> bend = bendOf[3 * static_cast<std::size_t>(f) + k];

@@ -44,6 +44,7 @@ void buildFeatureLines(TriangleMesh& mesh)
     const std::size_t n = static_cast<std::size_t>(mesh.vertexCount);
     mesh.ridgeLines.assign(n, PairList{});
     mesh.ravineLines.assign(n, PairList{});
+    mesh.markComputed(Attribute::FeatureLines);
     if (mesh.vertexRing.absent() || mesh.ridgeMark.size() != n || mesh.ravineMark.size() != n ||
         mesh.maxCurvature.size() != n || mesh.minCurvature.size() != n)
         return;

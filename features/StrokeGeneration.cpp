@@ -53,6 +53,7 @@ void generateStrokes(TriangleMesh& mesh, int seedCount)
     mesh.maxStrokes = std::vector<std::vector<StrokeSample>>();
     mesh.minStrokes = std::vector<std::vector<StrokeSample>>();
     mesh.strokeCount = 0;
+    mesh.markComputed(Attribute::Strokes);
     if (seedCount <= 0 || mesh.faceCount <= 0) return;
 
     const AreaTable table(mesh);

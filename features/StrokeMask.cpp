@@ -47,6 +47,7 @@ void computeStrokeMask(TriangleMesh& mesh, float threshold)
         }
     });
     mesh.strokeMask = std::move(mask);
+    mesh.markComputed(Attribute::StrokeMask);
 }
 
 } // namespace polyfold

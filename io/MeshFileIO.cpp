@@ -151,7 +151,10 @@ std::vector<std::string> MeshFileIO::read(TriangleMesh& mesh) const
     if (fresh.vertexCount == 0 && !format.statesVertexCount)
         throw MeshFileError(path, io::displayName(path) + ": no vertices found: the file holds no " +
                                       std::string(extension) + " mesh");
+    const bool marksRead = fresh.isCurrent(Attribute::FeatureMarks);
     fresh.normalize();
+    // Marks a file carries describe its shape, which normalising keeps.
+    if (marksRead) fresh.markComputed(Attribute::FeatureMarks);
     fresh.buildConnectivity();
     fresh.buildFaceNeighbours();
     mesh = std::move(fresh);

@@ -127,6 +127,7 @@ TriangleMesh readPlyR(Bytes text, const Path& file, Warnings& warnings)
     const int s = in.readCount({"ravine mark count"}, 2, std::uint64_t(r) * 2);
     readMarks(in, r, "ridge-marked vertex", mesh.ridgeMark);
     readMarks(in, s, "ravine-marked vertex", mesh.ravineMark);
+    mesh.markComputed(Attribute::FeatureMarks);
     warnAboutTrailingData(in, declaredElements(mesh) + ", " + counted(r, "ridge mark", "ridge marks") + " and " +
                                   counted(s, "ravine mark", "ravine marks"),
                           warnings);

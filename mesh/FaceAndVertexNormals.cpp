@@ -23,6 +23,12 @@ inline Vec3d faceCross(const TriangleMesh& mesh, const Face& t)
 // Rings up to this size are sorted on the stack.
 constexpr std::size_t kStackRing = 32;
 
+void markBothNormals(TriangleMesh& mesh)
+{
+    mesh.markComputed(Attribute::FaceNormals);
+    mesh.markComputed(Attribute::VertexNormals);
+}
+
 } // namespace
 
 void computeFaceAndVertexNormals(TriangleMesh& mesh)
@@ -38,6 +44,7 @@ void computeFaceAndVertexNormals(TriangleMesh& mesh)
         setVertexNormalsFromFaces(mesh, crossOf,
                                   [&](int f, Vec3d n) { faceNormals[f] = static_cast<Vec3f>(normalized(n)); });
         mesh.faceNormals = std::move(faceNormals);
+        markBothNormals(mesh);
         return;
     }
     std::vector<Vec3d> sum(mesh.vertexCount);
@@ -58,6 +65,7 @@ void computeFaceAndVertexNormals(TriangleMesh& mesh)
     writeUnitFloats(sum.data(), sum.size(), vertexNormals.data());
     mesh.faceNormals = std::move(faceNormals);
     mesh.vertexNormals = std::move(vertexNormals);
+    markBothNormals(mesh);
 }
 
 void computeFaceAndVertexNormalsFromFaceRings(TriangleMesh& mesh)
@@ -99,6 +107,7 @@ void computeFaceAndVertexNormalsFromFaceRings(TriangleMesh& mesh)
     });
     mesh.faceNormals = std::move(faceNormals);
     mesh.vertexNormals = std::move(vertexNormals);
+    markBothNormals(mesh);
 }
 
 } // namespace polyfold

@@ -16,7 +16,7 @@ void TriangleMesh::normalize()
     // initial +-1e6. Extent, centre and scale are formed in double, so a mesh
     // spanning more than the float range, or far from the origin, or tiny,
     // still maps to finite coordinates and back.
-    markChanged();
+    geometryChanged();
     float mx[3] = {-1000000.0f, -1000000.0f, -1000000.0f};
     float mn[3] = {1000000.0f, 1000000.0f, 1000000.0f};
     if (!vertices.empty())
@@ -52,7 +52,7 @@ Vec3f TriangleMesh::toFileCoordinates(Vec3f p) const
 
 void TriangleMesh::restoreFileCoordinates()
 {
-    markChanged();
+    geometryChanged();
     for (Vec3f& p : vertices) p = toFileCoordinates(p);
 }
 
@@ -64,6 +64,7 @@ void TriangleMesh::computeFaceNormals()
         const Face& t = faces[f];
         faceNormals[f] = t[0] >= 0 ? unitTriangleNormal(vertices[t[0]], vertices[t[1]], vertices[t[2]]) : Vec3f{};
     });
+    markComputed(Attribute::FaceNormals);
 }
 
 void TriangleMesh::computeVertexNormals()
@@ -75,6 +76,7 @@ void TriangleMesh::computeVertexNormals()
     };
     if (threadsFor(vertexCount) > 1) {
         setVertexNormalsFromFaces(*this, crossOf, [](int, Vec3d) {});
+        markComputed(Attribute::VertexNormals);
         return;
     }
     std::vector<Vec3d> sum(vertexCount);
@@ -87,6 +89,7 @@ void TriangleMesh::computeVertexNormals()
     }
     vertexNormals.resize(vertexCount);
     writeUnitFloats(sum.data(), sum.size(), vertexNormals.data());
+    markComputed(Attribute::VertexNormals);
 }
 
 Vec3d TriangleMesh::faceCentroid(int f) const
@@ -111,6 +114,7 @@ void TriangleMesh::computeFaceCentroids()
     parallelFor(faceCount, [&](std::size_t f) {
         if (faces[f][0] >= 0) faceCentroids[f] = faceCentroidFloat(static_cast<int>(f));
     });
+    markComputed(Attribute::FaceCentroids);
 }
 
 double TriangleMesh::faceArea(int f) const

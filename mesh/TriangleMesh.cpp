@@ -4,20 +4,9 @@
 
 namespace polyfold {
 
-namespace {
-
-// Frees an array's storage, not only its elements.
-template <typename Array>
-void release(Array& array)
-{
-    Array().swap(array);
-}
-
-} // namespace
-
 std::span<Vec3f> TriangleMesh::setVertexCount(int n)
 {
-    markChanged();
+    geometryChanged();
     vertices.assign(n, Vec3f{});
     vertexCount = n;
     return vertices;
@@ -25,7 +14,7 @@ std::span<Vec3f> TriangleMesh::setVertexCount(int n)
 
 std::span<Face> TriangleMesh::setFaceCount(int n)
 {
-    markChanged();
+    geometryChanged();
     faces.assign(n, Face{-1, -1, -1});
     faceCount = n;
     return faces;
@@ -55,7 +44,7 @@ bool TriangleMesh::ringsOf(int v, std::span<const int>& vertexList,
 
 void TriangleMesh::copyGeometryFrom(const TriangleMesh& source)
 {
-    markChanged();
+    geometryChanged();
     vertices = source.vertices;
     vertexCount = source.vertexCount;
     faces = source.faces;
@@ -67,7 +56,7 @@ void TriangleMesh::copyGeometryFrom(const TriangleMesh& source)
 
 void TriangleMesh::compactFrom(const TriangleMesh& source)
 {
-    markChanged();
+    geometryChanged();
     std::vector<int> newIndex(source.vertexCount, -1);
     setVertexCount(source.countUsedVertices());
     int next = 0;
@@ -85,30 +74,6 @@ void TriangleMesh::compactFrom(const TriangleMesh& source)
     fileScale = source.fileScale;
     std::copy(source.boxMax, source.boxMax + 3, boxMax);
     std::copy(source.boxMin, source.boxMin + 3, boxMin);
-}
-
-void TriangleMesh::releaseGeometryDerivedData()
-{
-    markChanged();
-    release(faceCentroids);
-    release(maxCurvature);
-    release(minCurvature);
-    release(maxDirection);
-    release(minDirection);
-    release(ridgeDirection);
-    release(ravineDirection);
-    release(edgeCurvature);
-    release(ridgeMark);
-    release(ravineMark);
-    release(ridgeLines);
-    release(ravineLines);
-    strokeCount = 0;
-    release(strokeSeeds);
-    release(maxStrokes);
-    release(minStrokes);
-    release(strokeMask);
-    release(regionLabels);
-    pickRecord.reset();
 }
 
 void TriangleMesh::releaseArrays()

@@ -1,9 +1,11 @@
 // The indexed triangle mesh every subsystem works on: vertex and face slots
 // plus every derived per-vertex and per-face attribute, each a flat array
-// owned by the mesh. An empty array means the attribute is absent; consumers
-// compute it only when absent, the operation that fills it replaces it whole.
+// owned by the mesh. A derived array is current when it was computed for the
+// geometry stamp the mesh holds now (isCurrent); the operation that fills it
+// replaces it whole and records that stamp.
 #pragma once
 
+#include "mesh/Attribute.h"
 #include "mesh/PairList.h"
 #include "mesh/RingTable.h"
 #include "mesh/Stamp.h"
@@ -101,13 +103,25 @@ public:
     std::vector<int> regionLabels;
     std::optional<PairList> pickRecord;  // first pair: (-1, picked face)
 
-    // ---- change stamp -----------------------------------------------------
+    // ---- change stamps ---------------------------------------------------
     // Renewed whenever positions, faces or normals may have changed: by the
-    // operations below that change them, by every geometry edit
-    // (releaseGeometryDerivedData), by the flows, and after every document
-    // command. Drawings keep arrays built from the mesh while it stays.
+    // operations below that change them, by every geometry edit, by the
+    // flows, and after every document command. Drawings keep arrays built
+    // from the mesh while it stays.
     ChangeStamp changeStamp;
     void markChanged() { changeStamp.renew(); }
+
+    // Names the positions and faces: every change of either renews it
+    // (geometryChanged), and each derived attribute records the value it was
+    // computed for.
+    ChangeStamp geometryStamp;
+    void geometryChanged()
+    {
+        geometryStamp.renew();
+        markChanged();
+    }
+    bool isCurrent(Attribute a) const { return computedFor_[index(a)] == geometryStamp.value(); }
+    void markComputed(Attribute a) { computedFor_[index(a)] = geometryStamp.value(); }
 
     // ---- normalisation record (file coordinates) ---------------------------
     float boxMax[3] = {0.0f, 0.0f, 0.0f};
@@ -131,12 +145,6 @@ public:
     void copyGeometryFrom(const TriangleMesh& source);
     void compactFrom(const TriangleMesh& source);
     void releaseArrays();
-    // Releases every array computed from the vertex positions (curvature,
-    // directions, edge curvature, marks, line graphs, strokes, mask, pick
-    // data, centroids) so that the next consumer recomputes it. Normals and
-    // connectivity stay: the commands that move vertices rebuild those
-    // themselves. Every command that moves vertices calls it.
-    void releaseGeometryDerivedData();
 
     // ---- connectivity ----------------------------------------------------
     void buildConnectivity();
@@ -157,6 +165,10 @@ public:
     Vec3d umbrellaVector(int v) const;
     // The cotangent mean-curvature vector; zero unless v is Interior.
     Vec3d meanCurvatureVector(int v) const;
+
+private:
+    static std::size_t index(Attribute a) { return static_cast<std::size_t>(a); }
+    std::array<std::uint64_t, kAttributeCount> computedFor_{};
 };
 
 // The two operators over any position array and ring naming its entries (the

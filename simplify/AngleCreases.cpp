@@ -13,6 +13,8 @@ void detectCreasesByAngle(TriangleMesh& mesh, float limit, std::vector<PairList>
     resetLineGraph(mesh.ridgeLines, n);
     resetLineGraph(mesh.ravineLines, n);
     resetLineGraph(creaseGraph, n);
+    mesh.markComputed(Attribute::FeatureLines);
+    mesh.markComputed(Attribute::CreaseLines);
     for (int f = 0; f < mesh.faceCount; ++f) {
         const Face& t = mesh.faces[f];
         if (t[0] < 0) continue;

@@ -192,7 +192,7 @@ void Decimator::decimate(float rate)
         --remaining;
     }
     releaseWorkingData();
-    m.markChanged();
+    m.geometryChanged();
 }
 
 void Decimator::releaseWorkingData()

@@ -12,7 +12,7 @@ namespace polyfold {
 
 ImplicitStepOutcome solveImplicitStep(TriangleMesh& mesh, const SparseMatrix& matrix, double tol)
 {
-    mesh.markChanged();
+    mesh.geometryChanged();
     const unsigned long n = static_cast<unsigned long>(mesh.vertexCount);
     std::vector<double> b[3] = {dvector(n), dvector(n), dvector(n)};
     std::vector<double> solution[3] = {dvector(n), dvector(n), dvector(n)};

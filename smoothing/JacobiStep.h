@@ -44,7 +44,7 @@ public:
             parallelFor(next_.size(), [&](std::size_t v) { own[v] = finalPositions[v]; });
             std::swap(positions_, next_);
         }
-        if (changed_) changed_->markChanged();
+        if (changed_) changed_->geometryChanged();
     }
     JacobiSteps(const JacobiSteps&) = delete;
     JacobiSteps& operator=(const JacobiSteps&) = delete;

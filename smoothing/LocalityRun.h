@@ -46,7 +46,7 @@ void writeBackPositions(const RenumberedVertices& renumbered, TriangleMesh& mesh
 template <typename Flow>
 void runInLocalityOrder(TriangleMesh& mesh, int sweeps, Flow&& flow)
 {
-    mesh.markChanged();
+    mesh.geometryChanged();
     if (!worthRenumbering(mesh, sweeps)) {
         FlowMesh own = flowMeshOf(mesh);
         flow(own);

@@ -26,7 +26,7 @@ void moveAlongNormal(TriangleMesh& mesh, int v, double amount)
 void addNoise(TriangleMesh& mesh, float size)
 {
     if (mesh.vertexNormals.size() != mesh.vertices.size()) mesh.computeVertexNormals();
-    mesh.markChanged();
+    mesh.geometryChanged();
     ClassicRandom random(100);
     const int n = mesh.vertexCount;
     for (int v = 0; v < n; v += 2) {

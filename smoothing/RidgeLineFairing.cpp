@@ -91,7 +91,7 @@ Vec3d lineDisplacement(const TriangleMesh& mesh, const LineNeighbours& lines, in
 void smoothRidgeLines(TriangleMesh& mesh, int iterations, float step)
 {
     if (iterations < 1 || !hasConnectivity(mesh)) return;
-    mesh.markChanged();
+    mesh.geometryChanged();
     const LineNeighbours lines = collectLineNeighbours(mesh);
     const std::vector<int> distance = bandDistances(mesh, lines);
     const std::vector<int> lineVertices = verticesWithin(distance, 0, 0);

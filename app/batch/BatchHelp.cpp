@@ -1,51 +1,12 @@
 // The text of `polyfold-batch --help`: the script syntax, the commands and
 // every parameter record with its fields, defaults and ranges.
-#include "app/batch/BatchSession.h"
-#include "app/batch/MeshReport.h"
-#include "app/core/MenuTree.h"
+#include "app/batch/BatchHelp.h"
+#include "app/core/AttributeTable.h"
+#include "app/session/Session.h"
 
 #include <sstream>
 
 namespace polyfold {
-
-namespace {
-
-const char* kindName(FieldKind kind)
-{
-    switch (kind) {
-    case FieldKind::Int: return "integer";
-    case FieldKind::Float: return "number";
-    case FieldKind::Flag: return "0 or 1";
-    case FieldKind::Choice: return "choice";
-    case FieldKind::Text: return "text";
-    }
-    return "";
-}
-
-void collectMenuCommands(std::vector<std::string>& out, const CPolyfoldDoc& doc, const std::vector<MenuEntry>& entries,
-                         const std::string& prefix)
-{
-    for (const MenuEntry& e : entries) {
-        if (e.isSeparator()) continue;
-        const std::string path = prefix.empty() ? plainMenuText(e.text) : prefix + "/" + plainMenuText(e.text);
-        if (e.isSubmenu())
-            collectMenuCommands(out, doc, e.children, path);
-        else if (doc.hasCommand(e.id) && path.rfind("File/", 0) != 0)
-            out.push_back(path);
-    }
-}
-
-} // namespace
-
-std::vector<std::string> menuCommandPaths()
-{
-    const CPolyfoldDoc doc;
-    std::vector<std::string> paths;
-    collectMenuCommands(paths, doc, documentMenu(), "");
-    return paths;
-}
-
-const char* fieldKindName(FieldKind kind) { return kindName(kind); }
 
 std::string batchHelp()
 {
@@ -74,7 +35,7 @@ std::string batchHelp()
            "                                 (800x600 before any): picks a face and its region\n"
            "  \"MENU PATH\" [Label=value...]   run a menu command, setting its parameters first\n\n"
            "Export attributes:";
-    for (const std::string& a : exportableAttributes()) out << ' ' << a;
+    for (const AttributeRow& row : attributeTable()) out << ' ' << row.name;
     out << "\n\nMenu commands:\n";
     for (const std::string& path : menuCommandPaths()) out << "  \"" << path << "\"\n";
     CPolyfoldDoc doc;
@@ -83,7 +44,7 @@ std::string batchHelp()
         out << "  " << r.table->typeName << " \"" << r.table->title << "\" (resource " << r.table->resource
             << ", buttons OK and \"" << r.table->cancelText << "\")\n";
         for (const ParameterField& f : r.table->fields) {
-            out << "    " << f.name << ": " << kindName(f.kind) << ", default \"" << f.defaultText << "\"";
+            out << "    " << f.name << ": " << fieldKindName(f.kind) << ", default \"" << f.defaultText << "\"";
             if (f.minimum) out << ", " << *f.minimum << " to " << *f.maximum;
             if (!f.options.empty()) {
                 out << (f.kind == FieldKind::Choice ? ", buttons: " : ", items: ");

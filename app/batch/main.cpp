@@ -1,6 +1,8 @@
 // polyfold-batch: runs a script of document commands without a window.
-#include "app/batch/BatchSession.h"
+#include "app/batch/BatchHelp.h"
 #include "app/batch/ScriptLexer.h"
+#include "app/batch/TextProgress.h"
+#include "app/session/Session.h"
 #include "mesh/ProcessMemory.h"
 #include "smoothing/SolverLog.h"
 
@@ -55,7 +57,9 @@ int main(int argc, char** argv)
         in = &file;
     }
 
-    BatchSession session(std::cout);
+    Session session;
+    TextProgress progress;
+    session.doc.progressDialog = &progress;
     bool failed = false;
     std::string line;
     for (int number = 1; std::getline(*in, line); ++number) {
@@ -67,8 +71,8 @@ int main(int argc, char** argv)
         };
         try {
             const LexedLine lexed = splitScriptLine(line);
-            if (lexed.error) throw BatchError(*lexed.error);
-            session.execute(lexed.words);
+            if (lexed.error) throw SessionError(*lexed.error);
+            session.execute(lexed.words, std::cout);
             reportWarnings();
         } catch (const std::exception& error) {
             reportWarnings();

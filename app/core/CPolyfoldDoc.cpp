@@ -1,10 +1,12 @@
 #include "app/core/CPolyfoldDoc.h"
 
+#include "app/core/AttributeTable.h"
 #include "app/core/DisplayModeTable.h"
 #include "app/core/MenuTree.h"
 #include "app/core/RecordTable.h"
 #include "mesh/FaceAndVertexNormals.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <new>
 
@@ -34,6 +36,7 @@ bool CPolyfoldDoc::runCommand(int id)
     const auto it = commandTable().find(id);
     if (it == commandTable().end()) return false;
     editInProgress_ = false;
+    runningCommand_ = id;
     try {
         (this->*(it->second.run))();
     } catch (const RunCancelled&) {
@@ -64,7 +67,11 @@ bool CPolyfoldDoc::runCommand(int id)
 void CPolyfoldDoc::runNested(int id)
 {
     const auto it = commandTable().find(id);
-    if (it != commandTable().end()) (this->*(it->second.run))();
+    if (it == commandTable().end()) return;
+    const int outer = runningCommand_;
+    runningCommand_ = id;
+    (this->*(it->second.run))();
+    runningCommand_ = outer;
 }
 
 std::optional<BoundRecord> CPolyfoldDoc::recordOf(int id)
@@ -92,12 +99,29 @@ void CPolyfoldDoc::showStatus(const std::string& message)
     if (dialogPresenter) dialogPresenter->showStatus(message);
 }
 
-void CPolyfoldDoc::geometryEdited()
+void CPolyfoldDoc::geometryEdited(std::initializer_list<Attribute> kept)
 {
-    if (mesh) mesh->releaseGeometryDerivedData();
-    decimator->creaseGraph.clear();
-    errorMeter.releaseErrors();
     modified_ = true;
+    if (!mesh) return;
+    const auto isKept = [&](const std::optional<Attribute>& a) {
+        return a && std::find(kept.begin(), kept.end(), *a) != kept.end();
+    };
+    mesh->geometryChanged();
+    for (const AttributeRow& row : attributeTable())
+        if (row.release && !isKept(row.freshness)) row.release(*this);
+    for (Attribute a : kept) mesh->markComputed(a);
+}
+
+void CPolyfoldDoc::detectOnSmoothed(std::optional<int> smoothing, std::initializer_list<Attribute> results,
+                                    const std::function<void()>& detect)
+{
+    if (!smoothing) return detect();
+    Vec3fArray kept = mesh->vertices;
+    runNested(*smoothing);
+    detect();
+    mesh->vertices = std::move(kept);
+    geometryEdited(results);
+    computeFaceAndVertexNormals(*mesh);
 }
 
 void CPolyfoldDoc::showModeHistogram(polyfold::DisplayMode mode)
@@ -170,6 +194,9 @@ void CPolyfoldDoc::adoptMesh(std::unique_ptr<TriangleMesh> fresh)
     mesh = std::move(fresh);
     attachMesh();
     errorMeter.setIdealMesh(mesh.get());
+    // Against the mesh as opened the errors are zero.
+    mesh->markComputed(Attribute::VertexErrors);
+    mesh->markComputed(Attribute::FaceErrors);
     computeFaceAndVertexNormals(*mesh);
     modified_ = false;
     DisplayMode = DisplayMode::FlatShading;

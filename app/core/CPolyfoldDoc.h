@@ -17,6 +17,7 @@
 #include "subdivision/Subdivider.h"
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -100,9 +101,11 @@ public:
     // True when a command changed the geometry since the last open or save.
     bool isModified() const { return modified_; }
 
-    // Every command that moves vertices or changes faces calls this: derived
-    // data of the old geometry are released and the document is modified.
-    void geometryEdited();
+    // Every command that moves vertices or changes faces calls this: the
+    // geometry gets a new stamp, the derived data of the old one are released
+    // (all but `kept`, which the command made for the result it shows) and
+    // the document is modified.
+    void geometryEdited(std::initializer_list<Attribute> kept = {});
 
     // The one batched loop of the smoothing-like commands; `step(count)` runs
     // count iterations. Throws RunCancelled when the progress window asks to
@@ -157,6 +160,12 @@ private:
     void makeUndoCopy();
     void restoreAfterFailure();
     void curvatureOnDemand();
+    // Runs `detect` on the surface the nested smoothing command `smoothing`
+    // leaves (none: on the mesh as it is), then puts the positions from before
+    // it back: `results` describe the smoothed surface and are shown on the
+    // restored one; everything else derived from it is stale.
+    void detectOnSmoothed(std::optional<int> smoothing, std::initializer_list<Attribute> results,
+                          const std::function<void()>& detect);
     void showCurvature(polyfold::DisplayMode mode);
     void setViewLighting(LightingMode mode);
     // Crease detection with the angleDialog's rule and values.
@@ -178,15 +187,9 @@ private:
     void onFlatShading();
     void onSmoothShading();
     void onWireFrame();
-    void onDirectionMax();
-    void onDirectionMin();
-    void onCurvatureMax();
-    void onCurvatureMin();
-    void onCurvatureMean();
-    void onCurvatureGauss();
-    void onCurvatureTotal();
-    void onTensorMax();
-    void onTensorMin();
+    // The curvature modes: the mode the running command sets (its row in
+    // displayModeOfCommand), after the curvature on demand.
+    void onCurvatureMode();
     void onEdgeCurvature();
     void onStrokeMax();
     void onStrokeMin();
@@ -218,6 +221,7 @@ private:
     BoundRecord seedRecord() { return bind(seedDialog); }
 
     bool editInProgress_ = false;  // an undo copy of this command's start exists
+    int runningCommand_ = 0;
     bool modified_ = false;
 };
 

@@ -24,6 +24,8 @@ std::optional<DisplayMode> displayModeOfCommand(int commandId)
         {CurvatureMean, M::MeanCurvature},
         {CurvatureGauss, M::GaussCurvature},
         {CurvatureTotal, M::TotalCurvature},
+        {CurvatureShapeIndex, M::ShapeIndex},
+        {CurvatureCurvedness, M::Curvedness},
         {TensorMax, M::MaxTensorLines},
         {TensorMin, M::MinTensorLines},
         {StrokeMax, M::MaxStrokes},

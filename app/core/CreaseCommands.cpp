@@ -25,19 +25,16 @@ void CPolyfoldDoc::detectCreases()
 void CPolyfoldDoc::onFaceAngle()
 {
     if (!mesh || !showDialog(angleDialog)) return;
-    Vec3fArray keptPositions;
+    std::optional<int> preSmoothing;
     if (angleDialog.preSmoothing) {
-        keptPositions = mesh->vertices;
+        preSmoothing = CommandId::ShapeAdaptive;
         DisplayMode = DisplayMode::LineGraphs;
-        runNested(CommandId::ShapeAdaptive);
     }
-    // Both rules read the face normals: they must describe the positions now.
-    computeFaceAndVertexNormals(*mesh);
-    detectCreases();
-    if (!keptPositions.empty() && keptPositions.size() == mesh->vertices.size()) {
-        mesh->vertices = std::move(keptPositions);
+    detectOnSmoothed(preSmoothing, {Attribute::FeatureLines, Attribute::CreaseLines}, [&] {
+        // Both rules read the face normals: they must describe the positions now.
         computeFaceAndVertexNormals(*mesh);
-    }
+        detectCreases();
+    });
     DisplayMode = DisplayMode::LineGraphs;
     refreshView();
 }

@@ -2,6 +2,7 @@
 // scalar colour maps with their histograms, and edge curvature.
 #include "analysis/EdgeCurvature.h"
 #include "app/core/CPolyfoldDoc.h"
+#include "app/core/CommandModes.h"
 #include "app/core/DisplayModeTable.h"
 #include "app/core/ScalarFields.h"
 #include "curvature/Curvature.h"
@@ -12,7 +13,7 @@ namespace polyfold {
 // that draw with them refresh: they are rebuilt before the curvature is.
 void CPolyfoldDoc::curvatureOnDemand()
 {
-    if (!mesh->maxCurvature.empty()) return;
+    if (mesh->isCurrent(Attribute::Curvature)) return;
     mesh->computeVertexNormals();
     computeCurvature(*mesh);
 }
@@ -28,15 +29,10 @@ void CPolyfoldDoc::showCurvature(polyfold::DisplayMode mode)
     refreshView();
 }
 
-void CPolyfoldDoc::onDirectionMax() { showCurvature(DisplayMode::MaxDirection); }
-void CPolyfoldDoc::onDirectionMin() { showCurvature(DisplayMode::MinDirection); }
-void CPolyfoldDoc::onCurvatureMax() { showCurvature(DisplayMode::MaxCurvature); }
-void CPolyfoldDoc::onCurvatureMin() { showCurvature(DisplayMode::MinCurvature); }
-void CPolyfoldDoc::onCurvatureMean() { showCurvature(DisplayMode::MeanCurvature); }
-void CPolyfoldDoc::onCurvatureGauss() { showCurvature(DisplayMode::GaussCurvature); }
-void CPolyfoldDoc::onCurvatureTotal() { showCurvature(DisplayMode::TotalCurvature); }
-void CPolyfoldDoc::onTensorMax() { showCurvature(DisplayMode::MaxTensorLines); }
-void CPolyfoldDoc::onTensorMin() { showCurvature(DisplayMode::MinTensorLines); }
+void CPolyfoldDoc::onCurvatureMode()
+{
+    if (const std::optional<polyfold::DisplayMode> mode = displayModeOfCommand(runningCommand_)) showCurvature(*mode);
+}
 
 void CPolyfoldDoc::onEdgeCurvature()
 {

@@ -30,6 +30,8 @@ enum class DisplayMode : int {
     VertexError = 28,
     FaceError = 29,
     PickRegion = 30,
+    ShapeIndex = 31,
+    Curvedness = 32,
 };
 
 } // namespace polyfold

@@ -74,6 +74,8 @@ inline constexpr int ShowVertexError = 32815;
 inline constexpr int ShowFaceError = 32813;
 // The desktop's own view command (no document operation).
 inline constexpr int ViewFit = 32900;
+inline constexpr int CurvatureShapeIndex = 32901;
+inline constexpr int CurvatureCurvedness = 32902;
 } // namespace CommandId
 
 // Resource 128: the main window's menu with no document open.

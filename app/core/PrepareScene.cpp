@@ -16,6 +16,12 @@ const char* const kErrorsNotMeasured =
 
 void CPolyfoldDoc::prepareScene()
 {
+    const auto measured = [&](Attribute errors, bool done) {
+        if (done)
+            mesh->markComputed(errors);
+        else
+            showStatus(kErrorsNotMeasured);
+    };
     if (!mesh) {
         if (firstView) firstView->setShownCounts(0, 0);
         return;
@@ -28,10 +34,8 @@ void CPolyfoldDoc::prepareScene()
         if (hasStep(row->steps, RecomputeStep::Curvature)) computeCurvature(*mesh);
         if (hasStep(row->steps, RecomputeStep::EdgeCurvature)) computeEdgeCurvature(*mesh);
         if (hasStep(row->steps, RecomputeStep::Creases)) detectCreases();
-        if (hasStep(row->steps, RecomputeStep::VertexErrors) && !errorMeter.measureVertexErrors())
-            showStatus(kErrorsNotMeasured);
-        if (hasStep(row->steps, RecomputeStep::FaceErrors) && !errorMeter.measureFaceErrors())
-            showStatus(kErrorsNotMeasured);
+        if (hasStep(row->steps, RecomputeStep::VertexErrors)) measured(Attribute::VertexErrors, errorMeter.measureVertexErrors());
+        if (hasStep(row->steps, RecomputeStep::FaceErrors)) measured(Attribute::FaceErrors, errorMeter.measureFaceErrors());
         if (row->histogram) showModeHistogram(DisplayMode);
     }
     recomputeFlag = 0;

@@ -30,36 +30,30 @@ void CPolyfoldDoc::onLocalMax()
 {
     if (!mesh || !showDialog(ridgeDialog)) return;
     const RidgeDialog& d = ridgeDialog;
-    Vec3fArray keptPositions;
-    if (d.preSmoothing != 0) {
-        keptPositions = mesh->vertices;
-        runNested(d.preSmoothing == 1 ? CommandId::Shape : CommandId::ShapeAdaptive);
-    }
-    mesh->computeVertexNormals();
-    computeCurvature(*mesh);
-    if (d.curvatureTensor) runNested(CommandId::CurvatureTensorSmoothing);
-
-    ridgeDetector.detectExtrema();
-    const WeakThresholds weak = ridgeDetector.threshold(thresholdOptionsOf(d));
-    if (d.absoluteValueComparison) ridgeDetector.keepDominant();
-    ridgeDetector.fillGaps();
-
+    const std::optional<int> preSmoothing =
+        d.preSmoothing == 0 ? std::nullopt
+                            : std::optional<int>(d.preSmoothing == 1 ? CommandId::Shape : CommandId::ShapeAdaptive);
     const bool edges = d.visualization == 1;
-    if (d.visualization == 0) {
-        if (d.ridgeDirection) computeRidgeDirections(*mesh);
-        DisplayMode = d.ridgeDirection ? DisplayMode::RidgeGlyphs : DisplayMode::RidgePoints;
-    } else if (edges) {
-        ridgeDetector.buildLines();
-        if (d.connecting) ridgeDetector.connectLines({d.connectThreshold, weak});
-        DisplayMode = DisplayMode::LineGraphs;
-    } else {
-        return;  // "Face" is not offered
-    }
+    if (!edges && d.visualization != 0) return;  // "Face" is not offered
+    detectOnSmoothed(preSmoothing, {Attribute::FeatureMarks, Attribute::FeatureLines, Attribute::RidgeDirections}, [&] {
+        mesh->computeVertexNormals();
+        computeCurvature(*mesh);
+        if (d.curvatureTensor) runNested(CommandId::CurvatureTensorSmoothing);
 
-    if (!keptPositions.empty() && keptPositions.size() == mesh->vertices.size()) {
-        mesh->vertices = std::move(keptPositions);
-        computeFaceAndVertexNormals(*mesh);
-    }
+        ridgeDetector.detectExtrema();
+        const WeakThresholds weak = ridgeDetector.threshold(thresholdOptionsOf(d));
+        if (d.absoluteValueComparison) ridgeDetector.keepDominant();
+        ridgeDetector.fillGaps();
+
+        if (!edges) {
+            if (d.ridgeDirection) computeRidgeDirections(*mesh);
+            DisplayMode = d.ridgeDirection ? DisplayMode::RidgeGlyphs : DisplayMode::RidgePoints;
+        } else {
+            ridgeDetector.buildLines();
+            if (d.connecting) ridgeDetector.connectLines({d.connectThreshold, weak});
+            DisplayMode = DisplayMode::LineGraphs;
+        }
+    });
     if (edges && d.ridgeEdgeSmoothing) fairRidgeLines(d.edgeSmoothingIteration);
     // Everything the chosen mode shows was made just now; a pending rebuild
     // (mode 12 would detect creases) must not replace it.
@@ -74,13 +68,7 @@ void CPolyfoldDoc::fairRidgeLines(int iterations)
 {
     if (!editInProgress_) makeUndoCopy();
     smoother->smoothRidgeLines(iterations, 0.1f);
-    std::vector<int> ridgeMark = std::move(mesh->ridgeMark), ravineMark = std::move(mesh->ravineMark);
-    std::vector<PairList> ridgeLines = std::move(mesh->ridgeLines), ravineLines = std::move(mesh->ravineLines);
-    geometryEdited();
-    mesh->ridgeMark = std::move(ridgeMark);
-    mesh->ravineMark = std::move(ravineMark);
-    mesh->ridgeLines = std::move(ridgeLines);
-    mesh->ravineLines = std::move(ravineLines);
+    geometryEdited({Attribute::FeatureMarks, Attribute::FeatureLines});
     computeFaceAndVertexNormals(*mesh);
 }
 

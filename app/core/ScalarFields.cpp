@@ -18,6 +18,12 @@ std::vector<double> vertexField(const TriangleMesh& mesh, CurvatureField field)
         case CurvatureField::Mean: values[v] = (kmax[v] + kmin[v]) * 0.5; break;
         case CurvatureField::Gauss: values[v] = kmin[v] * kmax[v]; break;
         case CurvatureField::Total: values[v] = std::abs(kmin[v]) + std::abs(kmax[v]); break;
+        case CurvatureField::ShapeIndex:
+            values[v] = std::atan2(kmax[v] + kmin[v], kmax[v] - kmin[v]) * (2.0 / 3.14159265358979323846);
+            break;
+        case CurvatureField::Curvedness:
+            values[v] = std::sqrt((kmax[v] * kmax[v] + kmin[v] * kmin[v]) * 0.5);
+            break;
         }
     });
     return values;

@@ -16,7 +16,7 @@ void CPolyfoldDoc::onFlatShading()
 void CPolyfoldDoc::onSmoothShading()
 {
     if (!mesh) return;
-    if (mesh->vertexNormals.empty()) mesh->computeVertexNormals();
+    if (!mesh->isCurrent(Attribute::VertexNormals)) mesh->computeVertexNormals();
     DisplayMode = DisplayMode::SmoothShading;
     refreshView();
 }

@@ -52,6 +52,8 @@ CommandPrompt promptOf(int commandId)
         {CurvatureMean, QStringLiteral("Colour the mesh by its mean curvature, with its histogram")},
         {CurvatureGauss, QStringLiteral("Colour the mesh by its Gaussian curvature, with its histogram")},
         {CurvatureTotal, QStringLiteral("Colour the mesh by its total curvature, with its histogram")},
+        {CurvatureShapeIndex, QStringLiteral("Colour the mesh by its shape index, from cup to cap, with its histogram")},
+        {CurvatureCurvedness, QStringLiteral("Colour the mesh by its curvedness, with its histogram")},
         {TensorMax, QStringLiteral("Show tensor lines along the directions of maximal curvature")},
         {TensorMin, QStringLiteral("Show tensor lines along the directions of minimal curvature")},
         {StrokeMax, QStringLiteral("Show hatching strokes along the directions of maximal curvature")},

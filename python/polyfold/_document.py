@@ -1,7 +1,6 @@
 """The Document: one mesh, the menu commands that act on it, its arrays."""
 from __future__ import annotations
 
-import json
 import os
 from typing import Any, Callable, NamedTuple, Optional
 
@@ -16,12 +15,15 @@ ProgressCallback = Callable[[int, int, int], Any]
 
 class AttributeInfo(NamedTuple):
     """What attribute(name) returns: its element, dtype and shape (None for
-    the element count), units, and whether the document has it now."""
+    the element count), its units in file and in working units, and whether
+    the document has it current now (curvature attributes are computed on
+    request)."""
     name: str
     element: str
     dtype: np.dtype
     shape: tuple
     units: str
+    working_units: str
     present: bool
 
 
@@ -163,7 +165,7 @@ class Document:
         faceSlots, interior, boundary, nonManifold, boundaryEdges, boxMin,
         boxMax, fileScale, signedVolume (file coordinates except boxMin and
         boxMax, which record the normalisation), displayMode, hasUndo."""
-        return json.loads(self._core.info_json())
+        return self._core.info()
 
     @property
     def vertices(self) -> np.ndarray:
@@ -204,7 +206,7 @@ class Document:
         for a in self._core.attributes():
             shape = (None,) if a["columns"] == 1 else (None, a["columns"])
             out[a["name"]] = AttributeInfo(a["name"], a["element"], np.dtype(a["dtype"]), shape, a["units"],
-                                           a["present"])
+                                           a["working_units"], a["present"])
         return out
 
     @property

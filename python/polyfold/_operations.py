@@ -90,6 +90,15 @@ RENAMES = {
 }
 
 
+def curvature_attribute(kind: str) -> str:
+    """The attribute of a curvature colour map: "shape_index" shapeIndex,
+    "curvedness" curvedness, "mean" meanCurvature."""
+    head, *rest = kind.split("_")
+    name = head + "".join(word.title() for word in rest)
+    names = {a["name"] for a in _polyfold.Core().attributes()}
+    return name if name in names else name + "Curvature"
+
+
 def snake_case(text: str) -> str:
     """A label as an identifier: a leading "(n) " and a trailing range such as
     "(0-1)" or "[0:1]" dropped, lower case, other characters as "_"."""
@@ -257,7 +266,7 @@ class Method:
                 raise ValueError(f'units is "file" or "working", not {units!r}')
             warn_notices(self._core.run_fresh(menu, method.records(given)))
             if method.op.returns == "curvature":
-                return self._core.curvature(choice, units == "file")
+                return self.attribute(curvature_attribute(choice), units)
             if method.op.returns:
                 return self.attribute(method.op.returns.replace("{choice}", choice))
             return None

@@ -1,6 +1,5 @@
 #include "python/src/CoreDocument.h"
 
-#include "app/batch/MeshReport.h"
 #include "app/core/MenuTree.h"
 #include "render/PickRay.h"
 
@@ -47,7 +46,7 @@ int commandIdOf(const std::string& menuPath)
     return *id;
 }
 
-CoreDocument::CoreDocument() : session_(output_) { session_.doc.progressDialog = &progress; }
+CoreDocument::CoreDocument() { session_.doc.progressDialog = &progress; }
 
 CoreDocument::Call::Call(const CoreDocument& doc, Access access) : doc_(doc), lock_(doc.mutex_, std::defer_lock)
 {
@@ -74,7 +73,22 @@ const TriangleMesh& CoreDocument::mesh() const
     return *session_.doc.mesh;
 }
 
-std::string CoreDocument::infoJson() const { return polyfold::infoJson(session_.doc); }
+AttributeData CoreDocument::attribute(const std::string& name)
+{
+    mesh();
+    std::optional<std::string> error;
+    AttributeData data;
+    {
+        py::gil_scoped_release release;
+        try {
+            data = session_.attribute(name);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+    }
+    if (error) throw py::value_error(*error);
+    return data;
+}
 
 BoundRecord CoreDocument::recordOf(const std::string& menuPath)
 {
@@ -83,17 +97,20 @@ BoundRecord CoreDocument::recordOf(const std::string& menuPath)
     return *record;
 }
 
-std::vector<std::string> CoreDocument::execute(const std::vector<std::string>& words, Failure kind)
+template <typename Operation>
+std::vector<std::string> CoreDocument::execute(Operation&& operation)
 {
     const TriangleMesh* undoBefore = session_.doc.undoMesh.get();
     progress.cancelAsked = false;
-    std::optional<std::string> error;
+    std::optional<SessionError> error;
     {
         py::gil_scoped_release release;
         try {
-            session_.execute(words);
+            operation();
+        } catch (const SessionError& e) {
+            error = e;
         } catch (const std::exception& e) {
-            error = e.what();
+            error = SessionError(e.what());
         }
     }
     std::vector<std::string> notices = std::move(session_.dialogs.notices);
@@ -102,21 +119,22 @@ std::vector<std::string> CoreDocument::execute(const std::vector<std::string>& w
     if (progress.failure) {
         // A command without batches runs to its end: its edit is undone here.
         const bool edited = session_.doc.undoMesh && session_.doc.undoMesh.get() != undoBefore;
-        if (!error && edited && !progress.cancelAsked) session_.execute({"undo"});
+        if (!error && edited && !progress.cancelAsked) session_.undo();
+        session_.dialogs.notices.clear();
         py::error_already_set failure = std::move(*progress.failure);
         progress.failure.reset();
         throw failure;
     }
     if (error) {
-        if (kind == Failure::File) raiseOSError(*error);
-        throw std::runtime_error(*error);
+        if (error->kind == SessionError::Kind::File) raiseOSError(error->what());
+        throw std::runtime_error(error->what());
     }
     return notices;
 }
 
 std::vector<std::string> CoreDocument::open(const std::string& path)
 {
-    std::vector<std::string> notices = execute({"open", path}, Failure::File);
+    std::vector<std::string> notices = execute([&] { session_.open(path); });
     fileName_ = path;
     return notices;
 }
@@ -124,24 +142,26 @@ std::vector<std::string> CoreDocument::open(const std::string& path)
 std::vector<std::string> CoreDocument::save(const std::string& path)
 {
     mesh();
-    std::vector<std::string> notices = execute({"save", path}, Failure::File);
-    fileName_ = MeshFileIO::resolveSavePath(path).string();
+    std::string written;
+    std::vector<std::string> notices = execute([&] { written = session_.save(path); });
+    fileName_ = written;
     return notices;
 }
 
-std::vector<std::string> CoreDocument::undo() { return execute({"undo"}, Failure::Command); }
+std::vector<std::string> CoreDocument::undo()
+{
+    return execute([&] { session_.undo(); });
+}
 
 std::vector<std::string> CoreDocument::run(const std::string& menuPath, const FieldAssignments& values)
 {
     const int id = commandIdOf(menuPath);
     if (!session_.doc.hasCommand(id)) throw py::value_error("\"" + menuPath + "\" has no operation");
-    std::vector<std::string> words{menuPath};
     if (!values.empty()) {
         const BoundRecord record = recordOf(menuPath);
         if (auto error = record.table->validate(record.record, values)) throw py::value_error(*error);
-        for (const auto& [name, text] : values) words.push_back(name + "=" + text);
     }
-    return execute(words, Failure::Command);
+    return execute([&] { session_.runMenuCommand(menuPath, values); });
 }
 
 std::vector<std::string> CoreDocument::runFresh(const std::string& menuPath, const std::vector<RecordValues>& records)
@@ -159,7 +179,7 @@ std::vector<std::string> CoreDocument::runFresh(const std::string& menuPath, con
             writeRecord(record, defaultsOf(*record.table));
             if (auto error = record.table->assign(record.record, r.values)) throw py::value_error(*error);
         }
-        std::vector<std::string> notices = execute({menuPath}, Failure::Command);
+        std::vector<std::string> notices = execute([&] { session_.runMenuCommand(menuPath, {}); });
         putBack();
         return notices;
     } catch (...) {
@@ -176,12 +196,12 @@ void CoreDocument::set(const std::string& menuPath, const FieldAssignments& valu
 
 std::vector<std::string> CoreDocument::render(const std::string& path, int width, int height)
 {
-    return execute({"render", path, std::to_string(width) + "x" + std::to_string(height)}, Failure::Command);
+    return execute([&] { session_.render(path, width, height); });
 }
 
 std::vector<std::string> CoreDocument::histogram(const std::string& path)
 {
-    return execute({"histogram", path}, Failure::Command);
+    return execute([&] { session_.writeHistogram(path); });
 }
 
 int CoreDocument::pick(int x, int y)
@@ -192,9 +212,9 @@ int CoreDocument::pick(int x, int y)
         throw py::value_error("pick: expected a pixel inside the " + std::to_string(view.width) + "x" +
                               std::to_string(view.height) + " view of the last render, found (" +
                               std::to_string(x) + ", " + std::to_string(y) + ")");
-    const PickRay ray = computePickRay(view.cameraState, {view.width, view.height, x, y});
-    py::gil_scoped_release release;
-    return session_.doc.pick(ray.origin, ray.direction);
+    int face = -1;
+    execute([&] { face = session_.pick(x, y); });
+    return face;
 }
 
 py::list CoreDocument::fields(const std::string& menuPath)

@@ -5,7 +5,7 @@
 // calls that back them can change in one place.
 #pragma once
 
-#include "app/batch/BatchSession.h"
+#include "app/session/Session.h"
 #include "python/src/PythonProgress.h"
 
 #include <pybind11/pybind11.h>
@@ -14,7 +14,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,7 +71,10 @@ public:
     bool hasMesh() const { return static_cast<bool>(session_.doc.mesh); }
     const TriangleMesh& mesh() const;
     const CPolyfoldDoc& doc() const { return session_.doc; }
-    std::string infoJson() const;
+    MeshInfo info() const { return session_.info(); }
+    // An attribute's values, computed first where the session can (the
+    // interpreter released meanwhile); ValueError when it is unknown or absent.
+    AttributeData attribute(const std::string& name);
     const std::string& fileName() const { return fileName_; }
     // The fields of a command's record; empty for a command without one.
     pybind11::list fields(const std::string& menuPath);
@@ -86,16 +88,15 @@ public:
     PythonProgress progress;
 
 private:
-    enum class Failure { File, Command };
-    // Runs one session command with the interpreter released. Its failure
+    // Runs one session operation with the interpreter released. Its failure
     // becomes OSError for files and RuntimeError otherwise; an error raised
     // by the progress callback or a Ctrl-C is raised again once the mesh is
     // restored.
-    std::vector<std::string> execute(const std::vector<std::string>& words, Failure kind);
+    template <typename Operation>
+    std::vector<std::string> execute(Operation&& operation);
     BoundRecord recordOf(const std::string& menuPath);
 
-    std::ostringstream output_;
-    BatchSession session_;
+    Session session_;
     std::string fileName_;
     mutable std::mutex mutex_;
     // The thread inside the document, while one is.

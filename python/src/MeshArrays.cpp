@@ -1,12 +1,8 @@
 #include "python/src/MeshArrays.h"
 
-#include "app/batch/MeshReport.h"
-#include "app/core/ScalarFields.h"
-#include "mesh/LineGraph.h"
-
 #include <cstring>
-#include <map>
-#include <type_traits>
+#include <stdexcept>
+#include <string_view>
 
 namespace py = pybind11;
 
@@ -14,10 +10,12 @@ namespace polyfold::python {
 
 LiveFaces::LiveFaces(const TriangleMesh& mesh)
 {
+    std::size_t deleted = 0;
     for (const Face& f : mesh.faces) deleted += f[0] < 0;
     if (deleted == 0) return;
+    compact = true;
     rows.assign(mesh.faces.size(), -1);
-    slots.reserve(mesh.faces.size() - static_cast<std::size_t>(deleted));
+    slots.reserve(mesh.faces.size() - deleted);
     for (std::size_t f = 0; f < mesh.faces.size(); ++f) {
         if (mesh.faces[f][0] < 0) continue;
         rows[f] = static_cast<int>(slots.size());
@@ -27,310 +25,163 @@ LiveFaces::LiveFaces(const TriangleMesh& mesh)
 
 namespace {
 
-template <typename T>
-py::array_t<T> newArray(std::size_t rows, std::size_t columns)
+py::array newArray(const py::dtype& type, std::size_t rows, std::size_t columns)
 {
     const auto r = static_cast<py::ssize_t>(rows), c = static_cast<py::ssize_t>(columns);
-    return columns == 1 ? py::array_t<T>({r}) : py::array_t<T>({r, c});
+    return columns == 1 ? py::array(type, std::vector<py::ssize_t>{r}) : py::array(type, std::vector<py::ssize_t>{r, c});
 }
 
-// `rows` records of `columns` values of T starting at `data`; with `live`,
-// only the rows of live faces.
-template <typename T>
-py::array_t<T> copyRows(const T* data, std::size_t rows, std::size_t columns, const LiveFaces* live = nullptr)
+// `rows` records of `rowBytes` bytes each from `data`; with `live`, only the
+// rows of live faces. Copied with the interpreter released.
+py::array copyRows(const py::dtype& type, const void* data, std::size_t rows, std::size_t columns,
+                   const LiveFaces* live = nullptr)
 {
     const bool compact = live && !live->allLive();
-    py::array_t<T> out = newArray<T>(compact ? live->slots.size() : rows, columns);
-    T* to = out.mutable_data();
-    {
-        py::gil_scoped_release release;
-        if (!compact) {
-            if (rows * columns != 0) std::memcpy(to, data, rows * columns * sizeof(T));
-        } else {
-            for (std::size_t i = 0; i < live->slots.size(); ++i)
-                std::memcpy(to + i * columns, data + static_cast<std::size_t>(live->slots[i]) * columns,
-                            columns * sizeof(T));
-        }
+    py::array out = newArray(type, compact ? live->slots.size() : rows, columns);
+    const std::size_t rowBytes = columns * static_cast<std::size_t>(type.itemsize());
+    auto* to = static_cast<char*>(out.mutable_data());
+    const auto* from = static_cast<const char*>(data);
+    py::gil_scoped_release release;
+    if (!compact) {
+        if (rows != 0 && rowBytes != 0) std::memcpy(to, from, rows * rowBytes);
+    } else {
+        for (std::size_t i = 0; i < live->slots.size(); ++i)
+            std::memcpy(to + i * rowBytes, from + static_cast<std::size_t>(live->slots[i]) * rowBytes, rowBytes);
     }
     return out;
 }
 
-// An array of fixed-size records of one scalar type (Vec3f, std::array<int, 3>...).
-template <typename Scalar, typename Records>
-py::array_t<Scalar> copyRecords(const Records& records, const LiveFaces* live = nullptr)
+py::dtype dtypeOf(AttributeType type)
 {
-    using Record = std::remove_cvref_t<decltype(*records.data())>;
-    static_assert(sizeof(Record) % sizeof(Scalar) == 0);
-    return copyRows(reinterpret_cast<const Scalar*>(records.data()), records.size(), sizeof(Record) / sizeof(Scalar),
-                    live);
+    switch (type) {
+    case AttributeType::Float64: return py::dtype::of<double>();
+    case AttributeType::Float32: return py::dtype::of<float>();
+    case AttributeType::Int32: return py::dtype::of<int>();
+    }
+    return py::dtype::of<double>();
+}
+
+// How an attribute's stored values become file or working units, read from
+// its unit.
+enum class Conversion { None, Position, FileLength, InverseLength, InverseArea };
+
+Conversion conversionOf(const AttributeRow& row)
+{
+    const std::string_view unit = row.unit;
+    if (unit.starts_with("working units")) return Conversion::Position;
+    if (unit.starts_with("1 / working unit squared")) return Conversion::InverseArea;
+    if (unit.starts_with("1 / working unit")) return Conversion::InverseLength;
+    if (unit.starts_with("file units")) return Conversion::FileLength;
+    return Conversion::None;
 }
 
 template <typename T>
-void divideInPlace(py::array_t<T>& values, double divisor)
+void divide(py::array& values, double divisor)
 {
-    T* p = values.mutable_data();
+    T* p = static_cast<T*>(values.mutable_data());
     const auto n = static_cast<std::size_t>(values.size());
     py::gil_scoped_release release;
     for (std::size_t i = 0; i < n; ++i) p[i] = static_cast<T>(p[i] / divisor);
 }
 
-// Face slot numbers stored as values become rows of the live faces.
-void slotsToRows(py::array_t<int>& values, const LiveFaces& live)
+void divide(py::array& values, AttributeType type, double divisor)
+{
+    if (type == AttributeType::Float64) divide<double>(values, divisor);
+    if (type == AttributeType::Float32) divide<float>(values, divisor);
+}
+
+void toFileCoordinates(const TriangleMesh& mesh, py::array& positions)
+{
+    auto* p = static_cast<Vec3f*>(positions.mutable_data());
+    const auto n = static_cast<std::size_t>(positions.size() / 3);
+    py::gil_scoped_release release;
+    for (std::size_t i = 0; i < n; ++i) p[i] = mesh.toFileCoordinates(p[i]);
+}
+
+// Face slots held as values (a face's neighbours, a stroke sample's face)
+// become rows of the live faces.
+template <typename T>
+void slotsToRows(py::array& values, const LiveFaces& live, std::size_t column, std::size_t columns)
+{
+    T* p = static_cast<T*>(values.mutable_data());
+    const auto n = static_cast<std::size_t>(values.size());
+    for (std::size_t i = column; i < n; i += columns) p[i] = static_cast<T>(live.rowOf(static_cast<int>(p[i])));
+}
+
+void faceNumbersToRows(const AttributeRow& row, py::array& values, const LiveFaces& live)
 {
     if (live.allLive()) return;
-    int* p = values.mutable_data();
-    for (py::ssize_t i = 0; i < values.size(); ++i) p[i] = live.rowOf(p[i]);
-}
-
-// One row per stroke sample: stroke, family (0 maximal, 1 minimal), sample,
-// face row, b1, b2, the maximal family of a stroke before its minimal one.
-py::array_t<double> strokeTable(const TriangleMesh& m, const LiveFaces& live)
-{
-    std::vector<double> values;
-    for (std::size_t s = 0; s < m.maxStrokes.size() && s < m.minStrokes.size(); ++s)
-        for (const std::vector<StrokeSample>* family : {&m.maxStrokes[s], &m.minStrokes[s]})
-            for (std::size_t j = 0; j < family->size(); ++j) {
-                const StrokeSample& sample = (*family)[j];
-                values.insert(values.end(), {static_cast<double>(s), family == &m.maxStrokes[s] ? 0.0 : 1.0,
-                                             static_cast<double>(j), static_cast<double>(live.rowOf(sample.face)),
-                                             sample.b1, sample.b2});
-            }
-    return copyRows(values.data(), values.size() / 6, 6);
-}
-
-py::array_t<int> lineGraphArray(const std::vector<PairList>& graph)
-{
-    std::vector<int> ends;
-    for (const auto& [u, w] : lineGraphEdges(graph)) ends.insert(ends.end(), {u, w});
-    return copyRows(ends.data(), ends.size() / 2, 2);
-}
-
-// How an attribute's working-coordinate values become file units.
-enum class Scale { None, Position, FileLength, InverseLength };
-
-struct AttributeRow {
-    const char* element;
-    const char* dtype;
-    int columns;
-    const char* units;
-    Scale scale;
-    bool (*present)(const CPolyfoldDoc& doc);
-    py::array (*copy)(const CPolyfoldDoc& doc, const LiveFaces& live);
-};
-
-bool always(const CPolyfoldDoc&) { return true; }
-
-template <auto Member>
-bool filled(const CPolyfoldDoc& doc)
-{
-    return !((*doc.mesh).*Member).empty();
-}
-
-template <auto Member>
-bool lineGraphPresent(const CPolyfoldDoc& doc)
-{
-    return ((*doc.mesh).*Member).size() == static_cast<std::size_t>(doc.mesh->vertexCount);
-}
-
-const std::map<std::string, AttributeRow>& attributeRows()
-{
-    using M = TriangleMesh;
-    static const std::map<std::string, AttributeRow> rows = {
-        {"vertices", {"vertex", "float32", 3, "file coordinates", Scale::Position, always,
-                      [](const CPolyfoldDoc& d, const LiveFaces&) -> py::array { return vertexArray(*d.mesh, false); }}},
-        {"faces", {"face", "int32", 3, "vertex indices", Scale::None, always,
-                   [](const CPolyfoldDoc& d, const LiveFaces& l) -> py::array { return faceArray(*d.mesh, l); }}},
-        {"vertexKind", {"vertex", "int32", 1, "0 interior, 1 boundary, 2 non-manifold", Scale::None, always,
-                        [](const CPolyfoldDoc& d, const LiveFaces&) -> py::array {
-                            return copyRecords<int>(d.mesh->vertexKind);
-                        }}},
-        {"vertexNormals", {"vertex", "float32", 3, "unit vectors", Scale::None, filled<&M::vertexNormals>,
-                           [](const CPolyfoldDoc& d, const LiveFaces&) -> py::array {
-                               return copyRecords<float>(d.mesh->vertexNormals);
-                           }}},
-        {"faceNormals", {"face", "float32", 3, "unit vectors", Scale::None, filled<&M::faceNormals>,
-                         [](const CPolyfoldDoc& d, const LiveFaces& l) -> py::array {
-                             return copyRecords<float>(d.mesh->faceNormals, &l);
-                         }}},
-        {"faceNeighbours", {"face", "int32", 3, "face rows across edges 0, 1, 2 (-1: none)", Scale::None,
-                            filled<&M::faceNeighbours>,
-                            [](const CPolyfoldDoc& d, const LiveFaces& l) -> py::array {
-                                py::array_t<int> a = copyRecords<int>(d.mesh->faceNeighbours, &l);
-                                slotsToRows(a, l);
-                                return a;
-                            }}},
-        {"maxCurvature", {"vertex", "float64", 1, "1/length", Scale::InverseLength, filled<&M::maxCurvature>,
-                          [](const CPolyfoldDoc& d, const LiveFaces&) -> py::array {
-                              return copyRecords<double>(d.mesh->maxCurvature);
-                          }}},
-        {"minCurvature", {"vertex", "float64", 1, "1/length", Scale::InverseLength, filled<&M::minCurvature>,
-                          [](const CPolyfoldDoc& d, const LiveFaces&) -> py::array {
-                              return copyRecords<double>(d.mesh->minCurvature);
-                          }}},
-        {"maxDirection", {"vertex", "float64", 3, "unit vectors", Scale::None, filled<&M::maxDirection>,
-                          [](const CPolyfoldDoc& d, const LiveFaces&) -> py::array {
-                              return copyRecords<double>(d.mesh->maxDirection);
-                          }}},
-        {"minDirection", {"vertex", "float64", 3, "unit vectors", Scale::None, filled<&M::minDirection>,
-                          [](const CPolyfoldDoc& d, const LiveFaces&) -> py::array {
-                              return copyRecords<double>(d.mesh->minDirection);
-                          }}},
-        {"ridgeDirection", {"vertex", "float64", 3, "unit vectors", Scale::None, filled<&M::ridgeDirection>,
-                            [](const CPolyfoldDoc& d, const LiveFaces&) -> py::array {
-                                return copyRecords<double>(d.mesh->ridgeDirection);
-                            }}},
-        {"ravineDirection", {"vertex", "float64", 3, "unit vectors", Scale::None, filled<&M::ravineDirection>,
-                             [](const CPolyfoldDoc& d, const LiveFaces&) -> py::array {
-                                 return copyRecords<double>(d.mesh->ravineDirection);
-                             }}},
-        {"edgeCurvature", {"face", "float64", 3, "1/length, per edge 0, 1, 2", Scale::InverseLength,
-                           filled<&M::edgeCurvature>,
-                           [](const CPolyfoldDoc& d, const LiveFaces& l) -> py::array {
-                               return copyRecords<double>(d.mesh->edgeCurvature, &l);
-                           }}},
-        {"ridgeMark", {"vertex", "int32", 1, "0 or 1", Scale::None, filled<&M::ridgeMark>,
-                       [](const CPolyfoldDoc& d, const LiveFaces&) -> py::array {
-                           return copyRecords<int>(d.mesh->ridgeMark);
-                       }}},
-        {"ravineMark", {"vertex", "int32", 1, "0 or 1", Scale::None, filled<&M::ravineMark>,
-                        [](const CPolyfoldDoc& d, const LiveFaces&) -> py::array {
-                            return copyRecords<int>(d.mesh->ravineMark);
-                        }}},
-        {"ridgeLines", {"line edge", "int32", 2, "vertex indices u < w", Scale::None, lineGraphPresent<&M::ridgeLines>,
-                        [](const CPolyfoldDoc& d, const LiveFaces&) -> py::array {
-                            return lineGraphArray(d.mesh->ridgeLines);
-                        }}},
-        {"ravineLines", {"line edge", "int32", 2, "vertex indices u < w", Scale::None,
-                         lineGraphPresent<&M::ravineLines>,
-                         [](const CPolyfoldDoc& d, const LiveFaces&) -> py::array {
-                             return lineGraphArray(d.mesh->ravineLines);
-                         }}},
-        {"creaseLines", {"line edge", "int32", 2, "vertex indices u < w", Scale::None,
-                         [](const CPolyfoldDoc& d) { return lineGraphOf(d, "creaseLines")->size() ==
-                                                            static_cast<std::size_t>(d.mesh->vertexCount); },
-                         [](const CPolyfoldDoc& d, const LiveFaces&) -> py::array {
-                             return lineGraphArray(*lineGraphOf(d, "creaseLines"));
-                         }}},
-        {"regionLabels", {"face", "int32", 1, "region label, 0 on the picked face", Scale::None,
-                          filled<&M::regionLabels>,
-                          [](const CPolyfoldDoc& d, const LiveFaces& l) -> py::array {
-                              return copyRecords<int>(d.mesh->regionLabels, &l);
-                          }}},
-        {"strokeMask", {"face", "int32", 1, "0 or 1", Scale::None, filled<&M::strokeMask>,
-                        [](const CPolyfoldDoc& d, const LiveFaces& l) -> py::array {
-                            return copyRecords<int>(d.mesh->strokeMask, &l);
-                        }}},
-        {"strokes", {"stroke sample", "float64", 6, "stroke, family (0 max, 1 min), sample, face row, b1, b2",
-                     Scale::None, [](const CPolyfoldDoc& d) { return d.mesh->strokeCount > 0; },
-                     [](const CPolyfoldDoc& d, const LiveFaces& l) -> py::array { return strokeTable(*d.mesh, l); }}},
-        {"vertexErrors", {"vertex", "float32", 1, "length", Scale::FileLength,
-                          [](const CPolyfoldDoc& d) {
-                              return d.errorMeter.vertexErrors.size() == static_cast<std::size_t>(d.mesh->vertexCount);
-                          },
-                          [](const CPolyfoldDoc& d, const LiveFaces&) -> py::array {
-                              return copyRecords<float>(d.errorMeter.vertexErrors);
-                          }}},
-        {"faceErrors", {"face", "float32", 1, "distance of unit normals, 0 to 2", Scale::None,
-                        [](const CPolyfoldDoc& d) {
-                            return d.errorMeter.faceErrors.size() == static_cast<std::size_t>(d.mesh->faceCount);
-                        },
-                        [](const CPolyfoldDoc& d, const LiveFaces& l) -> py::array {
-                            return copyRecords<float>(d.errorMeter.faceErrors, &l);
-                        }}},
-    };
-    return rows;
-}
-
-std::string knownNames()
-{
-    std::string list;
-    for (const auto& [name, row] : attributeRows()) list += (list.empty() ? "" : ", ") + name;
-    return list;
+    const std::string_view name = row.name;
+    if (name == "faceNeighbours")
+        for (std::size_t k = 0; k < 3; ++k) slotsToRows<int>(values, live, k, 3);
+    if (name == "strokes") slotsToRows<double>(values, live, 3, 6);
 }
 
 } // namespace
 
 py::array_t<float> vertexArray(const TriangleMesh& mesh, bool fileUnits)
 {
-    py::array_t<float> out = copyRecords<float>(mesh.vertices);
-    if (!fileUnits) return out;
-    Vec3f* p = reinterpret_cast<Vec3f*>(out.mutable_data());
-    {
-        py::gil_scoped_release release;
-        for (std::size_t v = 0; v < mesh.vertices.size(); ++v) p[v] = mesh.toFileCoordinates(p[v]);
-    }
+    py::array out = copyRows(py::dtype::of<float>(), mesh.vertices.data(), mesh.vertices.size(), 3);
+    if (fileUnits) toFileCoordinates(mesh, out);
     return out;
 }
 
 py::array_t<int> faceArray(const TriangleMesh& mesh, const LiveFaces& live)
 {
-    return copyRecords<int>(mesh.faces, &live);
+    return copyRows(py::dtype::of<int>(), mesh.faces.data(), mesh.faces.size(), 3, &live);
 }
 
 py::array_t<int> faceIdArray(const TriangleMesh& mesh, const LiveFaces& live)
 {
-    if (!live.allLive()) return copyRows(live.slots.data(), live.slots.size(), 1);
-    py::array_t<int> ids = newArray<int>(mesh.faces.size(), 1);
-    int* p = ids.mutable_data();
-    for (std::size_t f = 0; f < mesh.faces.size(); ++f) p[f] = static_cast<int>(f);
-    return ids;
-}
-
-py::array attributeArray(const CPolyfoldDoc& doc, const std::string& name, bool fileUnits)
-{
-    const auto it = attributeRows().find(name);
-    if (it == attributeRows().end())
-        throw py::value_error("unknown attribute \"" + name + "\"; known: " + knownNames());
-    const AttributeRow& row = it->second;
-    if (!row.present(doc))
-        throw py::value_error("the mesh has no " + name + " (run the command that computes it first)");
-    const TriangleMesh& mesh = *doc.mesh;
-    if (row.scale == Scale::Position) return vertexArray(mesh, fileUnits);
-    py::array values = row.copy(doc, LiveFaces(mesh));
-    if (row.scale == Scale::InverseLength && fileUnits) {
-        auto doubles = values.cast<py::array_t<double>>();
-        divideInPlace(doubles, mesh.fileScale);
-    } else if (row.scale == Scale::FileLength && !fileUnits) {
-        auto floats = values.cast<py::array_t<float>>();
-        divideInPlace(floats, mesh.fileScale);
+    if (live.allLive()) {
+        py::array_t<int> ids(static_cast<py::ssize_t>(mesh.faces.size()));
+        int* p = ids.mutable_data();
+        for (std::size_t f = 0; f < mesh.faces.size(); ++f) p[f] = static_cast<int>(f);
+        return ids;
     }
-    return values;
+    return copyRows(py::dtype::of<int>(), live.slots.data(), live.slots.size(), 1);
 }
 
-py::list attributeList(const CPolyfoldDoc& doc)
+py::array attributeArray(const TriangleMesh& mesh, const AttributeRow& row, const AttributeData& data,
+                         bool fileUnits)
 {
-    py::list out;
-    for (const auto& [name, row] : attributeRows()) {
-        py::dict d;
-        d["name"] = name;
-        d["element"] = row.element;
-        d["dtype"] = row.dtype;
-        d["columns"] = row.columns;
-        d["units"] = row.units;
-        d["present"] = doc.mesh && row.present(doc);
-        out.append(d);
+    const bool perFace = row.element == AttributeElement::Face || row.element == AttributeElement::FaceEdge;
+    const LiveFaces live(mesh);
+    if (perFace && data.rows != mesh.faces.size())
+        throw std::runtime_error(std::string(row.name) + " has " + std::to_string(data.rows) + " rows for " +
+                                 std::to_string(mesh.faces.size()) + " face slots");
+    py::array out = copyRows(dtypeOf(data.type), data.values, data.rows, data.columns, perFace ? &live : nullptr);
+    faceNumbersToRows(row, out, live);
+    const double scale = mesh.fileScale;
+    switch (conversionOf(row)) {
+    case Conversion::None: break;
+    case Conversion::Position:
+        if (fileUnits) toFileCoordinates(mesh, out);
+        break;
+    case Conversion::FileLength:
+        if (!fileUnits) divide(out, data.type, scale);
+        break;
+    case Conversion::InverseLength:
+        if (fileUnits) divide(out, data.type, scale);
+        break;
+    case Conversion::InverseArea:
+        if (fileUnits) divide(out, data.type, scale * scale);
+        break;
     }
     return out;
 }
 
-py::array_t<double> curvatureField(const TriangleMesh& mesh, const std::string& kind, bool fileUnits)
+std::string unitOf(const AttributeRow& row, bool fileUnits)
 {
-    static const std::map<std::string, std::pair<CurvatureField, int>> fields = {
-        {"max", {CurvatureField::Max, 1}},     {"min", {CurvatureField::Min, 1}},
-        {"mean", {CurvatureField::Mean, 1}},   {"gauss", {CurvatureField::Gauss, 2}},
-        {"total", {CurvatureField::Total, 1}},
-    };
-    const auto it = fields.find(kind);
-    if (it == fields.end()) throw py::value_error("no curvature field \"" + kind + "\"");
-    if (mesh.maxCurvature.empty()) throw py::value_error("the mesh has no curvature (run a curvature command first)");
-    std::vector<double> values;
-    {
-        py::gil_scoped_release release;
-        values = vertexField(mesh, it->second.first);
+    const char* units = fileUnits ? "file" : "working";
+    switch (conversionOf(row)) {
+    case Conversion::None: return row.unit;
+    case Conversion::Position: return std::string(units) + " coordinates";
+    case Conversion::FileLength: return std::string(units) + " units";
+    case Conversion::InverseLength: return std::string("1 / ") + units + " unit";
+    case Conversion::InverseArea: return std::string("1 / ") + units + " unit squared";
     }
-    py::array_t<double> out = copyRows(values.data(), values.size(), 1);
-    if (fileUnits) divideInPlace(out, it->second.second == 2 ? mesh.fileScale * mesh.fileScale : mesh.fileScale);
-    return out;
+    return row.unit;
 }
 
 } // namespace polyfold::python

@@ -1,9 +1,9 @@
 // polyfold._polyfold: the document core under the Python package. The
 // package's Document (polyfold/_document.py) holds one Core and gives it the
 // Python conventions; every call here takes the document's lock.
-#include "app/batch/BatchSession.h"
 #include "app/core/CommandModes.h"
 #include "app/core/MenuTree.h"
+#include "app/session/Session.h"
 #include "mesh/Parallel.h"
 #include "python/src/CoreDocument.h"
 #include "python/src/MeshArrays.h"
@@ -77,6 +77,62 @@ std::string displayModeCommand(DisplayMode mode)
     return "";
 }
 
+py::object finiteOrNone(double value)
+{
+    return std::isfinite(value) ? py::object(py::float_(value)) : py::object(py::none());
+}
+
+py::object finiteOrNone(const std::optional<std::array<float, 3>>& v)
+{
+    if (!v) return py::none();
+    py::list out;
+    for (float x : *v) out.append(finiteOrNone(static_cast<double>(x)));
+    return out;
+}
+
+py::dict infoDict(const MeshInfo& i)
+{
+    const GeometryCounts& c = i.counts;
+    py::dict d;
+    d["usedVertices"] = c.usedVertices;
+    d["liveFaces"] = c.liveFaces;
+    d["vertexSlots"] = i.vertexSlots;
+    d["faceSlots"] = i.faceSlots;
+    d["interior"] = c.interior;
+    d["boundary"] = c.boundary;
+    d["nonManifold"] = c.nonManifold;
+    d["boundaryEdges"] = c.boundaryEdges;
+    d["boxMin"] = finiteOrNone(i.boxMin);
+    d["boxMax"] = finiteOrNone(i.boxMax);
+    d["fileScale"] = i.fileScale ? finiteOrNone(*i.fileScale) : py::object(py::none());
+    d["signedVolume"] = finiteOrNone(c.signedVolume);
+    d["displayMode"] = i.displayMode;
+    d["hasUndo"] = i.hasUndo;
+    return d;
+}
+
+const char* elementName(AttributeElement element)
+{
+    switch (element) {
+    case AttributeElement::Vertex: return "vertex";
+    case AttributeElement::Face: return "face";
+    case AttributeElement::FaceEdge: return "face edge";
+    case AttributeElement::Edge: return "line edge";
+    case AttributeElement::StrokeSample: return "stroke sample";
+    }
+    return "";
+}
+
+const char* dtypeName(AttributeType type)
+{
+    switch (type) {
+    case AttributeType::Float64: return "float64";
+    case AttributeType::Float32: return "float32";
+    case AttributeType::Int32: return "int32";
+    }
+    return "";
+}
+
 template <typename Result, typename... Args>
 auto locked(Access access, Result (CoreDocument::*method)(Args...))
 {
@@ -132,10 +188,10 @@ PYBIND11_MODULE(_polyfold, module)
                  const int face = d.pick(x, y);
                  return face < 0 ? -1 : LiveFaces(d.mesh()).rowOf(face);
              })
-        .def("info_json",
+        .def("info",
              [](CoreDocument& d) {
                  CoreDocument::Call call(d, Access::Read);
-                 return d.infoJson();
+                 return infoDict(d.info());
              })
         .def("summary",
              [](CoreDocument& d) {
@@ -166,18 +222,26 @@ PYBIND11_MODULE(_polyfold, module)
         .def("attribute",
              [](CoreDocument& d, const std::string& name, bool fileUnits) {
                  CoreDocument::Call call(d, Access::Read);
-                 d.mesh();
-                 return attributeArray(d.doc(), name, fileUnits);
+                 const AttributeRow* row = attributeRow(name);
+                 const AttributeData data = d.attribute(name);
+                 return attributeArray(d.mesh(), *row, data, fileUnits);
              })
         .def("attributes",
              [](CoreDocument& d) {
                  CoreDocument::Call call(d, Access::Read);
-                 return attributeList(d.doc());
-             })
-        .def("curvature",
-             [](CoreDocument& d, const std::string& kind, bool fileUnits) {
-                 CoreDocument::Call call(d, Access::Read);
-                 return curvatureField(d.mesh(), kind, fileUnits);
+                 py::list out;
+                 for (const AttributeRow& row : attributeTable()) {
+                     py::dict a;
+                     a["name"] = row.name;
+                     a["element"] = elementName(row.element);
+                     a["dtype"] = dtypeName(row.type);
+                     a["columns"] = row.columns;
+                     a["units"] = unitOf(row, true);
+                     a["working_units"] = unitOf(row, false);
+                     a["present"] = isAttributeCurrent(d.doc(), row);
+                     out.append(a);
+                 }
+                 return out;
              })
         .def("copy",
              [](CoreDocument& d) {

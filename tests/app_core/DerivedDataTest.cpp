@@ -1,13 +1,17 @@
 // Data computed from the geometry never outlive it: every command that moves
 // vertices or changes faces leaves nothing of the old geometry for the next
 // consumer, and marks the document modified.
+#include "app/core/AttributeTable.h"
 #include "app/core/MenuTree.h"
 #include "curvature/Curvature.h"
+#include "mesh/FaceAndVertexNormals.h"
 #include "tests/app_core/DocumentFakes.h"
 #include "tests/app_core/TempFiles.h"
 #include "tests/support/MeshGenerators.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace polyfold;
 using namespace polyfold::testing;
@@ -73,59 +77,118 @@ TEST_F(DerivedData, CurvatureAfterUndoDescribesTheRestoredMesh)
     EXPECT_EQ(shownMean(), original);
 }
 
+// Makes every derived attribute of the table current: through its own
+// computation where it has one, the others through the commands that make them.
+void makeEveryAttribute(DocumentFixture& fx)
+{
+    CPolyfoldDoc& doc = fx.doc;
+    doc.ridgeDialog.visualization = 0;
+    doc.ridgeDialog.ridgeDirection = 1;
+    fx.run(CommandId::LocalMax);
+    doc.ridgeDialog.visualization = 1;
+    fx.run(CommandId::LocalMax);
+    doc.angleDialog.threshold = 0;  // the angle rule also fills the crease graph
+    fx.run(CommandId::FaceAngle);
+    fx.run(CommandId::Silhouette);
+    ASSERT_GE(doc.pick({0.0f, 0.0f, 100.0f}, {0.0f, 0.0f, -1.0f}), 0);
+    fx.run(CommandId::ShowVertexError);
+    fx.run(CommandId::ShowFaceError);
+    for (const AttributeRow& row : attributeTable())
+        if (!isAttributeCurrent(doc, row) && row.compute) row.compute(doc);
+    for (const AttributeRow& row : attributeTable()) ASSERT_TRUE(isAttributeCurrent(doc, row)) << row.name;
+    ASSERT_GT(doc.mesh->strokeCount, 0);
+}
+
 struct EditCase {
     const char* name;
     int command;
     const char* title;
     FieldAssignments edits;
+    // What the command itself makes for the result it shows.
+    std::vector<Attribute> results = {};
+    // Run before the attributes are made (an undo needs an edit to undo).
+    int before = 0;
 };
 
 class EveryEdit : public DerivedData, public ::testing::WithParamInterface<EditCase> {};
 
-TEST_P(EveryEdit, ReleasesWhatTheOldGeometryHadAndMarksTheDocumentModified)
+TEST_P(EveryEdit, LeavesNothingOfTheOldGeometryCurrentAndMarksTheDocumentModified)
 {
-    run(CommandId::CurvatureMax);
-    run(CommandId::EdgeCurvature);
-    TriangleMesh& m = *fx.doc.mesh;
-    m.ridgeMark.assign(m.vertexCount, 1);
-    m.ridgeLines.resize(m.vertexCount);
-    run(CommandId::Silhouette);  // strokes and their mask
-    ASSERT_GT(m.strokeCount, 0);
-    m.regionLabels.assign(m.faceCount, 0);
-    run(CommandId::ShowVertexError);
-    run(CommandId::ShowFaceError);
-    ASSERT_EQ(fx.doc.errorMeter.vertexErrors.size(), static_cast<std::size_t>(m.vertexCount));
-    ASSERT_EQ(fx.doc.errorMeter.faceErrors.size(), static_cast<std::size_t>(m.faceCount));
-    run(CommandId::Points);  // a mode that recomputes nothing
-    ASSERT_FALSE(fx.doc.isModified());
+    const EditCase& c = GetParam();
+    if (c.before) run(c.before);
+    makeEveryAttribute(fx);
+    fx.run(CommandId::Points);  // a mode that recomputes nothing
+    const bool wasModified = fx.doc.isModified();
 
-    run(GetParam().command, GetParam().edits, GetParam().title);
-    const TriangleMesh& edited = *fx.doc.mesh;
-    EXPECT_TRUE(edited.maxCurvature.empty());
-    EXPECT_TRUE(edited.maxDirection.empty());
-    EXPECT_TRUE(edited.edgeCurvature.empty());
-    EXPECT_TRUE(edited.ridgeMark.empty());
-    EXPECT_TRUE(edited.ridgeLines.empty());
-    EXPECT_TRUE(edited.strokeMask.empty());
-    EXPECT_EQ(edited.strokeCount, 0);
-    EXPECT_TRUE(edited.strokeSeeds.empty());
-    EXPECT_TRUE(edited.maxStrokes.empty());
-    EXPECT_TRUE(edited.minStrokes.empty());
-    EXPECT_TRUE(edited.regionLabels.empty());
-    EXPECT_TRUE(fx.doc.errorMeter.vertexErrors.empty());
-    EXPECT_TRUE(fx.doc.errorMeter.faceErrors.empty());
-    EXPECT_TRUE(fx.doc.isModified());
+    run(c.command, c.edits, c.title);
+    const auto isResult = [&](const AttributeRow& row) {
+        return row.freshness && std::find(c.results.begin(), c.results.end(), *row.freshness) != c.results.end();
+    };
+    for (const AttributeRow& row : attributeTable()) {
+        SCOPED_TRACE(row.name);
+        if (isResult(row)) {
+            EXPECT_TRUE(isAttributeCurrent(fx.doc, row));
+        } else if (row.release) {
+            EXPECT_FALSE(isAttributeCurrent(fx.doc, row));
+            EXPECT_EQ(row.view(fx.doc).rows, 0u) << "kept storage of the old geometry";
+        }
+    }
+    // Normals are rebuilt by the commands themselves: when current, they are
+    // those of the geometry now.
+    TriangleMesh fresh = *fx.doc.mesh;
+    computeFaceAndVertexNormals(fresh);
+    if (fx.doc.mesh->isCurrent(Attribute::VertexNormals)) {
+        EXPECT_EQ(fx.doc.mesh->vertexNormals, fresh.vertexNormals);
+    }
+    if (fx.doc.mesh->isCurrent(Attribute::FaceNormals)) {
+        EXPECT_EQ(fx.doc.mesh->faceNormals, fresh.faceNormals);
+    }
+    EXPECT_TRUE(fx.doc.isModified() || (c.command == CommandId::Undo && wasModified));
 }
+
+const std::vector<Attribute> kLocalMaxResults{Attribute::FeatureMarks, Attribute::FeatureLines,
+                                              Attribute::RidgeDirections};
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, EveryEdit,
-    ::testing::Values(EditCase{"Laplacian", CommandId::Shape, "Smoothing", {{"Animate flow", "0"}}},
-                      EditCase{"AnimatedImplicit", CommandId::Shape, "Smoothing",
-                               {{"Method", "Laplacian Flow (implicit)"}, {"Iteration", "2"}}},
-                      EditCase{"Noise", CommandId::Noise, "", {}},
-                      EditCase{"Subdivision", CommandId::Subdivision, "", {}},
-                      EditCase{"Simplification", CommandId::Simplification, "", {}}),
+    ::testing::Values(
+        EditCase{"Laplacian", CommandId::Shape, "Smoothing", {{"Animate flow", "0"}}},
+        EditCase{"AnimatedImplicit", CommandId::Shape, "Smoothing",
+                 {{"Method", "Laplacian Flow (implicit)"}, {"Iteration", "2"}}},
+        EditCase{"Adaptive", CommandId::ShapeAdaptive, "", {}},
+        EditCase{"Noise", CommandId::Noise, "", {}},
+        EditCase{"Subdivision", CommandId::Subdivision, "", {}},
+        EditCase{"Simplification", CommandId::Simplification, "", {}},
+        EditCase{"Undo", CommandId::Undo, "", {}, {}, CommandId::Noise},
+        EditCase{"LocalMaxPreSmoothed", CommandId::LocalMax, "Ridge Dialog", {{"(1) Pre-Smoothing", "Common"}},
+                 kLocalMaxResults},
+        EditCase{"LocalMaxAdaptivelyPreSmoothed", CommandId::LocalMax, "Ridge Dialog", {{"(1) Pre-Smoothing", "Adaptive"}},
+                 kLocalMaxResults},
+        EditCase{"LocalMaxRidgeEdgeSmoothing", CommandId::LocalMax, "Ridge Dialog", {{"(6) Ridge Edge Smoothing", "1"}, {"(5) Visualization", "Edge"}},
+                 {Attribute::FeatureMarks, Attribute::FeatureLines}},
+        EditCase{"FaceAnglePreSmoothed", CommandId::FaceAngle, "Angle", {{"Pre-smoothing for enhancing creases", "1"}},
+                 {Attribute::FeatureLines, Attribute::CreaseLines}}),
     [](const auto& info) { return info.param.name; });
+
+// The ridge lines found on a smoothed copy are shown on the mesh as it was;
+// the curvature of the copy is not the mesh's.
+TEST_F(DerivedData, CurvatureAfterPreSmoothedLocalMaxDescribesTheMeshShown)
+{
+    run(CommandId::LocalMax, {{"(1) Pre-Smoothing", "Common"}}, "Ridge Dialog");
+    run(CommandId::CurvatureMax);
+    EXPECT_EQ(fx.doc.mesh->maxCurvature, freshMax());
+}
+
+// A save leaves positions re-normalised from the written values, a new geometry.
+TEST_F(DerivedData, CurvatureAfterASaveDescribesTheGeometryNow)
+{
+    run(CommandId::Shape, {{"Iteration", "20"}, {"Animate flow", "0"}}, "Smoothing");
+    run(CommandId::CurvatureMax);
+    fx.files.saveNames.push_back(dir.file("smoothed.ply2"));
+    run(CommandId::FileSaveAs);
+    run(CommandId::CurvatureMax);
+    EXPECT_EQ(fx.doc.mesh->maxCurvature, freshMax());
+}
 
 TEST_F(DerivedData, UndoInACurvatureModeShowsTheRestoredMeshsCurvature)
 {

@@ -88,9 +88,10 @@ TEST(LocalMaxCommand, CancelChangesNothing)
     EXPECT_EQ(r.fx.doc.DisplayMode, DisplayMode::FlatShading);
 }
 
-// Pre-smoothing: the command must give the marks, curvature and lines of
-// "Shape" followed by "Local Max" without pre-smoothing, shown on the
-// positions from before the command, which Undo brings back as they are.
+// Pre-smoothing: the command must give the marks and lines of "Shape"
+// followed by "Local Max" without pre-smoothing, shown on the positions from
+// before the command, which Undo brings back as they are. The smoothed
+// copy's curvature is not the shown mesh's and is not kept as current.
 struct PreSmoothingCase {
     std::string name;
     std::string visualization;
@@ -117,8 +118,7 @@ TEST_P(LocalMaxPreSmoothing, ResultsOfTheSmoothedMeshOnTheOriginalPositions)
     EXPECT_EQ(r.fx.dialogs.shownTitles, (std::vector<std::string>{"Ridge Dialog", "Smoothing"}));
     EXPECT_EQ(r.mesh().vertices, noisy.vertices);
     ASSERT_NE(separate.mesh().vertices, noisy.vertices);
-    EXPECT_EQ(r.mesh().maxCurvature, separate.mesh().maxCurvature);
-    EXPECT_EQ(r.mesh().minCurvature, separate.mesh().minCurvature);
+    EXPECT_FALSE(r.mesh().isCurrent(Attribute::Curvature));
     EXPECT_EQ(r.mesh().ridgeMark, separate.mesh().ridgeMark);
     EXPECT_EQ(r.mesh().ravineMark, separate.mesh().ravineMark);
     EXPECT_EQ(lineGraphEdges(r.mesh().ridgeLines), lineGraphEdges(separate.mesh().ridgeLines));

@@ -163,14 +163,14 @@ TEST_F(Batch, ExportWritesOneRowPerElement)
                                    "\"Visualization/Curvature/Curvature/mean\"\n"
                                    "export maxCurvature kmax.csv\n"
                                    "export faces faces.csv\n"
-                                   "export edgeCurvature edges.csv\n");
-    EXPECT_EQ(r.exitCode, 1);  // edge curvature was never computed
+                                   "export ridgeMark marks.csv\n");
+    EXPECT_EQ(r.exitCode, 1);  // only "Local Max" makes ridge marks
     EXPECT_NE(r.err.find("script.txt:5:"), std::string::npos);
     const std::string kmax = readText(dir.file("kmax.csv"));
     EXPECT_EQ(std::count(kmax.begin(), kmax.end(), '\n'), 162);
     EXPECT_EQ(kmax.substr(0, 2), "0,");
     EXPECT_EQ(readText(dir.file("faces.csv")).substr(0, 2), "0,");
-    EXPECT_FALSE(std::filesystem::exists(dir.file("edges.csv")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("marks.csv")));
 }
 
 TEST_F(Batch, FaceAngleExportsItsLineGraphsAsSortedEdgeRows)

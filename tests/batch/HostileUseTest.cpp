@@ -1,7 +1,7 @@
 // The batch tool used as a hostile user would: coordinates at the edge of the
 // float range, output to /dev/stdout, files with data after their counts,
 // exports into folders that do not exist.
-#include "app/batch/MeshReport.h"
+#include "app/session/MeshReport.h"
 #include "tests/batch/BatchRunner.h"
 #include "tests/support/MeshGenerators.h"
 

@@ -1,6 +1,6 @@
 #include "tests/fuzz/FuzzBodies.h"
 
-#include "app/batch/BatchSession.h"
+#include "app/session/Session.h"
 #include "app/batch/ScriptLexer.h"
 #include "app/core/MenuTree.h"
 #include "io/MeshFileIO.h"
@@ -115,7 +115,7 @@ void parseScript(const std::uint8_t* data, std::size_t size)
         try {
             const FieldAssignments values = parseAssignments(lexed.words, set ? 2 : 1);
             record->table->validate(record->record, values);
-        } catch (const BatchError&) {
+        } catch (const SessionError&) {
         }
     }
 }

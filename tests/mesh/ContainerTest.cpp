@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 
 using namespace polyfold;
@@ -43,26 +45,30 @@ TEST(Container, ReleaseFreesTheArraysAndMovingDoesNotCopy)
     EXPECT_EQ(moved.faces.capacity(), 0u);
 }
 
-TEST(Container, ReleasingGeometryDerivedDataFreesTheirStorageAndKeepsTheGeometry)
+TEST(Container, DerivedDataAreCurrentUntilTheGeometryChanges)
 {
     TriangleMesh m = meshFrom({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
-    m.maxCurvature.assign(3, 1.0);
-    m.maxDirection.assign(3, Vec3d{1, 0, 0});
-    m.ridgeMark.assign(3, 1);
-    m.strokeCount = 1;
-    m.strokeSeeds.assign(1, StrokeSample{0, 0.2, 0.2});
-    m.maxStrokes.assign(1, std::vector<StrokeSample>(5));
-    m.strokeMask.assign(1, 1);
-    m.releaseGeometryDerivedData();
-    EXPECT_EQ(m.maxCurvature.capacity(), 0u);
-    EXPECT_EQ(m.maxDirection.capacity(), 0u);
-    EXPECT_EQ(m.ridgeMark.capacity(), 0u);
-    EXPECT_EQ(m.strokeCount, 0);
-    EXPECT_EQ(m.strokeSeeds.capacity(), 0u);
-    EXPECT_EQ(m.maxStrokes.capacity(), 0u);
-    EXPECT_EQ(m.strokeMask.capacity(), 0u);
-    EXPECT_EQ(m.vertices.size(), 3u);
-    EXPECT_EQ(m.faceNormals.size(), 1u);
+    m.geometryChanged();
+    EXPECT_FALSE(m.isCurrent(Attribute::FaceNormals));
+    m.computeFaceNormals();
+    m.markComputed(Attribute::Curvature);
+    EXPECT_TRUE(m.isCurrent(Attribute::FaceNormals));
+    EXPECT_FALSE(m.isCurrent(Attribute::VertexNormals));
+    const TriangleMesh copy = m;
+    EXPECT_TRUE(copy.isCurrent(Attribute::FaceNormals));
+    m.computeVertexNormals();  // normals are derived: the geometry stays
+    EXPECT_TRUE(m.isCurrent(Attribute::Curvature));
+    for (const auto& edit : std::vector<std::function<void(TriangleMesh&)>>{
+             [](TriangleMesh& t) { t.normalize(); },
+             [](TriangleMesh& t) { t.restoreFileCoordinates(); },
+             [](TriangleMesh& t) { t.setVertexCount(3); },
+             [](TriangleMesh& t) { t.copyGeometryFrom(TriangleMesh(t)); },
+         }) {
+        TriangleMesh edited = copy;
+        edit(edited);
+        EXPECT_FALSE(edited.isCurrent(Attribute::FaceNormals));
+        EXPECT_FALSE(edited.isCurrent(Attribute::Curvature));
+    }
 }
 
 TEST(Container, CompactFromDropsDeletedFacesAndUnusedVerticesInOrder)

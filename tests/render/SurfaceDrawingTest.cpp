@@ -52,7 +52,7 @@ TEST_F(SurfaceDrawing, FlatShadingArraysLastUntilTheMeshChanges)
     renderFrame([&] { drawFlatShaded(grid); });
     EXPECT_TRUE(isLit(pixelOf(nearCorner))) << "rebuilt without a change mark";
 
-    grid.releaseGeometryDerivedData();
+    grid.geometryChanged();
     renderFrame([&] { drawFlatShaded(grid); });
     EXPECT_TRUE(near(pixelOf(nearCorner), white));
     EXPECT_TRUE(isLit(pixelOf(centroid(grid, 0))));

@@ -1,7 +1,7 @@
-// The batch commands that make pictures: `render` draws the current display
+// The session's pictures: `render` draws the current display
 // mode headlessly through the first view's camera; `histogram` writes the
 // histogram window's picture or its bins.
-#include "app/batch/BatchSession.h"
+#include "app/session/Session.h"
 #include "app/paint/GraphPainting.h"
 #include "app/paint/ViewImage.h"
 #include "render/ViewSetup.h"
@@ -20,7 +20,7 @@ namespace polyfold {
 
 namespace {
 
-// Text painting needs a QGuiApplication; the batch tool never shows a window.
+// Text painting needs a QGuiApplication; a session never shows a window.
 // Without a session's runtime folder Qt falls back to /tmp/runtime-USER with
 // a warning on every run; the tool makes that folder itself, silently.
 void ensureGuiApplication()
@@ -42,8 +42,9 @@ bool endsWith(const std::string& text, const std::string& suffix)
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-// "WxH" with both sides in 1 .. 8192.
-std::pair<int, int> parseSize(const std::string& text)
+} // namespace
+
+std::pair<int, int> parseRenderSize(const std::string& text)
 {
     const std::size_t x = text.find('x');
     int w = 0, h = 0;
@@ -52,17 +53,16 @@ std::pair<int, int> parseSize(const std::string& text)
                     std::from_chars(text.data() + x + 1, text.data() + text.size(), h).ptr ==
                         text.data() + text.size();
     if (!ok || w < 1 || h < 1 || w > 8192 || h > 8192)
-        throw BatchError("expected a size WxH between 1x1 and 8192x8192, found \"" + text + "\"");
+        throw SessionError("expected a size WxH between 1x1 and 8192x8192, found \"" + text + "\"");
     return {w, h};
 }
 
-} // namespace
-
-void BatchSession::render(const std::vector<std::string>& words)
+void Session::render(const std::string& path, int width, int height)
 {
-    if (words.size() != 2 && words.size() != 3) throw BatchError("usage: render PATH.png [WxH]");
-    if (!endsWith(words[1], ".png")) throw BatchError("render writes PNG files: \"" + words[1] + "\"");
-    const auto [width, height] = words.size() == 3 ? parseSize(words[2]) : std::pair{800, 600};
+    if (!endsWith(path, ".png")) throw SessionError("render writes PNG files: \"" + path + "\"");
+    if (width < 1 || height < 1 || width > 8192 || height > 8192)
+        throw SessionError("expected a size between 1x1 and 8192x8192, found " + std::to_string(width) + "x" +
+                           std::to_string(height));
     view.width = width;
     view.height = height;
     ensureGuiApplication();
@@ -79,32 +79,31 @@ void BatchSession::render(const std::vector<std::string>& words)
         endSceneFrame();
         QImage image = imageFromPixels(context.readPixels(), width, height);
         drawCountsOverlay(image, view.shownVertexCount, view.shownFaceCount);
-        savePng(image, QString::fromStdString(words[1]));
+        savePng(image, QString::fromStdString(path));
     } catch (const std::exception& e) {
-        throw BatchError(e.what());
+        throw SessionError(e.what(), SessionError::Kind::File);
     }
 }
 
-void BatchSession::histogramCommand(const std::vector<std::string>& words)
+void Session::writeHistogram(const std::string& path)
 {
-    if (words.size() != 2) throw BatchError("usage: histogram PATH.png|PATH.csv");
-    if (!histogram.shown) throw BatchError("no histogram has been shown yet (run a colour-map command first)");
+    if (!histogram.shown) throw SessionError("no histogram has been shown yet (run a colour-map command first)");
     GraphModel& graph = histogram.graph;
     graph.rebin(GraphModel::initialWidth);
     try {
-        if (endsWith(words[1], ".csv")) {
-            writeGraphCsv(graph, QString::fromStdString(words[1]));
-        } else if (endsWith(words[1], ".png")) {
+        if (endsWith(path, ".csv")) {
+            writeGraphCsv(graph, QString::fromStdString(path));
+        } else if (endsWith(path, ".png")) {
             ensureGuiApplication();
             savePng(renderGraphImage(graph, QSize(GraphModel::initialWidth, GraphModel::initialHeight)),
-                    QString::fromStdString(words[1]));
+                    QString::fromStdString(path));
         } else {
-            throw BatchError("histogram writes .png or .csv files: \"" + words[1] + "\"");
+            throw SessionError("histogram writes .png or .csv files: \"" + path + "\"");
         }
-    } catch (const BatchError&) {
+    } catch (const SessionError&) {
         throw;
     } catch (const std::exception& e) {
-        throw BatchError(e.what());
+        throw SessionError(e.what(), SessionError::Kind::File);
     }
 }
 

@@ -1,6 +1,6 @@
-// The batch tool's implementations of the document's interfaces: dialogs
-// answered by the script, file names given by the script, a text progress
-// bar, the histogram kept in memory and a view without a window.
+// A document's interfaces when a script drives it (the batch tool, Python):
+// dialogs answered by the script, file names given by the script, the
+// histogram kept in memory and a view without a window.
 #pragma once
 
 #include "app/core/Interfaces.h"
@@ -35,24 +35,6 @@ public:
 
     std::optional<std::string> openFileName(const std::string& filter) override;
     std::optional<std::string> saveFileName() override;
-};
-
-// A bar on standard error while a long command runs, when it is a terminal.
-class TextProgress : public ProgressSink {
-public:
-    TextProgress();
-    void setRange(int low, int high) override;
-    void setStep(int step) override;
-    void setPosition(int position) override;
-    void stepIt() override;
-    void show() override;
-    void hide() override;
-
-private:
-    void draw() const;
-    bool terminal_;
-    bool shown_ = false;
-    int low_ = 0, high_ = 100, step_ = 10, position_ = 0;
 };
 
 class HistogramStore : public HistogramSink {

@@ -1,0 +1,247 @@
+#include "app/core/AttributeTable.h"
+
+#include "analysis/EdgeCurvature.h"
+#include "app/core/CPolyfoldDoc.h"
+#include "app/core/ScalarFields.h"
+#include "curvature/Curvature.h"
+#include "mesh/LineGraph.h"
+
+#include <array>
+
+namespace polyfold {
+
+namespace {
+
+using E = AttributeElement;
+using T = AttributeType;
+using A = Attribute;
+
+constexpr const char* kCurvatureUnit = "1 / working unit (divide by fileScale for 1 / file unit)";
+
+// Frees an array's storage, not only its elements.
+template <typename Array>
+void release(Array& array)
+{
+    Array().swap(array);
+}
+
+template <typename Value>
+AttributeData flat(T type, const Value* values, std::size_t rows, std::size_t columns)
+{
+    AttributeData data;
+    data.type = type;
+    data.rows = rows;
+    data.columns = columns;
+    data.values = values;
+    return data;
+}
+
+AttributeData points(std::span<const Vec3f> v) { return flat(T::Float32, &v.data()->x, v.size(), 3); }
+AttributeData vectors(std::span<const Vec3d> v) { return flat(T::Float64, &v.data()->x, v.size(), 3); }
+AttributeData doubles(std::span<const double> v) { return flat(T::Float64, v.data(), v.size(), 1); }
+AttributeData ints(std::span<const int> v) { return flat(T::Int32, v.data(), v.size(), 1); }
+AttributeData floats(std::span<const float> v) { return flat(T::Float32, v.data(), v.size(), 1); }
+
+AttributeData field(const CPolyfoldDoc& d, CurvatureField f)
+{
+    AttributeData data;
+    data.ownedDoubles = vertexField(*d.mesh, f);
+    data.rows = data.ownedDoubles.size();
+    data.values = data.ownedDoubles.data();
+    return data;
+}
+
+// One (u, w) row per edge of a per-vertex line graph, u < w, in order.
+AttributeData graphEdges(const std::vector<PairList>& graph)
+{
+    AttributeData data;
+    data.type = T::Int32;
+    data.columns = 2;
+    for (const auto& [u, w] : lineGraphEdges(graph)) data.ownedInts.insert(data.ownedInts.end(), {u, w});
+    data.rows = data.ownedInts.size() / 2;
+    data.values = data.ownedInts.data();
+    return data;
+}
+
+// One row per stroke sample: stroke, family (0 maximal, 1 minimal), sample,
+// face, b1, b2; a stroke's maximal family before its minimal one.
+AttributeData strokeSamples(const TriangleMesh& m)
+{
+    AttributeData data;
+    data.columns = 6;
+    for (std::size_t s = 0; s < m.maxStrokes.size() && s < m.minStrokes.size(); ++s)
+        for (const std::vector<StrokeSample>* family : {&m.maxStrokes[s], &m.minStrokes[s]})
+            for (std::size_t j = 0; j < family->size(); ++j) {
+                const StrokeSample& sample = (*family)[j];
+                data.ownedDoubles.insert(data.ownedDoubles.end(),
+                                         {static_cast<double>(s), family == &m.maxStrokes[s] ? 0.0 : 1.0,
+                                          static_cast<double>(j), static_cast<double>(sample.face), sample.b1,
+                                          sample.b2});
+            }
+    data.rows = data.ownedDoubles.size() / 6;
+    data.values = data.ownedDoubles.data();
+    return data;
+}
+
+void computeNormals(CPolyfoldDoc& d) { d.mesh->computeVertexNormals(); }
+void computeFaceNormals(CPolyfoldDoc& d) { d.mesh->computeFaceNormals(); }
+void computeCentroids(CPolyfoldDoc& d) { d.mesh->computeFaceCentroids(); }
+// The curvature reads the vertex normals, which an edit leaves as they were.
+void computeCurvatures(CPolyfoldDoc& d)
+{
+    if (!d.mesh->isCurrent(A::VertexNormals)) d.mesh->computeVertexNormals();
+    computeCurvature(*d.mesh);
+}
+void computeEdgeCurvatures(CPolyfoldDoc& d)
+{
+    if (!d.mesh->isCurrent(A::FaceNormals)) d.mesh->computeFaceNormals();
+    computeEdgeCurvature(*d.mesh);
+}
+
+void releaseCurvature(CPolyfoldDoc& d)
+{
+    release(d.mesh->maxCurvature);
+    release(d.mesh->minCurvature);
+    release(d.mesh->maxDirection);
+    release(d.mesh->minDirection);
+}
+
+// Rows that share storage release it together: the first row of a group
+// names the release, the others none.
+const std::array kRows = {
+    AttributeRow{"vertices", E::Vertex, T::Float32, 3, "working units", std::nullopt,
+                 [](const CPolyfoldDoc& d) { return points(d.mesh->vertices); }, nullptr, nullptr},
+    AttributeRow{"faces", E::Face, T::Int32, 3, "vertex index (-1 three times: deleted)", std::nullopt,
+                 [](const CPolyfoldDoc& d) { return flat(T::Int32, d.mesh->faces.data()->data(), d.mesh->faces.size(), 3); },
+                 nullptr, nullptr},
+    AttributeRow{"vertexKind", E::Vertex, T::Int32, 1, "0 interior, 1 boundary, 2 non-manifold", std::nullopt,
+                 [](const CPolyfoldDoc& d) {
+                     return flat(T::Int32, reinterpret_cast<const int*>(d.mesh->vertexKind.data()),
+                                 d.mesh->vertexKind.size(), 1);
+                 },
+                 nullptr, nullptr},
+    AttributeRow{"faceNeighbours", E::Face, T::Int32, 3, "face index across edge k (-1: none)", std::nullopt,
+                 [](const CPolyfoldDoc& d) {
+                     return flat(T::Int32, d.mesh->faceNeighbours.data()->data(), d.mesh->faceNeighbours.size(), 3);
+                 },
+                 nullptr, nullptr},
+    AttributeRow{"vertexNormals", E::Vertex, T::Float32, 3, "unit vector", A::VertexNormals,
+                 [](const CPolyfoldDoc& d) { return points(d.mesh->vertexNormals); }, nullptr, computeNormals},
+    AttributeRow{"faceNormals", E::Face, T::Float32, 3, "unit vector", A::FaceNormals,
+                 [](const CPolyfoldDoc& d) { return points(d.mesh->faceNormals); }, nullptr, computeFaceNormals},
+    AttributeRow{"faceCentroids", E::Face, T::Float32, 3, "working units", A::FaceCentroids,
+                 [](const CPolyfoldDoc& d) { return points(d.mesh->faceCentroids); },
+                 [](CPolyfoldDoc& d) { release(d.mesh->faceCentroids); }, computeCentroids},
+    AttributeRow{"maxCurvature", E::Vertex, T::Float64, 1, kCurvatureUnit, A::Curvature,
+                 [](const CPolyfoldDoc& d) { return doubles(d.mesh->maxCurvature); }, releaseCurvature,
+                 computeCurvatures},
+    AttributeRow{"minCurvature", E::Vertex, T::Float64, 1, kCurvatureUnit, A::Curvature,
+                 [](const CPolyfoldDoc& d) { return doubles(d.mesh->minCurvature); }, nullptr, computeCurvatures},
+    AttributeRow{"maxDirection", E::Vertex, T::Float64, 3, "unit tangent vector", A::Curvature,
+                 [](const CPolyfoldDoc& d) { return vectors(d.mesh->maxDirection); }, nullptr, computeCurvatures},
+    AttributeRow{"minDirection", E::Vertex, T::Float64, 3, "unit tangent vector", A::Curvature,
+                 [](const CPolyfoldDoc& d) { return vectors(d.mesh->minDirection); }, nullptr, computeCurvatures},
+    AttributeRow{"meanCurvature", E::Vertex, T::Float64, 1, kCurvatureUnit, A::Curvature,
+                 [](const CPolyfoldDoc& d) { return field(d, CurvatureField::Mean); }, nullptr, computeCurvatures},
+    AttributeRow{"gaussCurvature", E::Vertex, T::Float64, 1, "1 / working unit squared", A::Curvature,
+                 [](const CPolyfoldDoc& d) { return field(d, CurvatureField::Gauss); }, nullptr, computeCurvatures},
+    AttributeRow{"totalCurvature", E::Vertex, T::Float64, 1, kCurvatureUnit, A::Curvature,
+                 [](const CPolyfoldDoc& d) { return field(d, CurvatureField::Total); }, nullptr, computeCurvatures},
+    AttributeRow{"shapeIndex", E::Vertex, T::Float64, 1, "none, -1 cup to +1 cap", A::Curvature,
+                 [](const CPolyfoldDoc& d) { return field(d, CurvatureField::ShapeIndex); }, nullptr,
+                 computeCurvatures},
+    AttributeRow{"curvedness", E::Vertex, T::Float64, 1, kCurvatureUnit, A::Curvature,
+                 [](const CPolyfoldDoc& d) { return field(d, CurvatureField::Curvedness); }, nullptr,
+                 computeCurvatures},
+    AttributeRow{"ridgeDirection", E::Vertex, T::Float64, 3, "unit tangent vector", A::RidgeDirections,
+                 [](const CPolyfoldDoc& d) { return vectors(d.mesh->ridgeDirection); },
+                 [](CPolyfoldDoc& d) {
+                     release(d.mesh->ridgeDirection);
+                     release(d.mesh->ravineDirection);
+                 },
+                 nullptr},
+    AttributeRow{"ravineDirection", E::Vertex, T::Float64, 3, "unit tangent vector", A::RidgeDirections,
+                 [](const CPolyfoldDoc& d) { return vectors(d.mesh->ravineDirection); }, nullptr, nullptr},
+    AttributeRow{"edgeCurvature", E::FaceEdge, T::Float64, 3, kCurvatureUnit, A::EdgeCurvature,
+                 [](const CPolyfoldDoc& d) {
+                     return flat(T::Float64, d.mesh->edgeCurvature.data()->data(), d.mesh->edgeCurvature.size(), 3);
+                 },
+                 [](CPolyfoldDoc& d) { release(d.mesh->edgeCurvature); }, computeEdgeCurvatures},
+    AttributeRow{"ridgeMark", E::Vertex, T::Int32, 1, "0 or 1", A::FeatureMarks,
+                 [](const CPolyfoldDoc& d) { return ints(d.mesh->ridgeMark); },
+                 [](CPolyfoldDoc& d) {
+                     release(d.mesh->ridgeMark);
+                     release(d.mesh->ravineMark);
+                 },
+                 nullptr},
+    AttributeRow{"ravineMark", E::Vertex, T::Int32, 1, "0 or 1", A::FeatureMarks,
+                 [](const CPolyfoldDoc& d) { return ints(d.mesh->ravineMark); }, nullptr, nullptr},
+    AttributeRow{"ridgeLines", E::Edge, T::Int32, 2, "vertex index pair u < w", A::FeatureLines,
+                 [](const CPolyfoldDoc& d) { return graphEdges(d.mesh->ridgeLines); },
+                 [](CPolyfoldDoc& d) {
+                     release(d.mesh->ridgeLines);
+                     release(d.mesh->ravineLines);
+                 },
+                 nullptr},
+    AttributeRow{"ravineLines", E::Edge, T::Int32, 2, "vertex index pair u < w", A::FeatureLines,
+                 [](const CPolyfoldDoc& d) { return graphEdges(d.mesh->ravineLines); }, nullptr, nullptr},
+    AttributeRow{"creaseLines", E::Edge, T::Int32, 2, "vertex index pair u < w", A::CreaseLines,
+                 [](const CPolyfoldDoc& d) { return graphEdges(d.decimator->creaseGraph); },
+                 [](CPolyfoldDoc& d) { release(d.decimator->creaseGraph); }, nullptr},
+    AttributeRow{"strokes", E::StrokeSample, T::Float64, 6,
+                 "stroke, family (0 max, 1 min), sample, face, barycentric b1, b2", A::Strokes,
+                 [](const CPolyfoldDoc& d) { return strokeSamples(*d.mesh); },
+                 [](CPolyfoldDoc& d) {
+                     d.mesh->strokeCount = 0;
+                     release(d.mesh->strokeSeeds);
+                     release(d.mesh->maxStrokes);
+                     release(d.mesh->minStrokes);
+                 },
+                 nullptr},
+    AttributeRow{"strokeMask", E::Face, T::Int32, 1, "0 or 1", A::StrokeMask,
+                 [](const CPolyfoldDoc& d) { return ints(d.mesh->strokeMask); },
+                 [](CPolyfoldDoc& d) { release(d.mesh->strokeMask); }, nullptr},
+    AttributeRow{"regionLabels", E::Face, T::Int32, 1, "-1 outside, 0 picked, 1 inner ring, 2 outer ring",
+                 A::PickRegion, [](const CPolyfoldDoc& d) { return ints(d.mesh->regionLabels); },
+                 [](CPolyfoldDoc& d) {
+                     release(d.mesh->regionLabels);
+                     d.mesh->pickRecord.reset();
+                 },
+                 nullptr},
+    AttributeRow{"vertexErrors", E::Vertex, T::Float32, 1, "file units", A::VertexErrors,
+                 [](const CPolyfoldDoc& d) { return floats(d.errorMeter.vertexErrors); },
+                 [](CPolyfoldDoc& d) { release(d.errorMeter.vertexErrors); }, nullptr},
+    AttributeRow{"faceErrors", E::Face, T::Float32, 1, "none, distance of unit normals 0 to 2", A::FaceErrors,
+                 [](const CPolyfoldDoc& d) { return floats(d.errorMeter.faceErrors); },
+                 [](CPolyfoldDoc& d) { release(d.errorMeter.faceErrors); }, nullptr},
+};
+
+} // namespace
+
+std::size_t AttributeData::bytes() const
+{
+    return rows * columns * (type == AttributeType::Float64 ? sizeof(double) : sizeof(float));
+}
+
+std::span<const AttributeRow> attributeTable() { return kRows; }
+
+const AttributeRow* attributeRow(const std::string& name)
+{
+    for (const AttributeRow& row : kRows)
+        if (name == row.name) return &row;
+    return nullptr;
+}
+
+bool isAttributeCurrent(const CPolyfoldDoc& doc, const AttributeRow& row)
+{
+    return doc.mesh && (!row.freshness || doc.mesh->isCurrent(*row.freshness));
+}
+
+std::string attributeNames()
+{
+    std::string list;
+    for (const AttributeRow& row : kRows) list += (list.empty() ? "" : ", ") + std::string(row.name);
+    return list;
+}
+
+} // namespace polyfold

@@ -1,0 +1,58 @@
+// What a session reports about its document: the `info` summary (a record,
+// or one line of JSON), and an attribute's values as CSV rows.
+#pragma once
+
+#include "app/core/AttributeTable.h"
+#include "app/core/CPolyfoldDoc.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace polyfold {
+
+// The counts of a geometry, kept while its stamp stays.
+struct GeometryCounts {
+    int usedVertices = 0;
+    int liveFaces = 0;
+    int interior = 0;
+    int boundary = 0;
+    int nonManifold = 0;
+    int boundaryEdges = 0;
+    double signedVolume = 0.0;
+};
+
+struct MeshInfo {
+    int vertexSlots = 0;
+    int faceSlots = 0;
+    GeometryCounts counts;
+    std::optional<std::array<float, 3>> boxMin;
+    std::optional<std::array<float, 3>> boxMax;
+    std::optional<double> fileScale;
+    int displayMode = 0;
+    bool hasUndo = false;
+};
+
+// The last geometry's counts and the stamp they were made for.
+struct InfoCache {
+    std::uint64_t stamp = 0;
+    GeometryCounts counts;
+};
+
+// The summary of the document now; the counts come from `cache` while the
+// geometry stays, else they are counted and kept there.
+MeshInfo meshInfo(const CPolyfoldDoc& doc, InfoCache& cache);
+std::string infoJson(const MeshInfo& info);
+std::string infoJson(const CPolyfoldDoc& doc);
+
+// Number of undirected edges used by exactly one live face.
+int countBoundaryEdges(const TriangleMesh& mesh);
+
+// The CSV text `export` writes: "index,values..." per element (17
+// significant digits for floating point, null where not finite); a line
+// graph one "u,w" row per edge; strokes "stroke,max|min,sample,face,b1,b2"
+// per sample.
+std::string attributeCsv(const AttributeRow& row, const AttributeData& data);
+
+} // namespace polyfold
