@@ -70,22 +70,14 @@ class Document:
         extension). Raises OSError naming the file, line and what was
         expected; the current mesh is then kept."""
         text = path_text(path)
-        try:
-            notices = self._core.open(text)
-        except OSError as error:
-            raise file_error(text, str(error), reading=True) from None
-        warn_notices(notices)
+        self._file_call(text, lambda: self._core.open(text), reading=True)
 
     def save(self, path: PathType) -> None:
         """Writes the mesh in its file coordinates (ply2, plyR, ply, obj, off
         by extension; none gives .ply2). Raises OSError; an existing file is
         then left as it was."""
         text = path_text(path)
-        try:
-            notices = self._core.save(text)
-        except OSError as error:
-            raise file_error(text, str(error)) from None
-        warn_notices(notices)
+        self._file_call(text, lambda: self._core.save(text))
 
     def render(self, path: PathType, width: int = 800, height: int = 600) -> None:
         """Draws the current display mode headlessly into a PNG file of
@@ -97,7 +89,7 @@ class Document:
         size = (integer("width", width), integer("height", height))
         if not all(1 <= side <= 8192 for side in size):
             raise ValueError(f"the size must be between 1x1 and 8192x8192, not {size[0]}x{size[1]}")
-        self._write_picture(text, lambda: self._core.render(text, *size))
+        self._file_call(text, lambda: self._core.render(text, *size))
 
     def histogram(self, path: PathType) -> None:
         """Writes the histogram window's picture (.png) or its bins (.csv)
@@ -105,16 +97,16 @@ class Document:
         text = path_text(path)
         if not text.endswith((".png", ".csv")):
             raise ValueError(f"histogram writes .png or .csv files: {text!r}")
-        self._write_picture(text, lambda: self._core.histogram(text))
+        self._file_call(text, lambda: self._core.histogram(text))
 
-    def _write_picture(self, path: str, write: Callable[[], list]) -> None:
+    @staticmethod
+    def _file_call(path: str, call: Callable[[], list], reading: bool = False) -> None:
+        """Runs a call that reads or writes path; its OSError becomes the
+        subclass that says why."""
         try:
-            notices = write()
-        except RuntimeError as error:
-            problem = file_error(path, str(error), generic=False)
-            if problem is None:
-                raise
-            raise problem from None
+            notices = call()
+        except OSError as error:
+            raise file_error(path, str(error), reading) from None
         warn_notices(notices)
 
     # ---- commands ----

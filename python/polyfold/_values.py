@@ -7,7 +7,7 @@ import numbers
 import os
 import sys
 import warnings
-from typing import Any, Iterable, Optional, Union
+from typing import Any, Iterable, Union
 
 import numpy as np
 
@@ -46,11 +46,9 @@ def path_text(path: Any) -> str:
     return text
 
 
-def file_error(path: str, message: str, reading: bool = False, generic: bool = True) -> Optional[OSError]:
+def file_error(path: str, message: str, reading: bool = False) -> OSError:
     """The OSError subclass that says why path could not be read or written;
-    a plain OSError when the cause is in the file's contents or unknown, or
-    None then when generic is False and the message does not say it is a
-    file that could not be written."""
+    a plain OSError when the cause is in the file's contents or unknown."""
     full = os.path.abspath(path)
     folder = os.path.dirname(full)
     if reading and not os.path.lexists(full) or not reading and not os.path.isdir(folder):
@@ -61,9 +59,7 @@ def file_error(path: str, message: str, reading: bool = False, generic: bool = T
     if reading and not os.access(full, os.R_OK) or (
             not reading and not os.access(folder, os.W_OK) and not os.access(full, os.W_OK)):
         return PermissionError(errno.EACCES, message, path)
-    if generic or message.startswith("cannot write"):
-        return OSError(message)
-    return None
+    return OSError(message)
 
 
 def integer(name: str, value: Any) -> int:
