@@ -1,5 +1,7 @@
 #include "python/src/MeshArrays.h"
 
+#include "mesh/Parallel.h"
+
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
@@ -81,7 +83,7 @@ void divide(py::array& values, double divisor)
     T* p = static_cast<T*>(values.mutable_data());
     const auto n = static_cast<std::size_t>(values.size());
     py::gil_scoped_release release;
-    for (std::size_t i = 0; i < n; ++i) p[i] = static_cast<T>(p[i] / divisor);
+    parallelFor(n, [&](std::size_t i) { p[i] = static_cast<T>(p[i] / divisor); });
 }
 
 void divide(py::array& values, AttributeType type, double divisor)
@@ -95,11 +97,11 @@ void toFileCoordinates(const TriangleMesh& mesh, py::array& positions)
     auto* p = static_cast<Vec3f*>(positions.mutable_data());
     const auto n = static_cast<std::size_t>(positions.size() / 3);
     py::gil_scoped_release release;
-    for (std::size_t i = 0; i < n; ++i) p[i] = mesh.toFileCoordinates(p[i]);
+    parallelFor(n, [&](std::size_t i) { p[i] = mesh.toFileCoordinates(p[i]); });
 }
 
-// Face slots held as values (a face's neighbours, a stroke sample's face)
-// become rows of the live faces.
+// Face slots held as values (a face's neighbours, a stroke sample's face in
+// its fourth column) become rows of the live faces.
 template <typename T>
 void slotsToRows(py::array& values, const LiveFaces& live, std::size_t column, std::size_t columns)
 {
@@ -108,13 +110,19 @@ void slotsToRows(py::array& values, const LiveFaces& live, std::size_t column, s
     for (std::size_t i = column; i < n; i += columns) p[i] = static_cast<T>(live.rowOf(static_cast<int>(p[i])));
 }
 
+bool holdsFaceNumbers(const AttributeRow& row)
+{
+    const std::string_view name = row.name;
+    return name == "faceNeighbours" || name == "strokes";
+}
+
 void faceNumbersToRows(const AttributeRow& row, py::array& values, const LiveFaces& live)
 {
     if (live.allLive()) return;
-    const std::string_view name = row.name;
-    if (name == "faceNeighbours")
+    if (row.columns == 3)
         for (std::size_t k = 0; k < 3; ++k) slotsToRows<int>(values, live, k, 3);
-    if (name == "strokes") slotsToRows<double>(values, live, 3, 6);
+    else
+        slotsToRows<double>(values, live, 3, 6);
 }
 
 } // namespace
@@ -146,12 +154,17 @@ py::array attributeArray(const TriangleMesh& mesh, const AttributeRow& row, cons
                          bool fileUnits)
 {
     const bool perFace = row.element == AttributeElement::Face || row.element == AttributeElement::FaceEdge;
-    const LiveFaces live(mesh);
-    if (perFace && data.rows != mesh.faces.size())
-        throw std::runtime_error(std::string(row.name) + " has " + std::to_string(data.rows) + " rows for " +
-                                 std::to_string(mesh.faces.size()) + " face slots");
-    py::array out = copyRows(dtypeOf(data.type), data.values, data.rows, data.columns, perFace ? &live : nullptr);
-    faceNumbersToRows(row, out, live);
+    py::array out;
+    if (perFace || holdsFaceNumbers(row)) {
+        if (perFace && data.rows != mesh.faces.size())
+            throw std::runtime_error(std::string(row.name) + " has " + std::to_string(data.rows) + " rows for " +
+                                     std::to_string(mesh.faces.size()) + " face slots");
+        const LiveFaces live(mesh);
+        out = copyRows(dtypeOf(data.type), data.values, data.rows, data.columns, perFace ? &live : nullptr);
+        faceNumbersToRows(row, out, live);
+    } else {
+        out = copyRows(dtypeOf(data.type), data.values, data.rows, data.columns);
+    }
     const double scale = mesh.fileScale;
     switch (conversionOf(row)) {
     case Conversion::None: break;
