@@ -29,16 +29,27 @@ CPolyfoldDoc::~CPolyfoldDoc()
     mesh.reset();
 }
 
-bool CPolyfoldDoc::hasCommand(int id) const { return commandTable().count(id) != 0; }
+namespace {
+
+// The row of a command the document runs; null for any other id.
+const CommandRow* operationRow(int id)
+{
+    const CommandRow* row = commandRow(id);
+    return row && row->run ? row : nullptr;
+}
+
+} // namespace
+
+bool CPolyfoldDoc::hasCommand(int id) const { return operationRow(id) != nullptr; }
 
 bool CPolyfoldDoc::runCommand(int id)
 {
-    const auto it = commandTable().find(id);
-    if (it == commandTable().end()) return false;
+    const CommandRow* row = operationRow(id);
+    if (!row) return false;
     editInProgress_ = false;
     runningCommand_ = id;
     try {
-        (this->*(it->second.run))();
+        (this->*(row->run))();
     } catch (const RunCancelled&) {
         const bool restored = editInProgress_;
         restoreAfterFailure();
@@ -66,27 +77,32 @@ bool CPolyfoldDoc::runCommand(int id)
 
 void CPolyfoldDoc::runNested(int id)
 {
-    const auto it = commandTable().find(id);
-    if (it == commandTable().end()) return;
+    const CommandRow* row = operationRow(id);
+    if (!row) return;
     const int outer = runningCommand_;
     runningCommand_ = id;
-    (this->*(it->second.run))();
+    (this->*(row->run))();
     runningCommand_ = outer;
 }
 
 std::optional<BoundRecord> CPolyfoldDoc::recordOf(int id)
 {
-    const auto it = commandTable().find(id);
-    if (it == commandTable().end() || !it->second.record) return std::nullopt;
-    return (this->*(it->second.record))();
+    const CommandRow* row = operationRow(id);
+    if (!row || !row->record) return std::nullopt;
+    return row->record(*this);
 }
 
 std::vector<BoundRecord> CPolyfoldDoc::records()
 {
-    return {bind(smoothingDialog),    bind(ridgeDialog),          bind(visualizationDialog),
-            bind(noiseDialog),        bind(adaptiveSmoothingDialog), bind(progressRecord),
-            bind(angleDialog),        bind(tensorSmoothDialog),   bind(decimationDialog),
-            bind(viewAngleDialog),    bind(subdivisionDialog),    bind(seedDialog)};
+    std::vector<BoundRecord> out;
+    for (const CommandRow& row : commandRows()) {
+        if (!row.record) continue;
+        const BoundRecord r = row.record(*this);
+        if (std::none_of(out.begin(), out.end(), [&](const BoundRecord& o) { return o.record == r.record; }))
+            out.push_back(r);
+    }
+    out.push_back(bind(progressRecord));
+    return out;
 }
 
 void CPolyfoldDoc::showError(const std::string& message)

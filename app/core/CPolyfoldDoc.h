@@ -6,6 +6,7 @@
 
 #include "analysis/ErrorMeter.h"
 #include "app/core/BatchedRun.h"
+#include "app/core/CommandRows.h"
 #include "app/core/DisplayMode.h"
 #include "app/core/Interfaces.h"
 #include "app/core/ParameterRecords.h"
@@ -25,12 +26,6 @@
 #include <vector>
 
 namespace polyfold {
-
-// A parameter record together with its control table.
-struct BoundRecord {
-    const RecordTable* table = nullptr;
-    void* record = nullptr;
-};
 
 class CPolyfoldDoc {
 public:
@@ -83,8 +78,11 @@ public:
     bool runCommand(int id);
     // The parameter record a command shows first, if any.
     std::optional<BoundRecord> recordOf(int id);
-    // Every parameter record of the document, in declaration order.
+    // Every parameter record of the document: those of the commands in menu
+    // order, then the progress window's.
     std::vector<BoundRecord> records();
+    // Every command of a document window's menus, in menu order.
+    static std::span<const CommandRow> commandRows();
 
     // Loads a file into a new mesh that replaces the current one on success;
     // on failure everything is left as it was and the error is thrown. Data
@@ -130,13 +128,12 @@ public:
     void prepareScene();
 
 private:
-    using Handler = void (CPolyfoldDoc::*)();
-    struct Command {
-        Handler run;
-        BoundRecord (CPolyfoldDoc::*record)() = nullptr;
-    };
-    static const std::map<int, Command>& commandTable();
-
+    // The record a command's row names: `Member` of the document.
+    template <auto Member>
+    static BoundRecord record(CPolyfoldDoc& doc)
+    {
+        return doc.bind(doc.*Member);
+    }
     template <typename Record>
     BoundRecord bind(Record& record)
     {
@@ -207,18 +204,6 @@ private:
     void onShowVertexError();
     void onShowFaceError();
     void onLocalMax();
-
-    BoundRecord smoothingRecord() { return bind(smoothingDialog); }
-    BoundRecord adaptiveSmoothingRecord() { return bind(adaptiveSmoothingDialog); }
-    BoundRecord tensorSmoothRecord() { return bind(tensorSmoothDialog); }
-    BoundRecord noiseRecord() { return bind(noiseDialog); }
-    BoundRecord subdivisionRecord() { return bind(subdivisionDialog); }
-    BoundRecord decimationRecord() { return bind(decimationDialog); }
-    BoundRecord visualizationRecord() { return bind(visualizationDialog); }
-    BoundRecord viewAngleRecord() { return bind(viewAngleDialog); }
-    BoundRecord angleRecord() { return bind(angleDialog); }
-    BoundRecord ridgeRecord() { return bind(ridgeDialog); }
-    BoundRecord seedRecord() { return bind(seedDialog); }
 
     bool editInProgress_ = false;  // an undo copy of this command's start exists
     int runningCommand_ = 0;

@@ -11,7 +11,7 @@ namespace polyfold {
 void CPolyfoldDoc::detectCreases()
 {
     if (!mesh) return;
-    if (angleDialog.threshold == 0) {
+    if (angleDialog.threshold == CreaseThreshold::ConstantAngle) {
         const double degreesToRadians = 0.017453292519943278;
         decimator->detectCreasesByAngle(static_cast<float>(-std::cos(angleDialog.constantAngle * degreesToRadians)));
     } else {

@@ -2,7 +2,7 @@
 // scalar colour maps with their histograms, and edge curvature.
 #include "analysis/EdgeCurvature.h"
 #include "app/core/CPolyfoldDoc.h"
-#include "app/core/CommandModes.h"
+#include "app/core/CommandRows.h"
 #include "app/core/DisplayModeTable.h"
 #include "app/core/ScalarFields.h"
 #include "curvature/Curvature.h"

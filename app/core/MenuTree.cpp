@@ -1,28 +1,33 @@
 #include "app/core/MenuTree.h"
 
+#include "app/core/CommandRows.h"
+
+#include <algorithm>
+#include <string_view>
+
 namespace polyfold {
 
 namespace {
 
-MenuEntry item(std::string text, int id = 0) { return {std::move(text), id, {}}; }
-MenuEntry submenu(std::string text, std::vector<MenuEntry> children) { return {std::move(text), 0, std::move(children)}; }
-MenuEntry separator() { return {}; }
-
-MenuEntry viewMenu()
+// The tree the rows describe: each row's levels found or added in order.
+std::vector<MenuEntry> menuOf(std::span<const CommandRow> rows)
 {
-    return submenu("&View", {item("&Toolbar", CommandId::ViewToolbar), item("&Status Bar", CommandId::ViewStatusBar)});
-}
-
-// A document window's View menu also fits the view to the mesh.
-MenuEntry documentViewMenu()
-{
-    MenuEntry menu = viewMenu();
-    menu.children.push_back(separator());
-    menu.children.push_back(item("&Fit view\tCtrl+H", CommandId::ViewFit));
+    std::vector<MenuEntry> menu;
+    for (const CommandRow& row : rows) {
+        if (!row.menuPath) continue;
+        std::vector<MenuEntry>* level = &menu;
+        std::string_view path = row.menuPath;
+        for (std::size_t slash; (slash = path.find('/')) != std::string_view::npos; path.remove_prefix(slash + 1)) {
+            const std::string_view text = path.substr(0, slash);
+            auto it = std::find_if(level->begin(), level->end(),
+                                   [&](const MenuEntry& e) { return e.isSubmenu() && e.text == text; });
+            if (it == level->end()) it = level->insert(level->end(), MenuEntry{std::string(text), 0, {}});
+            level = &it->children;
+        }
+        level->push_back(path == "-" ? MenuEntry{} : MenuEntry{std::string(path), row.id, {}});
+    }
     return menu;
 }
-
-MenuEntry helpMenu() { return submenu("&Help", {item("&About Polyfold...", CommandId::AppAbout)}); }
 
 bool findPath(const std::vector<MenuEntry>& entries, int id, std::string prefix, std::string& out)
 {
@@ -43,63 +48,13 @@ bool findPath(const std::vector<MenuEntry>& entries, int id, std::string prefix,
 
 const std::vector<MenuEntry>& mainMenu()
 {
-    static const std::vector<MenuEntry> menu = {
-        submenu("&File", {item("&New\tCtrl+N", CommandId::FileNew), item("&Open...\tCtrl+O", CommandId::FileOpen),
-                          separator(), item("Recent File", CommandId::FileMruFirst), separator(),
-                          item("E&xit", CommandId::AppExit)}),
-        viewMenu(),
-        helpMenu(),
-    };
+    static const std::vector<MenuEntry> menu = menuOf(mainMenuRows());
     return menu;
 }
 
 const std::vector<MenuEntry>& documentMenu()
 {
-    using namespace CommandId;
-    static const std::vector<MenuEntry> menu = {
-        submenu("&File", {item("&New\tCtrl+N", FileNew), item("&Open...\tCtrl+O", FileOpen),
-                          item("&Close", FileClose), item("Save &As... ", FileSaveAs), separator(),
-                          item("Recent File", FileMruFirst), separator(), item("E&xit", AppExit)}),
-        submenu("&Edit",
-                {item("Undo (1 history only)", Undo),
-                 separator(),
-                 submenu("Smoothing", {item("Shape", Shape), item("Shape(Adaptive)", ShapeAdaptive),
-                                       item("Curvature Tensor", CurvatureTensorSmoothing), item("Noise", Noise)}),
-                 submenu("Edge Detection", {item("Local Max", LocalMax), item("Face Angle", FaceAngle)}),
-                 item("Subdivision", Subdivision),
-                 item("Simplification (not yet)", Simplification),
-                 item("Enhancement (not yet)", Enhancement),
-                 item("Edge Flip")}),
-        submenu("Visualization",
-                {item("Flat Shading", FlatShading),
-                 item("Smooth Shading", SmoothShading),
-                 item("Wire Frame", WireFrame),
-                 item("Points", Points),
-                 item("Non-Manifold Points", NonManifoldPoints),
-                 item("Edge (not yet)", EdgeNotYet),
-                 separator(),
-                 submenu("Curvature",
-                         {submenu("Direction", {item("max", DirectionMax), item("min", DirectionMin)}),
-                          submenu("Curvature", {item("max", CurvatureMax), item("min", CurvatureMin),
-                                                item("mean", CurvatureMean), item("gauss", CurvatureGauss),
-                                                item("total", CurvatureTotal), item("shape index", CurvatureShapeIndex),
-                                                item("curvedness", CurvatureCurvedness)}),
-                          submenu("Tensor", {item("max", TensorMax), item("min", TensorMin)}),
-                          submenu("Stroke", {item("max", StrokeMax), item("min", StrokeMin)})}),
-                 item("Edge Curvature", EdgeCurvature),
-                 item("Diffrences of Normals"),
-                 item("Silhouette", Silhouette),
-                 separator(),
-                 submenu("Ligthing", {item("RGB", LightingRgb), item("Red", LightingRed),
-                                      item("Green", LightingGreen), item("Blue", LightingBlue)})}),
-        submenu("Option", {item("Visualization", VisualizationOption), item("View Direction", ViewDirection)}),
-        submenu("&Window", {item("&New Window", WindowNew), item("&Cascade", WindowCascade),
-                            item("&Tile", WindowTile), item("&Arrange Icons", WindowArrange)}),
-        documentViewMenu(),
-        helpMenu(),
-        submenu("EXPERIMET", {item("Show Vertex Error", ShowVertexError), item("Show Face Error", ShowFaceError),
-                              item("Set Ideal Mesh"), item("Error (Do not select this!!)")}),
-    };
+    static const std::vector<MenuEntry> menu = menuOf(documentCommandRows());
     return menu;
 }
 

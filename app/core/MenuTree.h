@@ -1,6 +1,6 @@
 // The menus of the main window (no document open) and of a document window,
 // with their texts exactly as shown (mnemonics and accelerator texts
-// included) and the command id of each entry.
+// included) and the command id of each entry, built from the command rows.
 #pragma once
 
 #include <optional>

@@ -86,18 +86,22 @@ public:
 
     // A radio group; `title` is the group box title, or the first button's
     // label for an untitled group.
-    TableBuilder& choice(std::string title, std::string group, int Record::*member,
+    // The member is an enum whose values follow the buttons.
+    template <typename Choice>
+    TableBuilder& choice(std::string title, std::string group, Choice Record::*member,
                          std::vector<std::string> buttons, std::vector<bool> enabled = {})
     {
         ParameterField f = base(title, std::move(group), FieldKind::Choice, {});
         f.options = std::move(buttons);
         f.optionEnabled = std::move(enabled);
-        f.defaultText = f.options[Record{}.*member];
+        f.defaultText = f.options[static_cast<std::size_t>(Record{}.*member)];
         const std::vector<std::string> labels = f.options;
-        f.read = [member, labels](const void* r) { return labels[static_cast<const Record*>(r)->*member]; };
+        f.read = [member, labels](const void* r) {
+            return labels[static_cast<std::size_t>(static_cast<const Record*>(r)->*member)];
+        };
         f.write = [member, labels](void* r, const std::string& t) {
             for (std::size_t i = 0; i < labels.size(); ++i)
-                if (labels[i] == t) static_cast<Record*>(r)->*member = static_cast<int>(i);
+                if (labels[i] == t) static_cast<Record*>(r)->*member = static_cast<Choice>(i);
         };
         return add(std::move(f));
     }

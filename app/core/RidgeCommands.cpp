@@ -14,9 +14,9 @@ namespace {
 ThresholdOptions thresholdOptionsOf(const RidgeDialog& d)
 {
     ThresholdOptions options;
-    options.rule = d.thresholding == 0 ? ThresholdRule::None
-                   : d.thresholding == 1 ? ThresholdRule::Histogram
-                                         : ThresholdRule::Constant;
+    options.rule = d.thresholding == RidgeThresholding::None        ? ThresholdRule::None
+                   : d.thresholding == RidgeThresholding::Histogram ? ThresholdRule::Histogram
+                                                                    : ThresholdRule::Constant;
     options.fractions = {d.histogramHigh, d.histogramLow};
     options.constant = d.constant;
     return options;
@@ -31,10 +31,11 @@ void CPolyfoldDoc::onLocalMax()
     if (!mesh || !showDialog(ridgeDialog)) return;
     const RidgeDialog& d = ridgeDialog;
     const std::optional<int> preSmoothing =
-        d.preSmoothing == 0 ? std::nullopt
-                            : std::optional<int>(d.preSmoothing == 1 ? CommandId::Shape : CommandId::ShapeAdaptive);
-    const bool edges = d.visualization == 1;
-    if (!edges && d.visualization != 0) return;  // "Face" is not offered
+        d.preSmoothing == RidgePreSmoothing::None
+            ? std::nullopt
+            : std::optional<int>(d.preSmoothing == RidgePreSmoothing::Common ? CommandId::Shape : CommandId::ShapeAdaptive);
+    const bool edges = d.visualization == RidgeVisualization::Edge;
+    if (d.visualization == RidgeVisualization::Face) return;  // not offered
     detectOnSmoothed(preSmoothing, {Attribute::FeatureMarks, Attribute::FeatureLines, Attribute::RidgeDirections}, [&] {
         mesh->computeVertexNormals();
         computeCurvature(*mesh);

@@ -1,6 +1,6 @@
 #include "app/gui/CMainFrame.h"
 
-#include "app/core/CommandModes.h"
+#include "app/core/CommandRows.h"
 #include "app/core/MenuTree.h"
 #include "app/gui/AboutDialog.h"
 #include "app/gui/Artwork.h"

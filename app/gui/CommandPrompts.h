@@ -1,6 +1,6 @@
-// Status-bar prompts and tool tips of every menu command: the standard
-// commands in the "prompt\ntip" form of the classic application framework,
-// and one line for each of the document's own commands.
+// Status-bar prompts and tool tips of every menu command, from the prompt of
+// its command row: "prompt\ntip" for the standard commands, one line for
+// each of the document's own commands.
 #pragma once
 
 #include <QString>

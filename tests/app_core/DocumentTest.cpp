@@ -1,4 +1,4 @@
-#include "app/core/CommandModes.h"
+#include "app/core/CommandRows.h"
 #include "app/core/MenuTree.h"
 #include "smoothing/SolverError.h"
 #include "tests/app_core/DocumentFakes.h"
@@ -401,7 +401,8 @@ TEST_F(Document, SubdivisionAndSimplificationStepThroughTheirPhases)
 TEST_F(Document, CheckMarkTablesMatchWhatTheCommandsSet)
 {
     open(sphere);
-    for (int id = 32768; id < 32900; ++id) {
+    for (const CommandRow& row : documentCommandRows()) {
+        const int id = row.id;
         if (!fx.doc.hasCommand(id)) continue;
         SCOPED_TRACE(id);
         fx.doc.DisplayMode = static_cast<DisplayMode>(99);

@@ -84,9 +84,10 @@ TEST(Records, TitlesResourcesAndButtons)
     CPolyfoldDoc doc;
     std::vector<std::string> titles;
     for (const BoundRecord& r : doc.records()) titles.push_back(r.table->title);
-    EXPECT_EQ(titles, (std::vector<std::string>{"Smoothing", "Ridge Dialog", "Visualization", "Noise",
-                                                "Adaptive Smoothing", "Progress of Computation", "Angle",
-                                                "Tensor Smooth", "Decimation", "View Angle", "ﾀﾞｲｱﾛｸﾞ", "ﾀﾞｲｱﾛｸﾞ"}));
+    // The commands' records in menu order, then the progress window's.
+    EXPECT_EQ(titles, (std::vector<std::string>{"Smoothing", "Adaptive Smoothing", "Tensor Smooth", "Noise",
+                                                "Ridge Dialog", "Angle", "ﾀﾞｲｱﾛｸﾞ", "Decimation", "ﾀﾞｲｱﾛｸﾞ",
+                                                "Visualization", "View Angle", "Progress of Computation"}));
     EXPECT_EQ(tableOf<DecimationDialog>().cancelText, "ｷｬﾝｾﾙ");
     EXPECT_EQ(tableOf<SmoothingDialog>().cancelText, "CANCEL");
     EXPECT_EQ(tableOf<SeedDialog>().resource, 146);
@@ -134,22 +135,22 @@ TEST(Records, RadioGroupsTakeButtonLabelsAndRefuseDisabledButtons)
     RidgeDialog ridge;
     const RecordTable& table = tableOf<RidgeDialog>();
     EXPECT_FALSE(table.assign(&ridge, {{"(3) Thresholding", "Constant"}, {"(5) Visualization", "Edge"}}));
-    EXPECT_EQ(ridge.thresholding, 2);
-    EXPECT_EQ(ridge.visualization, 1);
+    EXPECT_EQ(ridge.thresholding, RidgeThresholding::Constant);
+    EXPECT_EQ(ridge.visualization, RidgeVisualization::Edge);
     EXPECT_TRUE(table.assign(&ridge, {{"(5) Visualization", "Face"}}));
     EXPECT_TRUE(table.assign(&ridge, {{"Extraction", "0"}}));
     AdaptiveSmoothingDialog adaptive;
     EXPECT_FALSE(tableOf<AdaptiveSmoothingDialog>().assign(
         &adaptive, {{"Weight function", "Weight function"}, {"Similar func.", "Similar func."},
                     {"Face Normal Averaging/Inner iteration", "4"}}));
-    EXPECT_EQ(adaptive.weightFunction, 0);
-    EXPECT_EQ(adaptive.similarFunction, 0);
+    EXPECT_EQ(adaptive.weightFunction, AdaptiveFilter::Weighted);
+    EXPECT_EQ(adaptive.similarFunction, WeightFunction::Similar);
     EXPECT_EQ(adaptive.averagingInnerIteration, 4);
     EXPECT_EQ(adaptive.integrationInnerIteration, 10);
     EXPECT_TRUE(tableOf<AdaptiveSmoothingDialog>().assign(&adaptive, {{"L~2*", "0"}}));
     TensorSmoothDialog tensor;
     EXPECT_FALSE(tableOf<TensorSmoothDialog>().assign(&tensor, {{"max", "min + direction"}, {"Direction/Treshold", "2"}}));
-    EXPECT_EQ(tensor.target, 3);
+    EXPECT_EQ(tensor.target, TensorTarget::MinAndDirection);
     EXPECT_FLOAT_EQ(tensor.directionThreshold, 2.0f);
 }
 

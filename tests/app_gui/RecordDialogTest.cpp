@@ -114,7 +114,7 @@ TEST(RecordDialog, RadioGroupsReportTheirChoiceByPosition)
     EXPECT_FALSE(shown.control<QCheckBox>("Extraction")->isEnabled());
 
     shown.click("OK");
-    EXPECT_EQ(record.thresholding, 2);
+    EXPECT_EQ(record.thresholding, RidgeThresholding::Constant);
 }
 
 TEST(RecordDialog, TitlesAndButtonTexts)
