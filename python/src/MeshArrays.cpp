@@ -161,7 +161,7 @@ py::array attributeArray(const TriangleMesh& mesh, const AttributeRow& row, cons
                                      std::to_string(mesh.faces.size()) + " face slots");
         const LiveFaces live(mesh);
         out = copyRows(dtypeOf(data.type), data.values, data.rows, data.columns, perFace ? &live : nullptr);
-        faceNumbersToRows(row, out, live);
+        if (holdsFaceNumbers(row)) faceNumbersToRows(row, out, live);
     } else {
         out = copyRows(dtypeOf(data.type), data.values, data.rows, data.columns);
     }

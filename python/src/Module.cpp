@@ -1,7 +1,7 @@
 // polyfold._polyfold: the document core under the Python package. The
 // package's Document (polyfold/_document.py) holds one Core and gives it the
 // Python conventions; every call here takes the document's lock.
-#include "app/core/CommandModes.h"
+#include "app/core/CommandRows.h"
 #include "app/core/MenuTree.h"
 #include "app/session/Session.h"
 #include "mesh/Parallel.h"
