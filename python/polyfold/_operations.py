@@ -5,6 +5,7 @@ the dialog's default, never the value of an earlier call. Signatures,
 docstrings and the package's stubs all come from these tables."""
 from __future__ import annotations
 
+import functools
 import inspect
 import numbers
 import re
@@ -90,6 +91,7 @@ RENAMES = {
 }
 
 
+@functools.lru_cache(maxsize=None)
 def curvature_attribute(kind: str) -> str:
     """The attribute of a curvature colour map: "shape_index" shapeIndex,
     "curvedness" curvedness, "mean" meanCurvature."""

@@ -20,44 +20,46 @@ SHAPE = "Edit/Smoothing/Shape"
 
 
 def test_four_threads_on_one_document_never_crash_or_tear():
-    # In a process of its own, so that a crash fails this test and not the run.
+    # In a process of its own, so that a crash fails this test and not the run;
+    # several rounds, since a race without the lock shows in about half of them.
     done = run_python(f"""
         import sys, threading
         import numpy as np
         sys.path.insert(0, {str(pathlib.Path(__file__).parent)!r})
         import polyfold
         from conftest import icosphere
-        doc = polyfold.Document.from_arrays(*icosphere(1.0, 3))
         failures = []
 
-        def noise():
-            for _ in range(60):
+        def noise(doc):
+            for _ in range(300):
                 doc.run("Edit/Smoothing/Noise", **{{"Noise Size": 0.01}})
 
-        def curvature():
-            for _ in range(60):
+        def curvature(doc):
+            for _ in range(300):
                 doc.run("Visualization/Curvature/Curvature/mean")
                 k = doc.attribute("meanCurvature")
                 if k.shape != (642,) or not np.all(np.isfinite(k)):
                     failures.append(("curvature", k.shape))
 
-        def arrays():
-            for _ in range(300):
+        def arrays(doc):
+            for _ in range(2000):
                 v, f = doc.vertices, doc.faces
                 if f.max() >= len(v) or v.shape != (642, 3) or not np.all(np.isfinite(v)):
                     failures.append(("arrays", v.shape, f.max()))
 
-        def info():
-            for _ in range(300):
+        def info(doc):
+            for _ in range(2000):
                 i = doc.info()
                 if i["usedVertices"] != 642 or i["liveFaces"] != 1280:
                     failures.append(("info", i))
 
-        threads = [threading.Thread(target=t) for t in (noise, curvature, arrays, info)]
-        for t in threads:
-            t.start()
-        for t in threads:
-            t.join()
+        for round in range(5):
+            doc = polyfold.Document.from_arrays(*icosphere(1.0, 3))
+            threads = [threading.Thread(target=t, args=(doc,)) for t in (noise, curvature, arrays, info)]
+            for t in threads:
+                t.start()
+            for t in threads:
+                t.join()
         print("failures", failures)
     """, timeout=300)
     assert done.returncode == 0, done.stderr[-2000:]
@@ -176,6 +178,23 @@ def test_ctrl_c_stops_a_command_restores_the_mesh_and_raises_keyboard_interrupt(
         child.kill()
     assert child.returncode == 0, err
     assert out.strip() == "interrupted restored True"
+
+
+@pytest.mark.parametrize("command", [lambda d: d.subdivide(), lambda d: d.simplify(), lambda d: d.smooth()])
+def test_an_error_in_the_progress_callback_puts_the_mesh_back_also_after_a_command_without_batches(command):
+    doc = polyfold.Document(SAMPLES / "torus.ply2")
+    before = doc.vertices
+
+    def stop(position, lower, upper):
+        raise KeyboardInterrupt("stop")
+
+    doc.on_progress = stop
+    with pytest.raises(KeyboardInterrupt, match="stop"):
+        command(doc)
+    np.testing.assert_array_equal(doc.vertices, before)
+    doc.on_progress = None
+    command(doc)
+    assert doc.vertices.shape != before.shape or not np.array_equal(doc.vertices, before)
 
 
 def test_every_file_problem_is_an_os_error(tmp_path):

@@ -11,7 +11,7 @@ import numpy as np
 import pytest
 
 import polyfold
-from conftest import SAMPLES, icosphere
+from conftest import SAMPLES
 from polyfold import _operations, _stubgen
 
 SHAPE = "Edit/Smoothing/Shape"
