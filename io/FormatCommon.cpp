@@ -8,15 +8,7 @@
 
 namespace polyfold::io {
 
-TriangleMesh MeshBuilder::finish()
-{
-    TriangleMesh mesh;
-    mesh.vertexCount = static_cast<int>(vertices.size());
-    mesh.vertices = std::move(vertices);
-    mesh.faceCount = static_cast<int>(faces.size());
-    mesh.faces = std::move(faces);
-    return mesh;
-}
+TriangleMesh MeshBuilder::finish() { return TriangleMesh::fromSlots(std::move(vertices), std::move(faces)); }
 
 CompactNumbering::CompactNumbering(const TriangleMesh& mesh)
     : newIndex(static_cast<std::size_t>(mesh.vertexCount), -1),

@@ -4,6 +4,16 @@
 
 namespace polyfold {
 
+TriangleMesh TriangleMesh::fromSlots(Vec3fArray vertices, FaceArray faces)
+{
+    TriangleMesh mesh;
+    mesh.vertexCount = static_cast<int>(vertices.size());
+    mesh.vertices = std::move(vertices);
+    mesh.faceCount = static_cast<int>(faces.size());
+    mesh.faces = std::move(faces);
+    return mesh;
+}
+
 std::span<Vec3f> TriangleMesh::setVertexCount(int n)
 {
     geometryChanged();

@@ -129,6 +129,8 @@ public:
     double fileScale = 1.0;
 
     // ---- container -------------------------------------------------------
+    // A mesh holding these slots as they are (nothing derived, no connectivity).
+    static TriangleMesh fromSlots(Vec3fArray vertices, FaceArray faces);
     std::span<Vec3f> setVertexCount(int n);
     std::span<Face> setFaceCount(int n);
     void setVertex(int i, float x, float y, float z) { vertices[i] = {x, y, z}; }

@@ -168,9 +168,10 @@ void Decimator::afterCollapse(int e, CollapseOpposites opposites)
 
 void Decimator::decimate(float rate)
 {
+    TriangleMesh& m = requireAttached(mesh, "decimation");
+    if (m.vertexRing.absent()) throw MissingPrecondition("decimation: the mesh has no connectivity");
     // Also rejects NaN; a rate of 0 or below removes nothing.
-    if (mesh == nullptr || mesh->vertexRing.absent() || !(rate > 0.0f)) return;
-    TriangleMesh& m = *mesh;
+    if (!(rate > 0.0f)) return;
     if (static_cast<int>(m.faceNormals.size()) != m.faceCount) m.computeFaceNormals();
 
     const int used = m.countUsedVertices();
@@ -209,7 +210,7 @@ void Decimator::releaseWorkingData()
 
 void Decimator::detectCreasesByAngle(float limit)
 {
-    if (mesh) polyfold::detectCreasesByAngle(*mesh, limit, creaseGraph);
+    polyfold::detectCreasesByAngle(requireAttached(mesh, "crease detection"), limit, creaseGraph);
 }
 
 } // namespace polyfold

@@ -2,6 +2,7 @@
 // 1997), done in place on the mesh with locally maintained rings.
 #pragma once
 
+#include "mesh/MissingPrecondition.h"
 #include "mesh/TriangleMesh.h"
 #include "simplify/EdgeHeap.h"
 #include "simplify/Quadric.h"
@@ -24,7 +25,8 @@ public:
     void setMesh(TriangleMesh* target) { mesh = target; }
 
     // Removes about `rate` x the used vertices by edge collapses, cheapest
-    // first. Needs built connectivity; computes face normals when absent.
+    // first. Needs an attached mesh with built connectivity (else throws
+    // MissingPrecondition); computes face normals when absent.
     // Deleted faces are only marked (-1, -1, -1) and removed vertices keep
     // their slots with empty rings: the caller compacts the mesh
     // (compactFrom), rebuilds connectivity and face neighbours, and

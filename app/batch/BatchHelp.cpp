@@ -29,10 +29,14 @@ std::string batchHelp()
            "                                 line graphs one u,w row per edge with u < w;\n"
            "                                 strokes one stroke,max|min,sample,face,b1,b2 row per sample\n"
            "  set \"MENU PATH\" Label=value... set a command's parameters without running it\n"
-           "  render PATH.png [WxH]          draw the current display mode (default 800x600)\n"
+           "  render PATH.png [WxH] [--legend]\n"
+           "                                 draw the current display mode (default 800x600);\n"
+           "                                 --legend adds a colour-map mode's colour legend\n"
            "  histogram PATH.png|PATH.csv    the histogram window's picture (300x200) or its bins\n"
            "  pick X Y                       double-click pixel (X, Y) of the last render's size\n"
-           "                                 (800x600 before any): picks a face and its region\n"
+           "                                 (800x600 before any): picks a face and its region and\n"
+           "                                 prints the read-out as one JSON line ({\"face\":-1} on a miss)\n"
+           "  \"View/Fit view\"                turn back, centre and zoom so the mesh fills the view\n"
            "  \"MENU PATH\" [Label=value...]   run a menu command, setting its parameters first\n\n"
            "Export attributes:";
     for (const AttributeRow& row : attributeTable()) out << ' ' << row.name;

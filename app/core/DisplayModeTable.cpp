@@ -63,6 +63,47 @@ std::vector<double> faceErrorHistogram(const CPolyfoldDoc& doc)
     return {doc.errorMeter.faceErrors.begin(), doc.errorMeter.faceErrors.end()};
 }
 
+// The legend's values: the coloured arrays, checked against the mesh.
+bool curvatureReady(const TriangleMesh& mesh)
+{
+    return mesh.maxCurvature.size() == static_cast<std::size_t>(mesh.vertexCount) &&
+           mesh.minCurvature.size() == mesh.maxCurvature.size();
+}
+
+template <CurvatureField field>
+std::vector<double> curvatureScale(const CPolyfoldDoc& doc)
+{
+    return curvatureReady(*doc.mesh) ? vertexField(*doc.mesh, field) : std::vector<double>{};
+}
+
+std::vector<double> edgeCurvatureScale(const CPolyfoldDoc& doc)
+{
+    const TriangleMesh& mesh = *doc.mesh;
+    return mesh.edgeCurvature.size() == static_cast<std::size_t>(mesh.faceCount) ? edgeCurvatureValues(mesh)
+                                                                               : std::vector<double>{};
+}
+
+std::vector<double> vertexErrorScale(const CPolyfoldDoc& doc)
+{
+    return doc.errorMeter.vertexErrors.size() == static_cast<std::size_t>(doc.mesh->vertexCount)
+               ? vertexErrorHistogram(doc)
+               : std::vector<double>{};
+}
+
+std::vector<double> faceErrorScale(const CPolyfoldDoc& doc)
+{
+    return doc.errorMeter.faceErrors.size() == static_cast<std::size_t>(doc.mesh->faceCount) ? faceErrorHistogram(doc)
+                                                                                             : std::vector<double>{};
+}
+
+constexpr const char* perLength = "1/unit";
+
+template <CurvatureField field>
+constexpr ColorScaleField curvatureColors(const char* title, const char* units = perLength, int lengthPower = -1)
+{
+    return {title, units, lengthPower, curvatureScale<field>};
+}
+
 using M = DisplayMode;
 using S = RecomputeStep;
 constexpr unsigned none = 0;
@@ -70,6 +111,7 @@ constexpr unsigned normals = static_cast<unsigned>(S::VertexNormals);
 constexpr unsigned faceNormals = static_cast<unsigned>(S::FaceNormals);
 constexpr unsigned curvature = normals | S::Curvature;
 constexpr bool followsGrayScale = true;
+constexpr bool rampOnly = false;
 
 const DisplayModeRow rows[] = {
     {M::SmoothShading, normals, nullptr, [](const SceneInputs& in) { return drawSmoothShaded(in.mesh); }},
@@ -80,30 +122,34 @@ const DisplayModeRow rows[] = {
     {M::RidgePoints, none, nullptr, [](const SceneInputs& in) { return drawRidgeMarks(in, true); }},
     {M::RidgeGlyphs, none, nullptr, [](const SceneInputs& in) { return drawRidgeMarks(in, false); }},
     {M::MaxCurvature, curvature, curvatureHistogram<CurvatureField::Max>, curvatureMap<CurvatureField::Max>,
-     followsGrayScale},
+     followsGrayScale, curvatureColors<CurvatureField::Max>("maximal curvature")},
     {M::LineGraphs, normals | S::FaceNormals | S::Creases, nullptr, drawLines},
     {M::MaxTensorLines, curvature, nullptr,
-     [](const SceneInputs& in) { return drawTensorLines(in.mesh, {true, false, in.grayScale}); }},
+     [](const SceneInputs& in) { return drawTensorLines(in.mesh, {true, false, in.grayScale}); }, rampOnly,
+     curvatureColors<CurvatureField::Max>("maximal curvature")},
     {M::MinTensorLines, curvature, nullptr,
-     [](const SceneInputs& in) { return drawTensorLines(in.mesh, {false, true, in.grayScale}); }},
+     [](const SceneInputs& in) { return drawTensorLines(in.mesh, {false, true, in.grayScale}); }, rampOnly,
+     curvatureColors<CurvatureField::Min>("minimal curvature")},
     {M::MinDirection, curvature, nullptr,
      [](const SceneInputs& in) { return drawPrincipalDirections(in.mesh, {false, true, in.grayScale}); }},
     {M::TotalCurvature, curvature, curvatureHistogram<CurvatureField::Total>, curvatureMap<CurvatureField::Total>,
-     followsGrayScale},
+     followsGrayScale, curvatureColors<CurvatureField::Total>("total curvature")},
     {M::MeanCurvature, curvature, curvatureHistogram<CurvatureField::Mean>, curvatureMap<CurvatureField::Mean>,
-     followsGrayScale},
+     followsGrayScale, curvatureColors<CurvatureField::Mean>("mean curvature")},
     {M::GaussCurvature, curvature, curvatureHistogram<CurvatureField::Gauss>, curvatureMap<CurvatureField::Gauss>,
-     followsGrayScale},
+     followsGrayScale, curvatureColors<CurvatureField::Gauss>("Gaussian curvature", "1/unit\u00b2", -2)},
     {M::MinCurvature, curvature, curvatureHistogram<CurvatureField::Min>, curvatureMap<CurvatureField::Min>,
-     followsGrayScale},
+     followsGrayScale, curvatureColors<CurvatureField::Min>("minimal curvature")},
     {M::ShapeIndex, curvature, curvatureHistogram<CurvatureField::ShapeIndex>,
-     curvatureMap<CurvatureField::ShapeIndex>, followsGrayScale},
+     curvatureMap<CurvatureField::ShapeIndex>, followsGrayScale,
+     curvatureColors<CurvatureField::ShapeIndex>("shape index", "", 0)},
     {M::Curvedness, curvature, curvatureHistogram<CurvatureField::Curvedness>,
-     curvatureMap<CurvatureField::Curvedness>, followsGrayScale},
+     curvatureMap<CurvatureField::Curvedness>, followsGrayScale, curvatureColors<CurvatureField::Curvedness>("curvedness")},
     {M::BoundaryAndNonManifold, none, nullptr,
      [](const SceneInputs& in) { return drawBoundaryAndNonManifold(in.mesh); }},
     {M::EdgeCurvature, faceNormals | S::EdgeCurvature, edgeCurvatureHistogram,
-     [](const SceneInputs& in) { return drawEdgeColorMap(in.mesh); }},
+     [](const SceneInputs& in) { return drawEdgeColorMap(in.mesh); }, rampOnly,
+     {"edge curvature", perLength, -1, edgeCurvatureScale}},
     {M::Silhouette, normals, nullptr, [](const SceneInputs& in) { return drawSilhouette(in.mesh, in.camera, {}); }},
     {M::MaxStrokes, none, nullptr,
      [](const SceneInputs& in) { return drawStrokes(in.mesh, in.camera, StrokeFamily::Maximum); }},
@@ -112,10 +158,10 @@ const DisplayModeRow rows[] = {
     {M::Points, none, nullptr, [](const SceneInputs& in) { return drawPoints(in.mesh); }},
     {M::VertexError, static_cast<unsigned>(S::VertexErrors), vertexErrorHistogram,
      [](const SceneInputs& in) { return drawVertexColorMap(in.mesh, in.doc.errorMeter.vertexErrors, {in.grayScale}); },
-     followsGrayScale},
+     followsGrayScale, {"vertex error", "unit", 0, vertexErrorScale}},
     {M::FaceError, static_cast<unsigned>(S::FaceErrors), faceErrorHistogram,
      [](const SceneInputs& in) { return drawFaceColorMap(in.mesh, in.doc.errorMeter.faceErrors, {in.grayScale}); },
-     followsGrayScale},
+     followsGrayScale, {"face error", "normal distance", 0, faceErrorScale}},
     {M::PickRegion, none, nullptr, [](const SceneInputs& in) { return drawPickRegion(in.mesh); }},
 };
 

@@ -54,10 +54,13 @@ std::string itemList(const ParameterField& field)
     return list;
 }
 
+// Integer fields print their bounds in full ("between 0 and 1000000").
 std::string rangeText(const ParameterField& field)
 {
     char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "between %g and %g", *field.minimum, *field.maximum);
+    if (field.kind == FieldKind::Int)
+        std::snprintf(buffer, sizeof buffer, "between %.0f and %.0f", *field.minimum, *field.maximum);
+    else std::snprintf(buffer, sizeof buffer, "between %g and %g", *field.minimum, *field.maximum);
     return buffer;
 }
 

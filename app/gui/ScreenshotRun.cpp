@@ -101,6 +101,19 @@ int runScreenshots(const QString& directory, const QString& meshFile)
     dialog.show();
     ok = savePicture(dialog, target, QStringLiteral("dialog-smoothing")) && ok;
     dialog.close();
+    RecordDialog decimation(tableOf<DecimationDialog>(), &doc.decimationDialog, &frame);
+    decimation.show();
+    ok = savePicture(decimation, target, QStringLiteral("dialog-decimation")) && ok;
+    decimation.close();
+
+    // The colour legend and the Info dock beside the docked graph.
+    frame.runCommand(CurvatureMean);
+    if (!frame.showsLegend()) frame.runCommand(ViewLegend);
+    frame.runCommand(ViewInfo);
+    ok = savePicture(frame, target, QStringLiteral("curvature-mean-legend-info")) && ok;
+    frame.runCommand(ViewInfo);
+    frame.runCommand(ViewLegend);
+    frame.runCommand(FlatShading);
 
     // The progress window of a batched run part-way, Cancel offered.
     ProgressDialog& progress = child->shell().progressDialog();

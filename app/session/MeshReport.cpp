@@ -1,5 +1,6 @@
 #include "app/session/MeshReport.h"
 
+#include "mesh/MeshTopology.h"
 #include "smoothing/SignedVolume.h"
 
 #include <algorithm>
@@ -37,6 +38,8 @@ GeometryCounts countGeometry(const TriangleMesh& m)
     c.boundary = kinds[static_cast<int>(VertexKind::Boundary)];
     c.nonManifold = kinds[static_cast<int>(VertexKind::NonManifold)];
     c.boundaryEdges = countBoundaryEdges(m);
+    c.components = countComponents(m);
+    c.boundaryLoops = countBoundaryLoops(m);
     c.signedVolume = signedVolume(m);
     return c;
 }
@@ -141,6 +144,8 @@ std::string infoJson(const MeshInfo& info)
     out += ",\"boundary\":" + std::to_string(c.boundary);
     out += ",\"nonManifold\":" + std::to_string(c.nonManifold);
     out += ",\"boundaryEdges\":" + std::to_string(c.boundaryEdges);
+    out += ",\"components\":" + std::to_string(c.components);
+    out += ",\"boundaryLoops\":" + std::to_string(c.boundaryLoops);
     out += ",\"boxMin\":" + triple(info.boxMin);
     out += ",\"boxMax\":" + triple(info.boxMax);
     out += ",\"fileScale\":" + (info.fileScale ? number(*info.fileScale) : std::string("null"));

@@ -20,6 +20,8 @@ struct GeometryCounts {
     int boundary = 0;
     int nonManifold = 0;
     int boundaryEdges = 0;
+    int components = 0;
+    int boundaryLoops = 0;
     double signedVolume = 0.0;
 };
 

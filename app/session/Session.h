@@ -4,11 +4,13 @@
 // failure is in its arguments.
 #pragma once
 
+#include "app/core/PickReadout.h"
 #include "app/core/CPolyfoldDoc.h"
 #include "app/session/MeshReport.h"
 #include "app/session/ScriptedFrontEnd.h"
 
 #include <iosfwd>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -43,11 +45,15 @@ public:
     void runMenuCommand(const std::string& menuPath, const FieldAssignments& values);
     // Sets a command's record without running it.
     void setFields(const std::string& menuPath, const FieldAssignments& values);
-    void render(const std::string& path, int width, int height);
+    void render(const std::string& path, int width, int height, bool withLegend = false);
     void writeHistogram(const std::string& path);
     // A double-click at a pixel of the last render's size; the picked face or
     // -1 (then a notice says nothing changed).
     int pick(int x, int y);
+    // The read-out of the last pick that hit a face.
+    std::optional<PickReadout> lastPick;
+    // The desktop's "View/Fit view" on the offscreen view.
+    void fitView();
     MeshInfo info() const;
     // An attribute by name, computed first when it can be and is not current.
     AttributeData attribute(const std::string& name);

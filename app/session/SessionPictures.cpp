@@ -2,12 +2,16 @@
 // mode headlessly through the first view's camera; `histogram` writes the
 // histogram window's picture or its bins.
 #include "app/session/Session.h"
+#include "app/core/ColorLegendOf.h"
+#include "app/paint/ColorLegendText.h"
 #include "app/paint/GraphPainting.h"
 #include "app/paint/ViewImage.h"
 #include "render/ViewSetup.h"
 #include "render/headless/HeadlessContext.h"
 
 #include <QGuiApplication>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <charconv>
@@ -57,7 +61,9 @@ std::pair<int, int> parseRenderSize(const std::string& text)
     return {w, h};
 }
 
-void Session::render(const std::string& path, int width, int height)
+// With `withLegend` the colour-map modes get their colour legend at the
+// right edge; without it the picture is the view's alone.
+void Session::render(const std::string& path, int width, int height, bool withLegend)
 {
     if (!endsWith(path, ".png")) throw SessionError("render writes PNG files: \"" + path + "\"");
     if (width < 1 || height < 1 || width > 8192 || height > 8192)
@@ -77,8 +83,12 @@ void Session::render(const std::string& path, int width, int height)
         beginSceneFrame(view.cameraState);
         doc.DrawScene();
         endSceneFrame();
+        const std::optional<ColorLegend> legend = withLegend ? colorLegendOf(doc) : std::nullopt;
+        const LegendBar bar = legendBarFor(width, height);
+        if (legend) drawColorLegendBar(bar, legend->grayScale, width, height);
         QImage image = imageFromPixels(context.readPixels(), width, height);
         drawCountsOverlay(image, view.shownVertexCount, view.shownFaceCount);
+        if (legend) drawColorLegendText(image, *legend, bar);
         savePng(image, QString::fromStdString(path));
     } catch (const std::exception& e) {
         throw SessionError(e.what(), SessionError::Kind::File);

@@ -154,7 +154,8 @@ class Document:
     # ---- what the document holds ----
     def info(self) -> dict:
         """A summary as a dict: usedVertices, liveFaces, vertexSlots,
-        faceSlots, interior, boundary, nonManifold, boundaryEdges, boxMin,
+        faceSlots, interior, boundary, nonManifold, boundaryEdges,
+        components, boundaryLoops, boxMin,
         boxMax, fileScale, signedVolume (file coordinates except boxMin and
         boxMax, which record the normalisation), displayMode, hasUndo."""
         return self._core.info()

@@ -102,6 +102,8 @@ py::dict infoDict(const MeshInfo& i)
     d["boundary"] = c.boundary;
     d["nonManifold"] = c.nonManifold;
     d["boundaryEdges"] = c.boundaryEdges;
+    d["components"] = c.components;
+    d["boundaryLoops"] = c.boundaryLoops;
     d["boxMin"] = finiteOrNone(i.boxMin);
     d["boxMax"] = finiteOrNone(i.boxMax);
     d["fileScale"] = i.fileScale ? finiteOrNone(*i.fileScale) : py::object(py::none());

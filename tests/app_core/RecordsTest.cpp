@@ -28,8 +28,14 @@ TEST(Records, EveryRangedFieldAcceptsItsBoundsAndRefusesJustOutside)
             const double outside = f.kind == FieldKind::Int ? 1.0 : 0.001;
             for (double ok : {*f.minimum, *f.maximum})
                 EXPECT_FALSE(r.table->validate(r.record, {{f.name, text(ok)}})) << r.table->title << "/" << f.name;
-            for (double bad : {*f.minimum - outside, *f.maximum + outside})
-                EXPECT_TRUE(r.table->validate(r.record, {{f.name, text(bad)}})) << r.table->title << "/" << f.name;
+            // The refusal names the bounds as they are typed: whole numbers
+            // in full ("between 0 and 1000000", not 1e+06).
+            const std::string range = "between " + text(*f.minimum) + " and " + text(*f.maximum);
+            for (double bad : {*f.minimum - outside, *f.maximum + outside}) {
+                const auto refusal = r.table->validate(r.record, {{f.name, text(bad)}});
+                ASSERT_TRUE(refusal) << r.table->title << "/" << f.name;
+                EXPECT_NE(refusal->find(range), std::string::npos) << *refusal;
+            }
         }
     }
     EXPECT_GE(ranged, 10);  // the ranges of the dialogs exist at all

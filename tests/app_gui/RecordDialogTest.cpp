@@ -3,6 +3,7 @@
 // groups.
 #include "app/core/CPolyfoldDoc.h"
 #include "app/core/RecordTable.h"
+#include "app/gui/DialogFont.h"
 #include "app/gui/RecordDialog.h"
 
 #include <QButtonGroup>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRawFont>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -132,6 +134,30 @@ TEST(RecordDialog, TitlesAndButtonTexts)
     ShownDialog other(tableOf<SmoothingDialog>(), &smoothing);
     EXPECT_EQ(other.dialog.windowTitle(), QStringLiteral("Smoothing"));
     EXPECT_EQ(other.control<QPushButton>("Cancel")->text(), QStringLiteral("CANCEL"));
+}
+
+// The dialogs' Japanese texts are drawn with a face that has their glyphs:
+// the dialog family falls back to an installed Gothic face.
+TEST(RecordDialog, JapaneseTextsHaveGlyphsInTheDialogFont)
+{
+    DecimationDialog decimation;
+    ShownDialog shown(tableOf<DecimationDialog>(), &decimation);
+    const QFont font = shown.control<QPushButton>("Cancel")->font();
+    EXPECT_TRUE(dialogFontFallbacks().contains(QFontInfo(font).family()))
+        << "the dialog font resolves to " << QFontInfo(font).family().toStdString()
+        << "; is fonts-ipafont-gothic installed (scripts/install-deps)?";
+    const QRawFont face = QRawFont::fromFont(font);
+    CPolyfoldDoc doc;
+    int texts = 0;
+    for (const BoundRecord& bound : doc.records())
+        for (const std::string& text : {bound.table->title, bound.table->cancelText}) {
+            const QString shownText = QString::fromStdString(text);
+            if (shownText.toLatin1() == shownText.toUtf8()) continue;
+            ++texts;
+            for (const char32_t c : shownText.toUcs4())
+                EXPECT_TRUE(face.supportsCharacter(c)) << text << ": U+" << std::hex << static_cast<unsigned>(c);
+        }
+    EXPECT_EQ(texts, 3);  // "ｷｬﾝｾﾙ" and the two "ﾀﾞｲｱﾛｸﾞ" titles
 }
 
 // Every record of a document gets one control per field, and each

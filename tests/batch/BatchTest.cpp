@@ -431,10 +431,13 @@ TEST_F(Batch, PickAtAPixelOfTheLastRenderShowsTheRegion)
                                    "pick 2 2\n"
                                    "info\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const std::size_t firstEnd = r.out.find('\n');
-    const std::string afterHit = r.out.substr(0, firstEnd + 1);
-    EXPECT_NE(afterHit.find("\"displayMode\":30"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.substr(firstEnd + 1), afterHit);  // the miss changed nothing
+    std::vector<std::string> lines;
+    std::istringstream out(r.out);
+    for (std::string line; std::getline(out, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 4u) << r.out;  // read-out, info, miss, info
+    EXPECT_NE(lines[1].find("\"displayMode\":30"), std::string::npos) << r.out;
+    EXPECT_EQ(lines[2], "{\"face\":-1}");
+    EXPECT_EQ(lines[3], lines[1]);  // the miss changed nothing
     const std::vector<std::string> labels = exportedValues(readText(dir.file("labels.csv")));
     ASSERT_EQ(labels.size(), 320u);
     EXPECT_EQ(std::count(labels.begin(), labels.end(), "0"), 1);
