@@ -72,8 +72,8 @@ std::unique_ptr<CoreDocument> fromArrays(py::array_t<double, py::array::c_style 
 // The menu path of the command that shows a display mode, or "".
 std::string displayModeCommand(DisplayMode mode)
 {
-    for (const std::string& path : menuCommandPaths())
-        if (const auto id = commandAtMenuPath(path); id && displayModeOfCommand(*id) == mode) return path;
+    for (const CommandRow& row : documentCommandRows())
+        if (row.mode == mode) return menuPathOf(row.id).value_or("");
     return "";
 }
 
