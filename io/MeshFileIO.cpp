@@ -71,8 +71,8 @@ void requireFiniteCoordinates(const TriangleMesh& mesh, const io::CompactNumberi
                               const std::filesystem::path& file)
 {
     for (int v = 0; v < mesh.vertexCount; ++v) {
-        if (map.newIndex[v] < 0 || isFinite(mesh.vertices[v])) continue;
-        const Vec3f p = mesh.vertices[v];
+        if (map.newIndex[v] < 0 || isFinite(map.positions[v])) continue;
+        const Vec3f p = map.positions[v];
         throw MeshFileError(file, "cannot write mesh file '" + file.string() + "': vertex " + std::to_string(v) +
                                       " has a coordinate that is not a finite number (" + io::formatCoordinate(p.x) +
                                       " " + io::formatCoordinate(p.y) + " " + io::formatCoordinate(p.z) +
@@ -134,13 +134,23 @@ TriangleMesh parseMeshFile(const std::filesystem::path& file, std::string_view e
     return read(bytes.view(), file, warnings ? *warnings : ignored);
 }
 
+void encodeMesh(const TriangleMesh& mesh, std::span<const Vec3f> positions, std::string_view extension,
+                std::string& out, const std::filesystem::path& file)
+{
+    const Writer write = writerFor(extension, file);
+    if (positions.size() < static_cast<std::size_t>(mesh.vertexCount))
+        throw MeshFileError(file, "cannot write mesh file '" + file.string() + "': " +
+                                      std::to_string(positions.size()) + " positions for " +
+                                      std::to_string(mesh.vertexCount) + " vertices; nothing was written");
+    const io::CompactNumbering map(mesh, positions);
+    requireFiniteCoordinates(mesh, map, file);
+    write(mesh, map, out);
+}
+
 void encodeMesh(const TriangleMesh& mesh, std::string_view extension, std::string& out,
                 const std::filesystem::path& file)
 {
-    const Writer write = writerFor(extension, file);
-    const io::CompactNumbering map(mesh);
-    requireFiniteCoordinates(mesh, map, file);
-    write(mesh, map, out);
+    encodeMesh(mesh, mesh.vertices, extension, out, file);
 }
 
 std::vector<std::string> MeshFileIO::read(TriangleMesh& mesh) const
@@ -163,8 +173,13 @@ std::vector<std::string> MeshFileIO::read(TriangleMesh& mesh) const
 
 void MeshFileIO::write(const TriangleMesh& mesh) const
 {
+    write(mesh, mesh.vertices);
+}
+
+void MeshFileIO::write(const TriangleMesh& mesh, std::span<const Vec3f> positions) const
+{
     std::string bytes;
-    encodeMesh(mesh, extension, bytes, path);  // before touching the file
+    encodeMesh(mesh, positions, extension, bytes, path);  // before touching the file
     io::writeFileSafely(path, bytes);
 }
 

@@ -17,7 +17,7 @@
 //     io.read(mesh);                // throws MeshFileError
 //     const auto target = MeshFileIO::resolveSavePath(chosen);   // adds ".ply2"
 //     io.setFile(target);
-//     mesh.restoreFileCoordinates(); io.write(mesh); mesh.normalize();
+//     io.write(mesh, fileCoordinates(mesh));   // mesh/FileCoordinates.h
 #pragma once
 
 #include "io/MeshFileError.h"
@@ -69,6 +69,8 @@ public:
     // the vertices they use, renumbered in index order. Does not modify the
     // mesh. Throws MeshFileError; the file is replaced only by a complete write.
     void write(const TriangleMesh& mesh) const;
+    // The same at `positions`, one per vertex slot, instead of the mesh's own.
+    void write(const TriangleMesh& mesh, std::span<const Vec3f> positions) const;
 
     // "ply2", "ply", "plyR", "data", "obj", "off", "stl" (read) and
     // "ply2", "plyR", "obj", "off", "ply" (write; ply is binary little-endian).
@@ -93,8 +95,11 @@ TriangleMesh parseMeshFile(const std::filesystem::path& file, std::string_view e
 TriangleMesh parseMeshBytes(std::string_view bytes, std::string_view extension,
                             const std::filesystem::path& file, std::vector<std::string>* warnings = nullptr);
 
-// The writer step alone: appends the file's bytes to `out`.
+// The writer step alone: appends the file's bytes to `out`, at the mesh's
+// positions or at `positions` (one per vertex slot).
 void encodeMesh(const TriangleMesh& mesh, std::string_view extension, std::string& out,
                 const std::filesystem::path& file = {});
+void encodeMesh(const TriangleMesh& mesh, std::span<const Vec3f> positions, std::string_view extension,
+                std::string& out, const std::filesystem::path& file = {});
 
 } // namespace polyfold

@@ -24,7 +24,8 @@ std::string batchHelp()
            "  open PATH                      read a mesh file\n"
            "  save PATH                      write the mesh in its file coordinates (no extension: .ply2)\n"
            "  undo                           restore the geometry before the last editing command\n"
-           "  info                           print a JSON summary of the mesh on one line\n"
+           "  info                           print a JSON summary of the mesh on one line; its box,\n"
+           "                                 extent and signed volume are in file units\n"
            "  export ATTRIBUTE PATH.csv      one row per element: index, then the values;\n"
            "                                 line graphs one u,w row per edge with u < w;\n"
            "                                 strokes one stroke,max|min,sample,face,b1,b2 row per sample\n"
@@ -38,9 +39,13 @@ std::string batchHelp()
            "                                 prints the read-out as one JSON line ({\"face\":-1} on a miss)\n"
            "  \"View/Fit view\"                turn back, centre and zoom so the mesh fills the view\n"
            "  \"MENU PATH\" [Label=value...]   run a menu command, setting its parameters first\n\n"
-           "Export attributes:";
-    for (const AttributeRow& row : attributeTable()) out << ' ' << row.name;
-    out << "\n\nMenu commands:\n";
+           "Export attributes and their units (working units: the normalised coordinates the\n"
+           "commands run in, file = normalisation box centre + fileScale * working):\n";
+    for (const AttributeRow& row : attributeTable()) {
+        const std::string name = row.name;
+        out << "  " << name << std::string(name.size() < 17 ? 17 - name.size() : 1, ' ') << row.unit << '\n';
+    }
+    out << "\nMenu commands:\n";
     for (const std::string& path : menuCommandPaths()) out << "  \"" << path << "\"\n";
     CPolyfoldDoc doc;
     out << "\nParameter records (Label: kind, default, range):\n";
@@ -51,9 +56,14 @@ std::string batchHelp()
             out << "    " << f.name << ": " << fieldKindName(f.kind) << ", default \"" << f.defaultText << "\"";
             if (f.minimum) out << ", " << *f.minimum << " to " << *f.maximum;
             if (!f.options.empty()) {
+                // A list's empty entries are shown by the dialog but select nothing.
                 out << (f.kind == FieldKind::Choice ? ", buttons: " : ", items: ");
-                for (std::size_t i = 0; i < f.options.size(); ++i)
-                    out << (i ? " | " : "") << '"' << f.options[i] << '"';
+                const char* separator = "";
+                for (const std::string& option : f.options) {
+                    if (option.empty()) continue;
+                    out << separator << '"' << option << '"';
+                    separator = " | ";
+                }
             }
             if (!f.enabled) out << " (disabled)";
             out << '\n';

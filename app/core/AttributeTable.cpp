@@ -4,6 +4,7 @@
 #include "app/core/CPolyfoldDoc.h"
 #include "app/core/ScalarFields.h"
 #include "curvature/Curvature.h"
+#include "mesh/FileCoordinates.h"
 #include "mesh/LineGraph.h"
 
 #include <array>
@@ -17,6 +18,7 @@ using T = AttributeType;
 using A = Attribute;
 
 constexpr const char* kCurvatureUnit = "1 / working unit (divide by fileScale for 1 / file unit)";
+constexpr const char* kWorkingUnit = "working units (file = normalisation box centre + fileScale * working)";
 
 // Frees an array's storage, not only its elements.
 template <typename Array>
@@ -37,6 +39,24 @@ AttributeData flat(T type, const Value* values, std::size_t rows, std::size_t co
 }
 
 AttributeData points(std::span<const Vec3f> v) { return flat(T::Float32, &v.data()->x, v.size(), 3); }
+
+AttributeData ownedPoints(Vec3fArray v)
+{
+    AttributeData data = points(v);
+    data.ownedPoints = std::move(v);  // the buffer moves with its pointer
+    return data;
+}
+
+// Positions as a user reads them everywhere else: the file's coordinates.
+AttributeData fileVertices(const CPolyfoldDoc& d) { return ownedPoints(fileCoordinates(*d.mesh)); }
+
+AttributeData fileCentroids(const CPolyfoldDoc& d)
+{
+    Vec3fArray out;
+    out.resize(d.mesh->faceCentroids.size());
+    for (std::size_t f = 0; f < out.size(); ++f) out[f] = d.mesh->toFileCoordinates(d.mesh->faceCentroids[f]);
+    return ownedPoints(std::move(out));
+}
 AttributeData vectors(std::span<const Vec3d> v) { return flat(T::Float64, &v.data()->x, v.size(), 3); }
 AttributeData doubles(std::span<const double> v) { return flat(T::Float64, v.data(), v.size(), 1); }
 AttributeData ints(std::span<const int> v) { return flat(T::Int32, v.data(), v.size(), 1); }
@@ -109,7 +129,8 @@ void releaseCurvature(CPolyfoldDoc& d)
 // Rows that share storage release it together: the first row of a group
 // names the release, the others none.
 const std::array kRows = {
-    AttributeRow{"vertices", E::Vertex, T::Float32, 3, "working units", std::nullopt,
+    AttributeRow{"vertices", E::Vertex, T::Float32, 3, "file units", std::nullopt, fileVertices, nullptr, nullptr},
+    AttributeRow{"workingVertices", E::Vertex, T::Float32, 3, kWorkingUnit, std::nullopt,
                  [](const CPolyfoldDoc& d) { return points(d.mesh->vertices); }, nullptr, nullptr},
     AttributeRow{"faces", E::Face, T::Int32, 3, "vertex index (-1 three times: deleted)", std::nullopt,
                  [](const CPolyfoldDoc& d) { return flat(T::Int32, d.mesh->faces.data()->data(), d.mesh->faces.size(), 3); },
@@ -129,8 +150,7 @@ const std::array kRows = {
                  [](const CPolyfoldDoc& d) { return points(d.mesh->vertexNormals); }, nullptr, computeNormals},
     AttributeRow{"faceNormals", E::Face, T::Float32, 3, "unit vector", A::FaceNormals,
                  [](const CPolyfoldDoc& d) { return points(d.mesh->faceNormals); }, nullptr, computeFaceNormals},
-    AttributeRow{"faceCentroids", E::Face, T::Float32, 3, "working units", A::FaceCentroids,
-                 [](const CPolyfoldDoc& d) { return points(d.mesh->faceCentroids); },
+    AttributeRow{"faceCentroids", E::Face, T::Float32, 3, "file units", A::FaceCentroids, fileCentroids,
                  [](CPolyfoldDoc& d) { release(d.mesh->faceCentroids); }, computeCentroids},
     AttributeRow{"maxCurvature", E::Vertex, T::Float64, 1, kCurvatureUnit, A::Curvature,
                  [](const CPolyfoldDoc& d) { return doubles(d.mesh->maxCurvature); }, releaseCurvature,
@@ -143,7 +163,7 @@ const std::array kRows = {
                  [](const CPolyfoldDoc& d) { return vectors(d.mesh->minDirection); }, nullptr, computeCurvatures},
     AttributeRow{"meanCurvature", E::Vertex, T::Float64, 1, kCurvatureUnit, A::Curvature,
                  [](const CPolyfoldDoc& d) { return field(d, CurvatureField::Mean); }, nullptr, computeCurvatures},
-    AttributeRow{"gaussCurvature", E::Vertex, T::Float64, 1, "1 / working unit squared", A::Curvature,
+    AttributeRow{"gaussCurvature", E::Vertex, T::Float64, 1, "1 / working unit squared (divide by fileScale squared for 1 / file unit squared)", A::Curvature,
                  [](const CPolyfoldDoc& d) { return field(d, CurvatureField::Gauss); }, nullptr, computeCurvatures},
     AttributeRow{"totalCurvature", E::Vertex, T::Float64, 1, kCurvatureUnit, A::Curvature,
                  [](const CPolyfoldDoc& d) { return field(d, CurvatureField::Total); }, nullptr, computeCurvatures},
@@ -211,7 +231,7 @@ const std::array kRows = {
     AttributeRow{"vertexErrors", E::Vertex, T::Float32, 1, "file units", A::VertexErrors,
                  [](const CPolyfoldDoc& d) { return floats(d.errorMeter.vertexErrors); },
                  [](CPolyfoldDoc& d) { release(d.errorMeter.vertexErrors); }, nullptr},
-    AttributeRow{"faceErrors", E::Face, T::Float32, 1, "none, distance of unit normals 0 to 2", A::FaceErrors,
+    AttributeRow{"faceErrors", E::Face, T::Float32, 1, "none (distance between unit normals, 0 to 2)", A::FaceErrors,
                  [](const CPolyfoldDoc& d) { return floats(d.errorMeter.faceErrors); },
                  [](CPolyfoldDoc& d) { release(d.errorMeter.faceErrors); }, nullptr},
 };

@@ -5,8 +5,11 @@
 #include "app/core/MenuTree.h"
 #include "app/core/RecordTable.h"
 #include "mesh/FaceAndVertexNormals.h"
+#include "mesh/FileCoordinates.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <new>
 
@@ -50,6 +53,7 @@ bool CPolyfoldDoc::runCommand(int id)
     runningCommand_ = id;
     try {
         (this->*(row->run))();
+        if (editInProgress_) refuseUnwritableResult(id);
     } catch (const RunCancelled&) {
         const bool restored = editInProgress_;
         restoreAfterFailure();
@@ -73,6 +77,22 @@ bool CPolyfoldDoc::runCommand(int id)
     if (mesh) mesh->markChanged();
     editInProgress_ = false;
     return true;
+}
+
+// A result that a save could not write (a coordinate not finite, or beyond
+// the float range in file units) is an error, so the command is undone.
+void CPolyfoldDoc::refuseUnwritableResult(int id) const
+{
+    if (!mesh) return;
+    const std::optional<UnwritableCoordinate> bad = firstUnwritableCoordinate(*mesh);
+    if (!bad) return;
+    char value[40];
+    std::snprintf(value, sizeof value, "%g", bad->value);
+    const bool working = !std::isfinite(bad->value);
+    throw std::runtime_error("\"" + menuPathOf(id).value_or("the command") + "\" overflowed: vertex " +
+                             std::to_string(bad->vertex) + " got " + "xyz"[bad->axis] + " = " + value +
+                             (working ? " in working coordinates" : " in file units, beyond the float range (3.4e+38)") +
+                             "; the command was undone");
 }
 
 void CPolyfoldDoc::runNested(int id)
@@ -222,17 +242,11 @@ void CPolyfoldDoc::adoptMesh(std::unique_ptr<TriangleMesh> fresh)
 
 std::string CPolyfoldDoc::saveFile(const std::string& path)
 {
+    // The file coordinates are computed beside the mesh: a save leaves the
+    // document as it was.
     const std::string target = MeshFileIO::resolveSavePath(path).string();
-    const Vec3fArray before = mesh->vertices;
-    mesh->restoreFileCoordinates();
-    try {
-        fileIO.setFile(target);
-        fileIO.write(*mesh);
-    } catch (...) {
-        mesh->vertices = before;
-        throw;
-    }
-    mesh->normalize();
+    fileIO.setFile(target);
+    fileIO.write(*mesh, fileCoordinates(*mesh));
     modified_ = false;
     if (host) host->documentFileChanged(target);
     return target;

@@ -156,6 +156,8 @@ private:
     void installRebuiltMesh(std::unique_ptr<TriangleMesh> replacement);
     void makeUndoCopy();
     void restoreAfterFailure();
+    // Throws when the mesh holds a coordinate a save could not write.
+    void refuseUnwritableResult(int id) const;
     void curvatureOnDemand();
     // Runs `detect` on the surface the nested smoothing command `smoothing`
     // leaves (none: on the mesh as it is), then puts the positions from before

@@ -352,7 +352,7 @@ const RecordTable& tableOf<DecimationDialog>()
 {
     static const RecordTable table =
         TableBuilder<DecimationDialog>("DecimationDialog", "Decimation", 140)
-            .real("Reduction rate (0-1)", "", &DecimationDialog::reductionRate)
+            .real("Reduction rate (0-1)", "", &DecimationDialog::reductionRate, Range{0, 1})
             .cancelText("ｷｬﾝｾﾙ")
             .build();
     return table;

@@ -1,5 +1,6 @@
 #include "app/session/MeshReport.h"
 
+#include "mesh/FileCoordinates.h"
 #include "mesh/MeshTopology.h"
 #include "smoothing/SignedVolume.h"
 
@@ -21,7 +22,8 @@ std::string number(double value)
     return buffer;
 }
 
-std::string triple(const std::optional<std::array<float, 3>>& v)
+template <typename Value>
+std::string triple(const std::optional<std::array<Value, 3>>& v)
 {
     if (!v) return "null";
     return "[" + number((*v)[0]) + "," + number((*v)[1]) + "," + number((*v)[2]) + "]";
@@ -40,7 +42,14 @@ GeometryCounts countGeometry(const TriangleMesh& m)
     c.boundaryEdges = countBoundaryEdges(m);
     c.components = countComponents(m);
     c.boundaryLoops = countBoundaryLoops(m);
-    c.signedVolume = signedVolume(m);
+    const Vec3fArray file = fileCoordinates(m);
+    c.signedVolume = signedVolume(m, file);
+    if (const std::optional<Box> box = usedVertexBox(m, file)) {
+        c.boxMin = std::array<float, 3>{box->min.x, box->min.y, box->min.z};
+        c.boxMax = std::array<float, 3>{box->max.x, box->max.y, box->max.z};
+        c.extent = std::array<double, 3>{double(box->max.x) - box->min.x, double(box->max.y) - box->min.y,
+                                         double(box->max.z) - box->min.z};
+    }
     return c;
 }
 
@@ -126,9 +135,13 @@ MeshInfo meshInfo(const CPolyfoldDoc& doc, InfoCache& cache)
     info.counts = cache.counts;
     info.vertexSlots = m.vertexCount;
     info.faceSlots = m.faceCount;
-    info.boxMin = std::array<float, 3>{m.boxMin[0], m.boxMin[1], m.boxMin[2]};
-    info.boxMax = std::array<float, 3>{m.boxMax[0], m.boxMax[1], m.boxMax[2]};
     info.fileScale = m.fileScale;
+    // None before a vertex was normalised: the initial box has its minimum
+    // above its maximum.
+    if (m.boxMin[0] <= m.boxMax[0]) {
+        info.normalisationBoxMin = std::array<float, 3>{m.boxMin[0], m.boxMin[1], m.boxMin[2]};
+        info.normalisationBoxMax = std::array<float, 3>{m.boxMax[0], m.boxMax[1], m.boxMax[2]};
+    }
     return info;
 }
 
@@ -146,10 +159,13 @@ std::string infoJson(const MeshInfo& info)
     out += ",\"boundaryEdges\":" + std::to_string(c.boundaryEdges);
     out += ",\"components\":" + std::to_string(c.components);
     out += ",\"boundaryLoops\":" + std::to_string(c.boundaryLoops);
-    out += ",\"boxMin\":" + triple(info.boxMin);
-    out += ",\"boxMax\":" + triple(info.boxMax);
-    out += ",\"fileScale\":" + (info.fileScale ? number(*info.fileScale) : std::string("null"));
+    out += ",\"boxMin\":" + triple(c.boxMin);
+    out += ",\"boxMax\":" + triple(c.boxMax);
+    out += ",\"extent\":" + triple(c.extent);
     out += ",\"signedVolume\":" + number(c.signedVolume);
+    out += ",\"fileScale\":" + (info.fileScale ? number(*info.fileScale) : std::string("null"));
+    out += ",\"normalisationBoxMin\":" + triple(info.normalisationBoxMin);
+    out += ",\"normalisationBoxMax\":" + triple(info.normalisationBoxMax);
     out += ",\"displayMode\":" + std::to_string(info.displayMode);
     out += ",\"hasUndo\":" + std::string(info.hasUndo ? "true" : "false");
     out += "}";

@@ -12,7 +12,9 @@
 
 namespace polyfold {
 
-// The counts of a geometry, kept while its stamp stays.
+// The counts and measures of a geometry, kept while its stamp stays. The
+// box (of the used vertices), its extent and the volume are in file units,
+// from the coordinates a save writes; the box is absent without a used vertex.
 struct GeometryCounts {
     int usedVertices = 0;
     int liveFaces = 0;
@@ -23,15 +25,19 @@ struct GeometryCounts {
     int components = 0;
     int boundaryLoops = 0;
     double signedVolume = 0.0;
+    std::optional<std::array<float, 3>> boxMin;
+    std::optional<std::array<float, 3>> boxMax;
+    std::optional<std::array<double, 3>> extent;
 };
 
 struct MeshInfo {
     int vertexSlots = 0;
     int faceSlots = 0;
     GeometryCounts counts;
-    std::optional<std::array<float, 3>> boxMin;
-    std::optional<std::array<float, 3>> boxMax;
+    // The normalisation record: working = (file - centre of this box) / fileScale.
     std::optional<double> fileScale;
+    std::optional<std::array<float, 3>> normalisationBoxMin;
+    std::optional<std::array<float, 3>> normalisationBoxMax;
     int displayMode = 0;
     bool hasUndo = false;
 };

@@ -155,16 +155,18 @@ class Document:
     def info(self) -> dict:
         """A summary as a dict: usedVertices, liveFaces, vertexSlots,
         faceSlots, interior, boundary, nonManifold, boundaryEdges,
-        components, boundaryLoops, boxMin,
-        boxMax, fileScale, signedVolume (file coordinates except boxMin and
-        boxMax, which record the normalisation), displayMode, hasUndo."""
+        components, boundaryLoops, boxMin, boxMax, extent and signedVolume
+        (the used vertices' box, its extent and the volume, in file units),
+        fileScale, normalisationBoxMin and normalisationBoxMax (working =
+        (file - box centre) / fileScale), displayMode, hasUndo."""
         return self._core.info()
 
     @property
     def vertices(self) -> np.ndarray:
         """The vertex positions in file coordinates, float32 (N, 3), one row
-        per vertex slot (unused vertices included)."""
-        return self._core.vertices(True)
+        per vertex slot (unused vertices included): exactly those a save
+        writes, and those read for a vertex no command moved."""
+        return self._core.attribute("vertices", True)
 
     @property
     def faces(self) -> np.ndarray:
@@ -186,9 +188,11 @@ class Document:
     def attribute(self, name: str, units: str = "file") -> np.ndarray:
         """An attribute by its export name as attributes() lists it (per
         vertex slot, per live face in the rows of faces, per line-graph edge
-        or per stroke sample), in file units, or in the normalised working
-        units (largest extent 20, centred) with units="working". ValueError
-        when it is unknown or not computed."""
+        or per stroke sample). Curvatures and lengths come in file units, or
+        in the normalised working units (largest extent 20, centred) with
+        units="working"; positions in the coordinates of their name
+        (vertices, workingVertices). ValueError when it is unknown or not
+        computed."""
         if units not in ("file", "working"):
             raise ValueError(f'units is "file" or "working", not {units!r}')
         return self._core.attribute(name, units == "file")

@@ -64,16 +64,16 @@ py::dtype dtypeOf(AttributeType type)
 }
 
 // How an attribute's stored values become file or working units, read from
-// its unit.
-enum class Conversion { None, Position, FileLength, InverseLength, InverseArea };
+// its unit: lengths and curvatures are scaled; positions stay in the
+// coordinates their name says (vertices, workingVertices).
+enum class Conversion { None, FilePosition, FileLength, InverseLength, InverseArea };
 
 Conversion conversionOf(const AttributeRow& row)
 {
     const std::string_view unit = row.unit;
-    if (unit.starts_with("working units")) return Conversion::Position;
     if (unit.starts_with("1 / working unit squared")) return Conversion::InverseArea;
     if (unit.starts_with("1 / working unit")) return Conversion::InverseLength;
-    if (unit.starts_with("file units")) return Conversion::FileLength;
+    if (unit.starts_with("file units")) return row.columns == 3 ? Conversion::FilePosition : Conversion::FileLength;
     return Conversion::None;
 }
 
@@ -90,14 +90,6 @@ void divide(py::array& values, AttributeType type, double divisor)
 {
     if (type == AttributeType::Float64) divide<double>(values, divisor);
     if (type == AttributeType::Float32) divide<float>(values, divisor);
-}
-
-void toFileCoordinates(const TriangleMesh& mesh, py::array& positions)
-{
-    auto* p = static_cast<Vec3f*>(positions.mutable_data());
-    const auto n = static_cast<std::size_t>(positions.size() / 3);
-    py::gil_scoped_release release;
-    parallelFor(n, [&](std::size_t i) { p[i] = mesh.toFileCoordinates(p[i]); });
 }
 
 // Face slots held as values (a face's neighbours, a stroke sample's face in
@@ -126,13 +118,6 @@ void faceNumbersToRows(const AttributeRow& row, py::array& values, const LiveFac
 }
 
 } // namespace
-
-py::array_t<float> vertexArray(const TriangleMesh& mesh, bool fileUnits)
-{
-    py::array out = copyRows(py::dtype::of<float>(), mesh.vertices.data(), mesh.vertices.size(), 3);
-    if (fileUnits) toFileCoordinates(mesh, out);
-    return out;
-}
 
 py::array_t<int> faceArray(const TriangleMesh& mesh, const LiveFaces& live)
 {
@@ -168,8 +153,10 @@ py::array attributeArray(const TriangleMesh& mesh, const AttributeRow& row, cons
     const double scale = mesh.fileScale;
     switch (conversionOf(row)) {
     case Conversion::None: break;
-    case Conversion::Position:
-        if (fileUnits) toFileCoordinates(mesh, out);
+    case Conversion::FilePosition:
+        if (!fileUnits)
+            throw py::value_error(std::string(row.name) + " are in file coordinates only" +
+                                  (row.element == AttributeElement::Vertex ? " (workingVertices: working ones)" : ""));
         break;
     case Conversion::FileLength:
         if (!fileUnits) divide(out, data.type, scale);
@@ -189,7 +176,7 @@ std::string unitOf(const AttributeRow& row, bool fileUnits)
     const char* units = fileUnits ? "file" : "working";
     switch (conversionOf(row)) {
     case Conversion::None: return row.unit;
-    case Conversion::Position: return std::string(units) + " coordinates";
+    case Conversion::FilePosition: return "file coordinates";
     case Conversion::FileLength: return std::string(units) + " units";
     case Conversion::InverseLength: return std::string("1 / ") + units + " unit";
     case Conversion::InverseArea: return std::string("1 / ") + units + " unit squared";

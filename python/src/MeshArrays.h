@@ -26,7 +26,6 @@ struct LiveFaces {
     bool compact = false;
 };
 
-pybind11::array_t<float> vertexArray(const TriangleMesh& mesh, bool fileUnits);
 pybind11::array_t<int> faceArray(const TriangleMesh& mesh, const LiveFaces& live);
 pybind11::array_t<int> faceIdArray(const TriangleMesh& mesh, const LiveFaces& live);
 
@@ -35,7 +34,8 @@ pybind11::array_t<int> faceIdArray(const TriangleMesh& mesh, const LiveFaces& li
 pybind11::array attributeArray(const TriangleMesh& mesh, const AttributeRow& row, const AttributeData& data,
                                bool fileUnits);
 
-// The unit of an attribute as attributeArray gives it.
+// The unit of an attribute as attributeArray gives it (in working units
+// positions keep their file coordinates' unit: they are not given so).
 std::string unitOf(const AttributeRow& row, bool fileUnits);
 
 } // namespace polyfold::python

@@ -82,11 +82,12 @@ py::object finiteOrNone(double value)
     return std::isfinite(value) ? py::object(py::float_(value)) : py::object(py::none());
 }
 
-py::object finiteOrNone(const std::optional<std::array<float, 3>>& v)
+template <typename Value>
+py::object finiteOrNone(const std::optional<std::array<Value, 3>>& v)
 {
     if (!v) return py::none();
     py::list out;
-    for (float x : *v) out.append(finiteOrNone(static_cast<double>(x)));
+    for (Value x : *v) out.append(finiteOrNone(static_cast<double>(x)));
     return out;
 }
 
@@ -104,10 +105,13 @@ py::dict infoDict(const MeshInfo& i)
     d["boundaryEdges"] = c.boundaryEdges;
     d["components"] = c.components;
     d["boundaryLoops"] = c.boundaryLoops;
-    d["boxMin"] = finiteOrNone(i.boxMin);
-    d["boxMax"] = finiteOrNone(i.boxMax);
-    d["fileScale"] = i.fileScale ? finiteOrNone(*i.fileScale) : py::object(py::none());
+    d["boxMin"] = finiteOrNone(c.boxMin);
+    d["boxMax"] = finiteOrNone(c.boxMax);
+    d["extent"] = finiteOrNone(c.extent);
     d["signedVolume"] = finiteOrNone(c.signedVolume);
+    d["fileScale"] = i.fileScale ? finiteOrNone(*i.fileScale) : py::object(py::none());
+    d["normalisationBoxMin"] = finiteOrNone(i.normalisationBoxMin);
+    d["normalisationBoxMax"] = finiteOrNone(i.normalisationBoxMax);
     d["displayMode"] = i.displayMode;
     d["hasUndo"] = i.hasUndo;
     return d;
@@ -205,11 +209,6 @@ PYBIND11_MODULE(_polyfold, module)
                  s["display_mode"] = static_cast<int>(d.doc().DisplayMode);
                  s["display_command"] = displayModeCommand(d.doc().DisplayMode);
                  return s;
-             })
-        .def("vertices",
-             [](CoreDocument& d, bool fileUnits) {
-                 CoreDocument::Call call(d, Access::Read);
-                 return vertexArray(d.mesh(), fileUnits);
              })
         .def("faces",
              [](CoreDocument& d) {

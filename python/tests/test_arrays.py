@@ -83,7 +83,8 @@ def test_every_attribute_has_its_listed_dtype_shape_and_units():
     listed = doc.attributes()
     assert {"vertices", "faces", "maxCurvature", "meanCurvature", "strokes", "faceErrors"} <= set(listed)
     for name, info in listed.items():
-        assert "working" not in info.units and "file" not in info.working_units, name
+        if not name.startswith("working") and "coordinates" not in info.units:
+            assert "working" not in info.units and "file" not in info.working_units, name
         if not info.present:
             continue
         values = doc.attribute(name)
@@ -102,8 +103,10 @@ def test_curvature_and_positions_come_in_file_units(radius):
     assert np.mean(doc.curvature("gauss")) == pytest.approx(1 / radius ** 2, rel=0.05)
     # Working units: the sphere spans 20, so its radius there is 10.
     assert np.mean(doc.attribute("meanCurvature", units="working")) == pytest.approx(0.1, rel=0.02)
-    np.testing.assert_allclose(doc.attribute("vertices"), vertices, rtol=0, atol=radius * 2e-6)
-    np.testing.assert_allclose(np.linalg.norm(doc.attribute("vertices", units="working"), axis=1), 10, rtol=1e-5)
+    np.testing.assert_array_equal(doc.attribute("vertices"), vertices.astype(np.float32))
+    np.testing.assert_allclose(np.linalg.norm(doc.attribute("workingVertices"), axis=1), 10, rtol=1e-5)
+    with pytest.raises(ValueError, match="file coordinates only .workingVertices"):
+        doc.attribute("vertices", units="working")
     with pytest.raises(ValueError, match="units"):
         doc.attribute("vertices", units="metres")
 

@@ -15,7 +15,7 @@ def test_arrays_round_trip_through_the_document(tmp_path):
     np.testing.assert_allclose(doc.vertices, vertices, rtol=0, atol=2e-5)
     np.testing.assert_array_equal(doc.faces, faces)
     assert doc.vertices.dtype == np.float32 and doc.faces.dtype == np.int32
-    normalised = doc.attribute("vertices", units="working")
+    normalised = doc.attribute("workingVertices")
     extent = normalised.max(axis=0) - normalised.min(axis=0)
     assert extent.max() == pytest.approx(20.0, rel=1e-6)
     assert np.all(doc.vertex_kind == 0)
@@ -25,6 +25,24 @@ def test_arrays_round_trip_through_the_document(tmp_path):
     reread.open(str(tmp_path / "sphere.obj"))
     np.testing.assert_allclose(reread.vertices, doc.vertices, rtol=0, atol=2e-5)
     np.testing.assert_array_equal(reread.faces, doc.faces)
+
+
+def test_vertices_and_info_are_in_file_units_and_exact(tmp_path):
+    vertices, faces = icosphere(10.0, 2)
+    vertices = (vertices + (1e6, -1e6, 3.0)).astype(np.float32)
+    doc = polyfold.Document.from_arrays(vertices, faces)
+    np.testing.assert_array_equal(doc.vertices, vertices)
+    np.testing.assert_array_equal(doc.attribute("vertices"), vertices)
+    working = doc.attribute("workingVertices")
+    assert (working.max(axis=0) - working.min(axis=0)).max() == pytest.approx(20.0, rel=1e-6)
+    info = doc.info()
+    assert info["boxMin"] == vertices.min(axis=0).tolist()
+    assert info["boxMax"] == vertices.max(axis=0).tolist()
+    doc.save(str(tmp_path / "far.ply"))
+    assert doc.info() == info
+    reread = polyfold.Document()
+    reread.open(str(tmp_path / "far.ply"))
+    np.testing.assert_array_equal(reread.vertices, vertices)
 
 
 def test_from_arrays_drops_faces_out_of_range_and_refuses_bad_input():

@@ -18,6 +18,7 @@ class Batch : public ::testing::Test {
 protected:
     TempDir dir;
     std::string sphere = dir.writeMesh("sphere.ply2", makeIcosphere(1.0, 2));
+    std::string huge = dir.writeMesh("huge.ply2", makeIcosphere(1e38, 2));
 };
 
 TEST_F(Batch, OpenWireFrameSaveInfo)
@@ -75,6 +76,17 @@ INSTANTIATE_TEST_SUITE_P(
                   2, "needs a number"},
         ErrorCase{"out_of_range", "open sphere.ply2\n\n\"Edit/Smoothing/Shape\" Iteration=0\nsave after.ply2\n", 3,
                   "between 1 and 10000"},
+        ErrorCase{"reduction_rate_above_one",
+                  "open sphere.ply2\n\"Edit/Simplification (not yet)\" \"Reduction rate (0-1)=1.5\"\nsave after.ply2\n", 2,
+                  "\"Reduction rate (0-1)\" must be between 0 and 1, not 1.5"},
+        ErrorCase{"reduction_rate_negative",
+                  "open sphere.ply2\n\"Edit/Simplification (not yet)\" \"Reduction rate (0-1)=-1\"\nsave after.ply2\n", 2,
+                  "must be between 0 and 1, not -1"},
+        ErrorCase{"beyond_the_float_range", "open sphere.ply2\n\"Edit/Smoothing/Noise\" \"Noise Size=1e39\"\nsave after.ply2\n",
+                  2, "\"Noise Size\" is out of range: 1e39 is beyond the range of a float"},
+        ErrorCase{"overflowing_result",
+                  "open huge.ply2\n\"Edit/Smoothing/Shape\" \"Step Size=1e30\" \"Animate flow=0\"\nsave after.ply2\n", 2,
+                  "\"Edit/Smoothing/Shape\" overflowed: vertex 0 got "},
         ErrorCase{"missing_file", "open nowhere.ply2\nsave after.ply2\n", 1, "nowhere.ply2"},
         ErrorCase{"garbled_file", "open sphere.ply2\nopen script.txt\nsave after.ply2\n", 2, "script.txt"},
         ErrorCase{"unknown_extension", "open sphere.ply2\nsave after.PLY2\nsave after.ply2\n", 2, "ply2"},
