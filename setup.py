@@ -1,6 +1,6 @@
 """The setuptools build of the Python package: the Python sources come from
 python/polyfold, the core module _polyfold and the stub file from a CMake
-build of the target polyfold_python_package with POLYFOLD_PYTHON_ONLY.
+build of the target python_package with POLYFOLD_PYTHON_ONLY.
 
 CMAKE_BUILD_PARALLEL_LEVEL sets the compile jobs (default: every core).
 """
@@ -30,7 +30,7 @@ class CMakeBuild(build_ext):
         subprocess.run(["cmake", "-S", str(ROOT), "-B", str(build), *generator, "-DCMAKE_BUILD_TYPE=Release",
                         "-DPOLYFOLD_PYTHON_ONLY=ON", f"-DPython3_EXECUTABLE={sys.executable}"], check=True)
         jobs = os.environ.get("CMAKE_BUILD_PARALLEL_LEVEL", str(os.cpu_count() or 1))
-        subprocess.run(["cmake", "--build", str(build), "--target", "polyfold_python_package", "--parallel", jobs],
+        subprocess.run(["cmake", "--build", str(build), "--target", "python_package", "--parallel", jobs],
                        check=True)
         built = build / "python" / "polyfold"
         target.mkdir(parents=True, exist_ok=True)
