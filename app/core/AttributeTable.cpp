@@ -11,6 +11,12 @@
 
 namespace polyfold {
 
+// The storage a row releases that the document keeps with its processing objects.
+struct AttributeStorage {
+    static std::vector<PairList>& creaseGraph(CPolyfoldDoc& d) { return d.decimator_->creaseGraph; }
+    static ErrorMeter& errors(CPolyfoldDoc& d) { return d.errorMeter_; }
+};
+
 namespace {
 
 using E = AttributeElement;
@@ -206,8 +212,8 @@ const std::array kRows = {
     AttributeRow{"ravineLines", E::Edge, T::Int32, 2, "vertex index pair u < w", A::FeatureLines,
                  [](const CPolyfoldDoc& d) { return graphEdges(d.mesh->ravineLines); }, nullptr, nullptr},
     AttributeRow{"creaseLines", E::Edge, T::Int32, 2, "vertex index pair u < w", A::CreaseLines,
-                 [](const CPolyfoldDoc& d) { return graphEdges(d.decimator->creaseGraph); },
-                 [](CPolyfoldDoc& d) { release(d.decimator->creaseGraph); }, nullptr},
+                 [](const CPolyfoldDoc& d) { return graphEdges(d.creaseGraph()); },
+                 [](CPolyfoldDoc& d) { release(AttributeStorage::creaseGraph(d)); }, nullptr},
     AttributeRow{"strokes", E::StrokeSample, T::Float64, 6,
                  "stroke, family (0 max, 1 min), sample, face, barycentric b1, b2", A::Strokes,
                  [](const CPolyfoldDoc& d) { return strokeSamples(*d.mesh); },
@@ -229,11 +235,11 @@ const std::array kRows = {
                  },
                  nullptr},
     AttributeRow{"vertexErrors", E::Vertex, T::Float32, 1, "file units", A::VertexErrors,
-                 [](const CPolyfoldDoc& d) { return floats(d.errorMeter.vertexErrors); },
-                 [](CPolyfoldDoc& d) { release(d.errorMeter.vertexErrors); }, nullptr},
+                 [](const CPolyfoldDoc& d) { return floats(d.errors().vertexErrors); },
+                 [](CPolyfoldDoc& d) { release(AttributeStorage::errors(d).vertexErrors); }, nullptr},
     AttributeRow{"faceErrors", E::Face, T::Float32, 1, "none (distance between unit normals, 0 to 2)", A::FaceErrors,
-                 [](const CPolyfoldDoc& d) { return floats(d.errorMeter.faceErrors); },
-                 [](CPolyfoldDoc& d) { release(d.errorMeter.faceErrors); }, nullptr},
+                 [](const CPolyfoldDoc& d) { return floats(d.errors().faceErrors); },
+                 [](CPolyfoldDoc& d) { release(AttributeStorage::errors(d).faceErrors); }, nullptr},
 };
 
 } // namespace

@@ -16,18 +16,18 @@
 namespace polyfold {
 
 CPolyfoldDoc::CPolyfoldDoc()
-    : smoother(std::make_unique<Smoother>()),
-      decimator(std::make_unique<Decimator>()),
-      subdivider(std::make_unique<Subdivider>())
+    : smoother_(std::make_unique<Smoother>()),
+      decimator_(std::make_unique<Decimator>()),
+      subdivider_(std::make_unique<Subdivider>())
 {
 }
 
 // Processing objects first, the mesh last.
 CPolyfoldDoc::~CPolyfoldDoc()
 {
-    smoother.reset();
-    decimator.reset();
-    subdivider.reset();
+    smoother_.reset();
+    decimator_.reset();
+    subdivider_.reset();
     undoMesh.reset();
     mesh.reset();
 }
@@ -179,11 +179,11 @@ void CPolyfoldDoc::refreshView()
 
 void CPolyfoldDoc::attachMesh()
 {
-    smoother->setMesh(mesh.get());
-    ridgeDetector.setMesh(mesh.get());
-    subdivider->setMesh(mesh.get());
-    decimator->setMesh(mesh.get());
-    errorMeter.setMesh(mesh.get());
+    smoother_->setMesh(mesh.get());
+    ridgeDetector_.setMesh(mesh.get());
+    subdivider_->setMesh(mesh.get());
+    decimator_->setMesh(mesh.get());
+    errorMeter_.setMesh(mesh.get());
 }
 
 void CPolyfoldDoc::makeUndoCopy()
@@ -217,8 +217,8 @@ void CPolyfoldDoc::restoreAfterFailure()
 void CPolyfoldDoc::openFile(const std::string& path)
 {
     auto fresh = std::make_unique<TriangleMesh>();
-    fileIO.setFile(path);
-    const std::vector<std::string> warnings = fileIO.read(*fresh);
+    fileIO_.setFile(path);
+    const std::vector<std::string> warnings = fileIO_.read(*fresh);
     adoptMesh(std::move(fresh));
     if (host) host->documentFileChanged(path);
     for (const std::string& w : warnings) showStatus(w);
@@ -226,10 +226,10 @@ void CPolyfoldDoc::openFile(const std::string& path)
 
 void CPolyfoldDoc::adoptMesh(std::unique_ptr<TriangleMesh> fresh)
 {
-    decimator = std::make_unique<Decimator>();
+    decimator_ = std::make_unique<Decimator>();
     mesh = std::move(fresh);
     attachMesh();
-    errorMeter.setIdealMesh(mesh.get());
+    errorMeter_.setIdealMesh(mesh.get());
     // Against the mesh as opened the errors are zero.
     mesh->markComputed(Attribute::VertexErrors);
     mesh->markComputed(Attribute::FaceErrors);
@@ -245,8 +245,8 @@ std::string CPolyfoldDoc::saveFile(const std::string& path)
     // The file coordinates are computed beside the mesh: a save leaves the
     // document as it was.
     const std::string target = MeshFileIO::resolveSavePath(path).string();
-    fileIO.setFile(target);
-    fileIO.write(*mesh, fileCoordinates(*mesh));
+    fileIO_.setFile(target);
+    fileIO_.write(*mesh, fileCoordinates(*mesh));
     modified_ = false;
     if (host) host->documentFileChanged(target);
     return target;

@@ -42,15 +42,9 @@ public:
     HistogramSink* graphWindow = nullptr;
     DocumentHost* host = nullptr;
 
-    // ---- owned state ----
+    // ---- owned state (the processing objects are private, below) ----
     std::unique_ptr<TriangleMesh> mesh;      // absent until the first Open
     std::unique_ptr<TriangleMesh> undoMesh;  // geometry only
-    MeshFileIO fileIO;
-    std::unique_ptr<Smoother> smoother;
-    std::unique_ptr<Decimator> decimator;
-    std::unique_ptr<Subdivider> subdivider;
-    ErrorMeter errorMeter;  // its ideal is the mesh as last opened
-    RidgeDetector ridgeDetector;
 
     SmoothingDialog smoothingDialog;
     RidgeDialog ridgeDialog;
@@ -95,6 +89,14 @@ public:
     // extension-less name gets ".ply2"). Throws on failure, leaving the
     // mesh's coordinates as they were.
     std::string saveFile(const std::string& path);
+
+    // The errors last measured against the mesh as opened.
+    const ErrorMeter& errors() const { return errorMeter_; }
+    // The crease graph of the last "Face Angle" by the angle rule.
+    const std::vector<PairList>& creaseGraph() const { return decimator_->creaseGraph; }
+    // The mesh each processing object works on (all the current one).
+    const TriangleMesh* smoothedMesh() const { return smoother_->mesh; }
+    const TriangleMesh* decimatedMesh() const { return decimator_->mesh; }
 
     // True when a command changed the geometry since the last open or save.
     bool isModified() const { return modified_; }
@@ -206,6 +208,16 @@ private:
     void onShowVertexError();
     void onShowFaceError();
     void onLocalMax();
+
+    friend struct AttributeStorage;  // the attribute rows release what they name
+
+    // The processing objects, attached to the current mesh.
+    MeshFileIO fileIO_;
+    std::unique_ptr<Smoother> smoother_;
+    std::unique_ptr<Decimator> decimator_;
+    std::unique_ptr<Subdivider> subdivider_;
+    ErrorMeter errorMeter_;  // its ideal is the mesh as last opened
+    RidgeDetector ridgeDetector_;
 
     bool editInProgress_ = false;  // an undo copy of this command's start exists
     int runningCommand_ = 0;

@@ -50,12 +50,12 @@ std::vector<double> edgeCurvatureHistogram(const CPolyfoldDoc& doc) { return edg
 
 std::vector<double> vertexErrorHistogram(const CPolyfoldDoc& doc)
 {
-    return {doc.errorMeter.vertexErrors.begin(), doc.errorMeter.vertexErrors.end()};
+    return {doc.errors().vertexErrors.begin(), doc.errors().vertexErrors.end()};
 }
 
 std::vector<double> faceErrorHistogram(const CPolyfoldDoc& doc)
 {
-    return {doc.errorMeter.faceErrors.begin(), doc.errorMeter.faceErrors.end()};
+    return {doc.errors().faceErrors.begin(), doc.errors().faceErrors.end()};
 }
 
 // The legend's values: the coloured arrays, checked against the mesh.
@@ -80,14 +80,14 @@ std::vector<double> edgeCurvatureScale(const CPolyfoldDoc& doc)
 
 std::vector<double> vertexErrorScale(const CPolyfoldDoc& doc)
 {
-    return doc.errorMeter.vertexErrors.size() == static_cast<std::size_t>(doc.mesh->vertexCount)
+    return doc.errors().vertexErrors.size() == static_cast<std::size_t>(doc.mesh->vertexCount)
                ? vertexErrorHistogram(doc)
                : std::vector<double>{};
 }
 
 std::vector<double> faceErrorScale(const CPolyfoldDoc& doc)
 {
-    return doc.errorMeter.faceErrors.size() == static_cast<std::size_t>(doc.mesh->faceCount) ? faceErrorHistogram(doc)
+    return doc.errors().faceErrors.size() == static_cast<std::size_t>(doc.mesh->faceCount) ? faceErrorHistogram(doc)
                                                                                              : std::vector<double>{};
 }
 
@@ -152,10 +152,10 @@ const DisplayModeRow rows[] = {
      [](const SceneInputs& in) { return drawStrokes(in.mesh, in.camera, StrokeFamily::Minimum); }},
     {M::Points, none, none, nullptr, [](const SceneInputs& in) { return drawPoints(in.mesh); }},
     {M::VertexError, static_cast<unsigned>(S::VertexErrors), none, vertexErrorHistogram,
-     [](const SceneInputs& in) { return drawVertexColorMap(in.mesh, in.doc.errorMeter.vertexErrors, {in.grayScale}); },
+     [](const SceneInputs& in) { return drawVertexColorMap(in.mesh, in.doc.errors().vertexErrors, {in.grayScale}); },
      followsGrayScale, {"vertex error", "unit", 0, vertexErrorScale}},
     {M::FaceError, static_cast<unsigned>(S::FaceErrors), none, faceErrorHistogram,
-     [](const SceneInputs& in) { return drawFaceColorMap(in.mesh, in.doc.errorMeter.faceErrors, {in.grayScale}); },
+     [](const SceneInputs& in) { return drawFaceColorMap(in.mesh, in.doc.errors().faceErrors, {in.grayScale}); },
      followsGrayScale, {"face error", "normal distance", 0, faceErrorScale}},
     {M::PickRegion, none, none, nullptr, [](const SceneInputs& in) { return drawPickRegion(in.mesh); }},
 };

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 
 namespace polyfold {
 
@@ -48,6 +49,13 @@ ParsedNumber parseNumberText(const std::string& text, bool integer)
 }
 
 std::optional<double> parseNumber(const std::string& text, bool integer) { return parseNumberText(text, integer).value; }
+
+double checkedNumber(const std::string& text, bool integer)
+{
+    const std::optional<double> value = parseNumber(text, integer);
+    if (!value) throw std::invalid_argument("not " + std::string(integer ? "an integer" : "a number") + ": \"" + text + "\"");
+    return *value;
+}
 
 std::optional<int> choiceIndex(const ParameterField& field, const std::string& text)
 {
@@ -138,5 +146,9 @@ std::string formatFloat(float value)
     auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     return ec == std::errc{} ? std::string(buffer, ptr) : std::string("0");
 }
+
+int fieldInteger(const std::string& text) { return static_cast<int>(checkedNumber(text, true)); }
+
+float fieldFloat(const std::string& text) { return static_cast<float>(checkedNumber(text, false)); }
 
 } // namespace polyfold

@@ -40,7 +40,7 @@ TEST_F(Document, OpenSetsFlatShadingNormalsAndRecentFile)
     EXPECT_FALSE(fx.doc.mesh->vertexNormals.empty());
     EXPECT_EQ(fx.files.lastFilter, "All files(*.*)|*.*||");
     EXPECT_EQ(fx.host.files, std::vector<std::string>{sphere});
-    EXPECT_EQ(fx.doc.smoother->mesh, fx.doc.mesh.get());
+    EXPECT_EQ(fx.doc.smoothedMesh(), fx.doc.mesh.get());
 }
 
 TEST_F(Document, CancelledOpenChangesNothing)
@@ -286,7 +286,7 @@ TEST_F(Document, RunTimeErrorInsideACommandRestoresTheMeshAndReportsIt)
         EXPECT_TRUE(fresh.doc.runCommand(CommandId::Shape));
         EXPECT_EQ(fresh.dialogs.errors, std::vector<std::string>{failure.message});
         EXPECT_EQ(fresh.doc.mesh->vertices, before);
-        EXPECT_EQ(fresh.doc.smoother->mesh, fresh.doc.mesh.get());
+        EXPECT_EQ(fresh.doc.smoothedMesh(), fresh.doc.mesh.get());
         EXPECT_EQ(fresh.progress.calls.back(), "hide");
         // The document is still usable.
         fresh.doc.runCommand(CommandId::Shape);
@@ -393,7 +393,7 @@ TEST_F(Document, SimplificationCompactsAndKeepsTheFileRecord)
     EXPECT_LT(m.vertexCount, 162);
     EXPECT_EQ(m.boxMax[2], top);
     EXPECT_EQ(m.fileScale, scale);
-    EXPECT_EQ(fx.doc.decimator->mesh, fx.doc.mesh.get());
+    EXPECT_EQ(fx.doc.decimatedMesh(), fx.doc.mesh.get());
     EXPECT_TRUE(fx.doc.undoMesh);
 }
 

@@ -4,6 +4,7 @@
 // that say so.
 #include "io/MeshFileIO.h"
 #include "tests/batch/BatchRunner.h"
+#include "tests/batch/InfoJson.h"
 #include "tests/support/MeshGenerators.h"
 
 #include <gtest/gtest.h>
@@ -82,7 +83,7 @@ TEST(FileUnits, AnEmptyMeshHasNoBox)
     ASSERT_EQ(r.exitCode, 0) << r.err;
     for (const char* key : {"boxMin", "boxMax", "extent", "normalisationBoxMin", "normalisationBoxMax"})
         EXPECT_NE(r.out.find(std::string("\"") + key + "\":null"), std::string::npos) << key << ": " << r.out;
-    EXPECT_NE(r.out.find("\"signedVolume\":0,"), std::string::npos) << r.out;
+    EXPECT_EQ(lastInfo(r.out)["signedVolume"], "0") << r.out;
 }
 
 // A sphere's volume in file units, wherever it lies: the inscribed polyhedron

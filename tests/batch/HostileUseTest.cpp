@@ -3,6 +3,7 @@
 // exports into folders that do not exist.
 #include "app/session/MeshReport.h"
 #include "tests/batch/BatchRunner.h"
+#include "tests/batch/InfoJson.h"
 #include "tests/support/MeshGenerators.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,7 @@ TEST(HostileUse, MeshSpanningMoreThanTheFloatRangeSurvivesSaveOverItself)
     ASSERT_EQ(info.size(), 2u) << r.out;
     for (const std::string& line : info) {
         expectJsonNumbers(line);
-        EXPECT_NE(line.find("\"fileScale\":3.00000000549775"), std::string::npos) << line;
+        EXPECT_EQ(parseInfoLine(line)["fileScale"], "3.0000000054977561e+37") << line;
     }
     const TriangleMesh back = parseMeshFile(dir.file("huge.ply2"), "ply2");
     ASSERT_EQ(back.vertexCount, 4);
@@ -61,7 +62,7 @@ TEST(HostileUse, InfoPrintsNullForValuesJsonCannotHold)
     doc.mesh->boxMax[1] = std::numeric_limits<float>::quiet_NaN();
     const std::string line = infoJson(doc);
     expectJsonNumbers(line);
-    EXPECT_NE(line.find("\"fileScale\":null"), std::string::npos) << line;
+    EXPECT_EQ(parseInfoLine(line)["fileScale"], "null") << line;
     EXPECT_NE(line.find(",null,"), std::string::npos) << line;
 }
 
@@ -105,7 +106,7 @@ TEST(HostileUse, DataAfterTheDeclaredCountsIsAWarningOnStandardError)
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("script.txt:1: warning: marks.ply2:7: data after the 3 vertices and 1 face"), std::string::npos)
         << r.err;
-    EXPECT_NE(r.out.find("\"liveFaces\":1"), std::string::npos);
+    EXPECT_EQ(lastInfo(r.out)["liveFaces"], "1");
 }
 
 // A component that collapses makes implicit steps diverge: they are left
@@ -121,7 +122,7 @@ TEST(HostileUse, LeftOutImplicitStepsAreAWarningOnStandardError)
     EXPECT_NE(r.err.find("script.txt:2: warning: \"Mean Curvature Flow (Desbrun, implicit)\": "), std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find(" of 20 steps did not converge and were left out"), std::string::npos) << r.err;
-    EXPECT_NE(r.out.find("\"hasUndo\":true"), std::string::npos);
+    EXPECT_EQ(lastInfo(r.out)["hasUndo"], "true");
 }
 
 } // namespace
