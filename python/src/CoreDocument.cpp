@@ -250,20 +250,12 @@ void CoreDocument::adopt(std::unique_ptr<TriangleMesh> mesh)
 std::unique_ptr<CoreDocument> CoreDocument::copy()
 {
     auto out = std::make_unique<CoreDocument>();
-    const CPolyfoldDoc& from = session_.doc;
-    CPolyfoldDoc& to = out->session_.doc;
     {
         py::gil_scoped_release release;
-        if (from.mesh) to.adoptMesh(std::make_unique<TriangleMesh>(*from.mesh));
-        if (from.undoMesh) to.undoMesh = std::make_unique<TriangleMesh>(*from.undoMesh);
-        to.errorMeter = from.errorMeter;
-        to.errorMeter.setMesh(to.mesh.get());
-        to.decimator->creaseGraph = from.decimator->creaseGraph;
-        to.DisplayMode = from.DisplayMode;
-        to.recomputeFlag = from.recomputeFlag;
+        out->session_.doc.copyStateFrom(session_.doc);
     }
     std::vector<BoundRecord> source = session_.doc.records();
-    std::vector<BoundRecord> target = to.records();
+    std::vector<BoundRecord> target = out->session_.doc.records();
     for (std::size_t i = 0; i < source.size(); ++i) writeRecord(target[i], readRecord(source[i]));
     const auto redraw = out->session_.view.onRedraw;
     out->session_.view = session_.view;
