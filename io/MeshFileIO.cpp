@@ -112,10 +112,20 @@ std::string MeshFileIO::extensionOf(const std::filesystem::path& file)
 
 std::filesystem::path MeshFileIO::resolveSavePath(const std::filesystem::path& file)
 {
-    if (!extensionOf(file).empty()) return file;
+    io::requireNoNul(file, "write mesh file");
+    if (!extensionOf(file).empty() || io::isWrittenInPlace(file)) return file;
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec))
+        throw MeshFileError(file, "cannot write mesh file '" + file.string() + "': it is a directory");
     std::filesystem::path out = file;
     out += file.extension() == "." ? "ply2" : ".ply2";
     return out;
+}
+
+std::string MeshFileIO::saveExtensionOf(const std::filesystem::path& resolved)
+{
+    const std::string extension = extensionOf(resolved);
+    return extension.empty() ? std::string("ply2") : extension;
 }
 
 TriangleMesh parseMeshBytes(std::string_view bytes, std::string_view extension,
@@ -128,6 +138,7 @@ TriangleMesh parseMeshBytes(std::string_view bytes, std::string_view extension,
 TriangleMesh parseMeshFile(const std::filesystem::path& file, std::string_view extension,
                            std::vector<std::string>* warnings)
 {
+    io::requireNoNul(file, "read mesh file");
     const Reader read = readerFor(extension, file);  // before touching the file
     const io::FileBytes bytes = io::readWholeFile(file);
     io::Warnings ignored;
@@ -155,6 +166,7 @@ void encodeMesh(const TriangleMesh& mesh, std::string_view extension, std::strin
 
 std::vector<std::string> MeshFileIO::read(TriangleMesh& mesh) const
 {
+    io::requireNoNul(path, "read mesh file");
     const ReadFormat& format = readFormatFor(extension, path);
     std::vector<std::string> warnings;
     TriangleMesh fresh = parseMeshFile(path, extension, &warnings);
@@ -178,6 +190,7 @@ void MeshFileIO::write(const TriangleMesh& mesh) const
 
 void MeshFileIO::write(const TriangleMesh& mesh, std::span<const Vec3f> positions) const
 {
+    io::requireNoNul(path, "write mesh file");
     std::string bytes;
     encodeMesh(mesh, positions, extension, bytes, path);  // before touching the file
     io::writeFileSafely(path, bytes);

@@ -16,7 +16,7 @@
 //     io.setFile(path);             // extension taken from the path
 //     io.read(mesh);                // throws MeshFileError
 //     const auto target = MeshFileIO::resolveSavePath(chosen);   // adds ".ply2"
-//     io.setFile(target);
+//     io.setFile(target, MeshFileIO::saveExtensionOf(target));
 //     io.write(mesh, fileCoordinates(mesh));   // mesh/FileCoordinates.h
 #pragma once
 
@@ -82,8 +82,14 @@ public:
     static std::string extensionOf(const std::filesystem::path& file);
 
     // The path a save uses: a name without extension gets ".ply2" appended
-    // ("mesh" -> "mesh.ply2", "mesh." -> "mesh.ply2"), others are unchanged.
+    // ("mesh" -> "mesh.ply2", "mesh." -> "mesh.ply2") when it is a new or a
+    // regular file; a device, pipe or socket (after following links) and the
+    // process's own descriptors (/dev/stdout) are kept as they are, and a
+    // directory is refused (MeshFileError naming it), as is a name with a NUL.
     static std::filesystem::path resolveSavePath(const std::filesystem::path& file);
+    // The format a save to a resolved path writes: its extension, or "ply2"
+    // for a name without one (a device, a pipe, a socket).
+    static std::string saveExtensionOf(const std::filesystem::path& resolved);
 };
 
 // The reader step alone, for tools, tests and benchmarks: the vertex and face

@@ -47,8 +47,7 @@ public:
     std::vector<PairList> creaseGraph;
 
 private:
-    // The two ends of an edge, both -1 once it is dead. The targets live in
-    // their own array: the scans over a vertex's edges read only the ends.
+    // The two ends of an edge, both -1 once it is dead.
     struct Edge {
         int first;
         int second;
@@ -56,7 +55,7 @@ private:
 
     void buildVertexQuadrics();
     void buildEdges();
-    float place(int edge);  // stores the target, returns the cost
+    EdgePlacement place(int edge) const;
     void reevaluate(std::span<const int> edges);
     void afterCollapse(int e, CollapseOpposites opposites);
     bool passesTests(int v, int u, Vec3f x, CollapseOpposites& opposites, int& fA, int& fB);
@@ -66,9 +65,8 @@ private:
     void releaseWorkingData();
 
     // Working data of one decimate run.
-    std::vector<Quadric> quadric_;  // per vertex
-    std::vector<Edge> edges_;
-    std::vector<Vec3f> target_;  // per edge: where it collapses to
+    UninitializedVector<Quadric> quadric_;  // per vertex
+    UninitializedVector<Edge> edges_;
     RingTable incident_;  // per vertex: its edges
     EdgeHeap heap_;
 

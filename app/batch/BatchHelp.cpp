@@ -11,13 +11,14 @@ namespace polyfold {
 std::string batchHelp()
 {
     std::ostringstream out;
-    out << "usage: polyfold-batch [--keep-going] [--verbose] SCRIPT | -\n\n"
+    out << "usage: polyfold-batch [--keep-going] [--verbose] [--times] SCRIPT | -\n\n"
            "Runs a script of commands on one document, one command per line; blank lines and\n"
            "lines starting with # are skipped. Words split like a shell (double quotes group).\n"
            "A failing line prints SCRIPT:LINE: message and stops the script (exit 1);\n"
            "with --keep-going every failing line is reported and the exit status is 1 at the end.\n"
            "--verbose writes the sparse solver's line per iteration to standard error.\n"
-           "POLYFOLD_THREADS=N limits the operations to N threads (default: every core);\n"
+           "--times writes SCRIPT:LINE: N ms to standard error after each line that ran (wall time).\n"
+           "POLYFOLD_THREADS=N limits the operations to N threads (unset: OMP_NUM_THREADS, else every core);\n"
            "the results are the same for every N.\n"
            "POLYFOLD_GL_BUFFERS=0 draws from client memory instead of buffer objects (same pictures).\n\n"
            "Commands:\n"

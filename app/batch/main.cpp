@@ -3,9 +3,11 @@
 #include "app/batch/ScriptLexer.h"
 #include "app/batch/TextProgress.h"
 #include "app/session/Session.h"
+#include "mesh/Parallel.h"
 #include "mesh/ProcessMemory.h"
 #include "smoothing/SolverLog.h"
 
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -17,7 +19,8 @@ namespace {
 
 int usage(const char* message)
 {
-    std::cerr << "polyfold-batch: " << message << "\nusage: polyfold-batch [--keep-going] [--verbose] SCRIPT | -\n";
+    std::cerr << "polyfold-batch: " << message
+              << "\nusage: polyfold-batch [--keep-going] [--verbose] [--times] SCRIPT | -\n";
     return 2;
 }
 
@@ -26,7 +29,10 @@ int usage(const char* message)
 int main(int argc, char** argv)
 {
     keepFreedMemoryForReuse();
+    // The thread setting is read now, so that a warning about it comes first.
+    threadCount();
     bool keepGoing = false;
+    bool times = false;
     // Standard output carries only what the script asks for (info lines); the
     // solver's per-iteration lines go to standard error with --verbose.
     setSolverProgressStream(nullptr);
@@ -39,6 +45,8 @@ int main(int argc, char** argv)
         }
         if (arg == "--keep-going") {
             keepGoing = true;
+        } else if (arg == "--times") {
+            times = true;
         } else if (arg == "--verbose") {
             setSolverProgressStream(stderr);
         } else if (script.empty() && (arg == "-" || arg.rfind('-', 0) != 0)) {
@@ -70,10 +78,15 @@ int main(int argc, char** argv)
             session.dialogs.notices.clear();
         };
         try {
+            const auto start = std::chrono::steady_clock::now();
             const LexedLine lexed = splitScriptLine(line);
             if (lexed.error) throw SessionError(*lexed.error);
             session.execute(lexed.words, std::cout);
             reportWarnings();
+            if (times)
+                std::cerr << script << ':' << number << ": "
+                          << std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count()
+                          << " ms\n";
         } catch (const std::exception& error) {
             reportWarnings();
             std::cerr << script << ':' << number << ": " << error.what() << '\n';

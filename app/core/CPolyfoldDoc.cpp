@@ -258,7 +258,7 @@ std::string CPolyfoldDoc::saveFile(const std::string& path)
     // The file coordinates are computed beside the mesh: a save leaves the
     // document as it was.
     const std::string target = MeshFileIO::resolveSavePath(path).string();
-    fileIO_.setFile(target);
+    fileIO_.setFile(target, MeshFileIO::saveExtensionOf(target));
     fileIO_.write(*mesh, fileCoordinates(*mesh));
     modified_ = false;
     if (host) host->documentFileChanged(target);

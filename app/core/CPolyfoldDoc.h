@@ -89,8 +89,9 @@ public:
     // graph and display state copies of `other`'s (the records are the
     // caller's to copy); its links to the outside world stay its own.
     void copyStateFrom(const CPolyfoldDoc& other);
-    // Writes the mesh in file coordinates; returns the path written (an
-    // extension-less name gets ".ply2"). Throws on failure, leaving the
+    // Writes the mesh in file coordinates; returns the path written (see
+    // MeshFileIO::resolveSavePath: an extension-less new or regular file
+    // gets ".ply2"). Throws on failure, leaving the
     // mesh's coordinates as they were.
     std::string saveFile(const std::string& path);
 

@@ -39,16 +39,16 @@ def _outside_level() -> int:
 
 
 def path_text(path: Any) -> str:
-    """A str, bytes or os.PathLike path as text; a NUL in it is a ValueError."""
-    text = os.fsdecode(os.fspath(path))
-    if "\0" in text:
-        raise ValueError(f"embedded null character in path {text!r}")
-    return text
+    """A str, bytes or os.PathLike path as text (a NUL in it is the core's
+    to refuse, as for the batch tool)."""
+    return os.fsdecode(os.fspath(path))
 
 
 def file_error(path: str, message: str, reading: bool = False) -> OSError:
     """The OSError subclass that says why path could not be read or written;
     a plain OSError when the cause is in the file's contents or unknown."""
+    if "\0" in path:
+        return OSError(message)
     full = os.path.abspath(path)
     folder = os.path.dirname(full)
     if reading and not os.path.lexists(full) or not reading and not os.path.isdir(folder):

@@ -161,6 +161,8 @@ PYBIND11_MODULE(_polyfold, module)
     module.doc() = "The document core of the polyfold package (use polyfold.Document).";
     module.attr("__version__") = POLYFOLD_VERSION;
     setSolverProgressStream(nullptr);
+    // The thread setting is read at import, so that a warning about it comes first.
+    threadCount();
 
     module.def("commands", &menuCommandPaths);
     module.def("set_threads", [](int n) {

@@ -233,7 +233,7 @@ def test_path_like_paths_and_numpy_scalars_are_accepted(tmp_path):
     doc.render(tmp_path / "view.png", width=np.int64(64), height=np.uint8(48))
     assert doc.pick(np.int16(32), np.int64(24)) is not None
     assert polyfold.Document(tmp_path / "out.ply2").info()["usedVertices"] == 642
-    with pytest.raises(ValueError, match="null"):
+    with pytest.raises(OSError, match="NUL"):
         doc.save(str(tmp_path / "a\0b.ply2"))
     with pytest.raises(TypeError):
         doc.smooth(iterations=2.5)

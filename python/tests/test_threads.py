@@ -1,6 +1,5 @@
 """Thread settings: set_threads and get_threads, the environment variables
-the module honours, the wait policy of idle threads, and results that do not
-depend on the count."""
+the module honours, and results that do not depend on the count."""
 import os
 import subprocess
 import sys
@@ -10,7 +9,7 @@ import pytest
 import polyfold
 from conftest import icosphere
 
-THREAD_VARIABLES = ("POLYFOLD_THREADS", "OMP_NUM_THREADS", "OMP_WAIT_POLICY")
+THREAD_VARIABLES = ("POLYFOLD_THREADS", "OMP_NUM_THREADS")
 
 
 def python_with(code, **environment):
@@ -34,6 +33,7 @@ def python_with(code, **environment):
 def test_the_thread_count_comes_from_the_environment(environment, threads):
     done = python_with("import polyfold; print(polyfold.get_threads())", **environment)
     assert int(done.stdout) == (threads or len(os.sched_getaffinity(0)))
+    assert ("not a positive integer" in done.stderr) == (environment.get("OMP_NUM_THREADS") == "none")
 
 
 def test_set_threads_changes_the_count_and_keeps_the_results():
@@ -56,12 +56,3 @@ def test_set_threads_changes_the_count_and_keeps_the_results():
         polyfold.set_threads(0)
     with pytest.raises(TypeError):
         polyfold.set_threads(2.0)
-
-
-@pytest.mark.parametrize("policy, shown", [(None, "PASSIVE"), ("active", "ACTIVE")])
-def test_idle_threads_sleep_unless_the_wait_policy_says_otherwise(policy, shown):
-    # OpenMP prints its settings when it starts with OMP_DISPLAY_ENV set.
-    environment = {"OMP_DISPLAY_ENV": "true", **({"OMP_WAIT_POLICY": policy} if policy else {})}
-    done = python_with("import os, polyfold; print(os.environ.get('OMP_WAIT_POLICY'))", **environment)
-    assert f"OMP_WAIT_POLICY = '{shown}'" in done.stderr
-    assert done.stdout.strip() == str(policy)  # the process's environment is left as it was
