@@ -178,6 +178,8 @@ const std::array kRows = {
                  [](const CPolyfoldDoc& d) { return field(d, CurvatureField::Mean); }, nullptr, computeCurvatures},
     AttributeRow{"gaussCurvature", E::Vertex, T::Float64, 1, "1 / working unit squared (divide by fileScale squared for 1 / file unit squared)", A::Curvature,
                  [](const CPolyfoldDoc& d) { return field(d, CurvatureField::Gauss); }, nullptr, computeCurvatures},
+    AttributeRow{"totalCurvature", E::Vertex, T::Float64, 1, kCurvatureUnit, A::Curvature,
+                 [](const CPolyfoldDoc& d) { return field(d, CurvatureField::Total); }, nullptr, computeCurvatures},
     AttributeRow{"shapeIndex", E::Vertex, T::Float64, 1, "none, -1 cup to +1 cap", A::Curvature,
                  [](const CPolyfoldDoc& d) { return field(d, CurvatureField::ShapeIndex); }, nullptr,
                  computeCurvatures},
