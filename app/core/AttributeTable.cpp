@@ -44,7 +44,14 @@ AttributeData flat(T type, const Value* values, std::size_t rows, std::size_t co
     return data;
 }
 
-AttributeData points(std::span<const Vec3f> v) { return flat(T::Float32, &v.data()->x, v.size(), 3); }
+// Rows of `columns` values each, laid out one after another (Vec3, std::array).
+template <typename Row>
+AttributeData packed(T type, std::span<const Row> rows, std::size_t columns)
+{
+    return flat(type, static_cast<const void*>(rows.data()), rows.size(), columns);
+}
+
+AttributeData points(std::span<const Vec3f> v) { return packed(T::Float32, v, 3); }
 
 AttributeData ownedPoints(Vec3fArray v)
 {
@@ -63,7 +70,7 @@ AttributeData fileCentroids(const CPolyfoldDoc& d)
     for (std::size_t f = 0; f < out.size(); ++f) out[f] = d.mesh->toFileCoordinates(d.mesh->faceCentroids[f]);
     return ownedPoints(std::move(out));
 }
-AttributeData vectors(std::span<const Vec3d> v) { return flat(T::Float64, &v.data()->x, v.size(), 3); }
+AttributeData vectors(std::span<const Vec3d> v) { return packed(T::Float64, v, 3); }
 AttributeData doubles(std::span<const double> v) { return flat(T::Float64, v.data(), v.size(), 1); }
 AttributeData ints(std::span<const int> v) { return flat(T::Int32, v.data(), v.size(), 1); }
 AttributeData floats(std::span<const float> v) { return flat(T::Float32, v.data(), v.size(), 1); }
@@ -139,7 +146,7 @@ const std::array kRows = {
     AttributeRow{"workingVertices", E::Vertex, T::Float32, 3, kWorkingUnit, std::nullopt,
                  [](const CPolyfoldDoc& d) { return points(d.mesh->vertices); }, nullptr, nullptr},
     AttributeRow{"faces", E::Face, T::Int32, 3, "vertex index (-1 three times: deleted)", std::nullopt,
-                 [](const CPolyfoldDoc& d) { return flat(T::Int32, d.mesh->faces.data()->data(), d.mesh->faces.size(), 3); },
+                 [](const CPolyfoldDoc& d) { return packed(T::Int32, std::span<const Face>(d.mesh->faces), 3); },
                  nullptr, nullptr},
     AttributeRow{"vertexKind", E::Vertex, T::Int32, 1, "0 interior, 1 boundary, 2 non-manifold", std::nullopt,
                  [](const CPolyfoldDoc& d) {
@@ -149,7 +156,7 @@ const std::array kRows = {
                  nullptr, nullptr},
     AttributeRow{"faceNeighbours", E::Face, T::Int32, 3, "face index across edge k (-1: none)", std::nullopt,
                  [](const CPolyfoldDoc& d) {
-                     return flat(T::Int32, d.mesh->faceNeighbours.data()->data(), d.mesh->faceNeighbours.size(), 3);
+                     return packed(T::Int32, std::span<const std::array<int, 3>>(d.mesh->faceNeighbours), 3);
                  },
                  nullptr, nullptr},
     AttributeRow{"vertexNormals", E::Vertex, T::Float32, 3, "unit vector", A::VertexNormals,
@@ -171,6 +178,8 @@ const std::array kRows = {
                  [](const CPolyfoldDoc& d) { return field(d, CurvatureField::Mean); }, nullptr, computeCurvatures},
     AttributeRow{"gaussCurvature", E::Vertex, T::Float64, 1, "1 / working unit squared (divide by fileScale squared for 1 / file unit squared)", A::Curvature,
                  [](const CPolyfoldDoc& d) { return field(d, CurvatureField::Gauss); }, nullptr, computeCurvatures},
+    AttributeRow{"totalCurvature", E::Vertex, T::Float64, 1, kCurvatureUnit, A::Curvature,
+                 [](const CPolyfoldDoc& d) { return field(d, CurvatureField::Total); }, nullptr, computeCurvatures},
     AttributeRow{"shapeIndex", E::Vertex, T::Float64, 1, "none, -1 cup to +1 cap", A::Curvature,
                  [](const CPolyfoldDoc& d) { return field(d, CurvatureField::ShapeIndex); }, nullptr,
                  computeCurvatures},
@@ -188,7 +197,7 @@ const std::array kRows = {
                  [](const CPolyfoldDoc& d) { return vectors(d.mesh->ravineDirection); }, nullptr, nullptr},
     AttributeRow{"edgeCurvature", E::FaceEdge, T::Float64, 3, kCurvatureUnit, A::EdgeCurvature,
                  [](const CPolyfoldDoc& d) {
-                     return flat(T::Float64, d.mesh->edgeCurvature.data()->data(), d.mesh->edgeCurvature.size(), 3);
+                     return packed(T::Float64, std::span<const std::array<double, 3>>(d.mesh->edgeCurvature), 3);
                  },
                  [](CPolyfoldDoc& d) { release(d.mesh->edgeCurvature); }, computeEdgeCurvatures},
     AttributeRow{"ridgeMark", E::Vertex, T::Int32, 1, "0 or 1", A::FeatureMarks,

@@ -240,6 +240,19 @@ void CPolyfoldDoc::adoptMesh(std::unique_ptr<TriangleMesh> fresh)
     refreshView();
 }
 
+void CPolyfoldDoc::copyStateFrom(const CPolyfoldDoc& other)
+{
+    mesh = other.mesh ? std::make_unique<TriangleMesh>(*other.mesh) : nullptr;
+    undoMesh = other.undoMesh ? std::make_unique<TriangleMesh>(*other.undoMesh) : nullptr;
+    decimator_ = std::make_unique<Decimator>();
+    decimator_->creaseGraph = other.decimator_->creaseGraph;
+    errorMeter_ = other.errorMeter_;
+    attachMesh();
+    DisplayMode = other.DisplayMode;
+    recomputeFlag = other.recomputeFlag;
+    modified_ = other.modified_;
+}
+
 std::string CPolyfoldDoc::saveFile(const std::string& path)
 {
     // The file coordinates are computed beside the mesh: a save leaves the

@@ -85,6 +85,10 @@ public:
     // Makes a mesh read elsewhere (normalised, connectivity built) the
     // current one, as Open does after reading.
     void adoptMesh(std::unique_ptr<TriangleMesh> fresh);
+    // Makes this document's mesh, undo copy, errors with their ideal, crease
+    // graph and display state copies of `other`'s (the records are the
+    // caller's to copy); its links to the outside world stay its own.
+    void copyStateFrom(const CPolyfoldDoc& other);
     // Writes the mesh in file coordinates; returns the path written (see
     // MeshFileIO::resolveSavePath: an extension-less new or regular file
     // gets ".ply2"). Throws on failure, leaving the

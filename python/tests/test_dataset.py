@@ -11,7 +11,7 @@ import subprocess
 
 import pytest
 
-dataset = pytest.importorskip("polyfold.dataset", reason="the polyfold package has no dataset module")
+import polyfold.dataset as dataset
 
 SAMPLES = pathlib.Path(__file__).resolve().parents[2] / "samples"
 TIMINGS = ("wallSeconds", "peakMemoryKiB")
