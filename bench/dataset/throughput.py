@@ -91,7 +91,8 @@ def batch_rate(folder, files, workers):
     cpu = after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime
     with open(table, newline="") as f:
         rows = list(csv.DictReader(f))
-    return len(files) / seconds, max(int(r["peakMemoryKiB"]) for r in rows), 1000 * cpu / len(files)
+    return (len(files) / seconds, max(int(r["peakMemoryKiB"]) for r in rows), 1000 * cpu / len(files),
+            max(float(r["wallSeconds"]) for r in rows))
 
 
 def dask_rate(folder, files, workers):
@@ -106,18 +107,21 @@ def dask_rate(folder, files, workers):
             rows = polyfold.dataset.run(CREASES, files, client=client, out=str(folder / "dask-out"),
                                         progress=False)
             seconds = time.perf_counter() - start
-    peaks = rows["peakMemoryKiB"] if hasattr(rows, "columns") else [r["peakMemoryKiB"] for r in rows]
-    return len(files) / seconds, max(peaks), None
+    rows = rows.to_dict("records") if hasattr(rows, "to_dict") else rows
+    return (len(files) / seconds, max(r["peakMemoryKiB"] for r in rows), None,
+            max(r["wallSeconds"] for r in rows))
 
 
 def report(title, rates):
     base = rates[0][1]
-    print(f"\n{title}\n\n| workers | meshes/s | speed-up | of linear | CPU ms per mesh | largest peak memory (MiB) |")
-    print("|---:|---:|---:|---:|---:|---:|")
-    for workers, rate, peak, cpu in rates:
+    print(f"\n{title}\n\n| workers | meshes/s | speed-up | of linear | CPU ms per mesh | longest mesh (s) "
+          "| largest peak memory (MiB) |")
+    print("|---:|---:|---:|---:|---:|---:|---:|")
+    for workers, rate, peak, cpu, longest in rates:
         speedup = rate / base
         cpu_text = "-" if cpu is None else f"{cpu:.1f}"
-        print(f"| {workers} | {rate:.1f} | {speedup:.2f} | {speedup / workers:.2f} | {cpu_text} | {peak / 1024:.0f} |")
+        print(f"| {workers} | {rate:.1f} | {speedup:.2f} | {speedup / workers:.2f} | {cpu_text} | {longest:.2f} "
+              f"| {peak / 1024:.0f} |")
     print(f"(load average {os.getloadavg()[0]:.1f} at the end)")
 
 
