@@ -4,6 +4,7 @@
 #include "tests/app_core/TempFiles.h"
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 #include <sys/wait.h>
@@ -15,6 +16,15 @@ struct BatchResult {
     std::string out;
     std::string err;
 };
+
+// The lines of a run's output, without their line ends.
+inline std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
 
 inline BatchResult runBatch(const TempDir& dir, const std::string& script, const std::string& flags = "")
 {

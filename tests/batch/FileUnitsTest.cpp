@@ -18,14 +18,6 @@ using namespace polyfold::testing;
 
 namespace {
 
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 TriangleMesh moved(TriangleMesh mesh, double scale, Vec3d offset)
 {
     for (Vec3f& p : mesh.vertices) p = static_cast<Vec3f>(static_cast<Vec3d>(p) * scale + offset);

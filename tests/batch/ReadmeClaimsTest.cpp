@@ -25,14 +25,6 @@ const std::filesystem::path kSource = POLYFOLD_SOURCE_DIR;
 
 std::string readme() { return readText((kSource / "README.md").string()); }
 
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 // The text under `heading` ("## Mesh files"), up to the next heading of the
 // same or a higher level.
 std::string section(const std::string& text, const std::string& heading)
