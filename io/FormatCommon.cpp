@@ -11,15 +11,7 @@
 
 namespace polyfold::io {
 
-TriangleMesh MeshBuilder::finish()
-{
-    TriangleMesh mesh;
-    mesh.vertexCount = static_cast<int>(vertices.size());
-    mesh.vertices = std::move(vertices);
-    mesh.faceCount = static_cast<int>(faces.size());
-    mesh.faces = std::move(faces);
-    return mesh;
-}
+TriangleMesh MeshBuilder::finish() { return TriangleMesh::fromSlots(std::move(vertices), std::move(faces)); }
 
 void MeshBuilder::join(Vec3fArray read, std::vector<MeshBuilder>& parts)
 {
@@ -29,8 +21,8 @@ void MeshBuilder::join(Vec3fArray read, std::vector<MeshBuilder>& parts)
     joinInOrder(faceParts, faces);
 }
 
-CompactNumbering::CompactNumbering(const TriangleMesh& mesh)
-    : newIndex(static_cast<std::size_t>(mesh.vertexCount)), keepFace(mesh.faces.size())
+CompactNumbering::CompactNumbering(const TriangleMesh& mesh, std::span<const Vec3f> positions)
+    : newIndex(static_cast<std::size_t>(mesh.vertexCount)), keepFace(mesh.faces.size()), positions(positions)
 {
     const int n = mesh.vertexCount;
     parallelFor(newIndex.size(), [&](std::size_t v) { newIndex[v] = -1; });
@@ -97,7 +89,7 @@ void writeTextVerticesAndFaces(const TriangleMesh& mesh, const CompactNumbering&
                         if (map.newIndex[v] < 0) return p;
                         p = std::copy(layout.vertexPrefix.begin(), layout.vertexPrefix.end(), p);
                         for (int k = 0; k < 3; ++k) {
-                            p = putShortest(p, mesh.vertices[v][k]);
+                            p = putShortest(p, map.positions[v][k]);
                             *p++ = k < 2 ? ' ' : '\n';
                         }
                         return p;

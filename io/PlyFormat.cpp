@@ -753,7 +753,7 @@ void writeBinaryPly(const TriangleMesh& mesh, const CompactNumbering& map, Outpu
     appendRecords(
         out, static_cast<std::size_t>(mesh.vertexCount), 12, [&](std::size_t v) { return map.newIndex[v] >= 0; },
         [&](std::size_t v, char* p) {
-            for (int k = 0; k < 3; ++k) p = put32(p, std::bit_cast<std::uint32_t>(mesh.vertices[v][k]));
+            for (int k = 0; k < 3; ++k) p = put32(p, std::bit_cast<std::uint32_t>(map.positions[v][k]));
             return p;
         });
     appendRecords(

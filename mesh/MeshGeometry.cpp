@@ -2,6 +2,7 @@
 // operators. Positions are floats; sums and products are formed in double
 // from float differences.
 #include "mesh/FaceAndVertexNormals.h"
+#include "mesh/FileCoordinates.h"
 #include "mesh/Parallel.h"
 #include "mesh/ParallelChunks.h"
 #include "mesh/TriangleMesh.h"
@@ -52,15 +53,13 @@ void TriangleMesh::normalize()
     // so the coordinates stay finite and restore exactly.
     const bool degenerate = !(extent > 0.0);
     fileScale = degenerate ? 1.0 : 0.05 * extent;
-    const double s = degenerate ? 1.0 : 20.0 / extent;
-    double centre[3];
-    for (int k = 0; k < 3; ++k) centre[k] = (double(mn[k]) + double(mx[k])) * 0.5;
-    parallelFor(vertices.size(), [&](std::size_t i) {
-        Vec3f& p = vertices[i];
-        for (int k = 0; k < 3; ++k) p[k] = static_cast<float>((p[k] - centre[k]) * s);
-    });
     std::copy(mx, mx + 3, boxMax);
     std::copy(mn, mn + 3, boxMin);
+    Vec3fArray file;
+    copyInParallel(file, vertices);
+    fileVertices = std::make_shared<const Vec3fArray>(std::move(file));
+    const Normalisation map = Normalisation::fromBox(boxMin, boxMax);
+    parallelFor(vertices.size(), [&](std::size_t i) { vertices[i] = map.toWorking(vertices[i]); });
 }
 
 Vec3f TriangleMesh::toFileCoordinates(Vec3f p) const
@@ -75,7 +74,7 @@ Vec3f TriangleMesh::toFileCoordinates(Vec3f p) const
 void TriangleMesh::restoreFileCoordinates()
 {
     geometryChanged();
-    parallelFor(vertices.size(), [&](std::size_t i) { vertices[i] = toFileCoordinates(vertices[i]); });
+    vertices = fileCoordinates(*this);
 }
 
 void TriangleMesh::computeFaceNormals()

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <span>
 #include <type_traits>
@@ -28,24 +29,27 @@ struct Chunking {
 inline Chunking chunksFor(std::size_t n)
 {
     const int threads = threadsFor(n);
-    return {n, threads <= 1 ? std::size_t{1} : static_cast<std::size_t>(threads) * piecesPerThread};
+    return {n, threads <= 1 ? std::size_t{1}
+                            : std::min<std::size_t>(static_cast<std::size_t>(threads) * piecesPerThread, mostTasks)};
 }
 
 // body(c, begin, end) for every chunk, each on one thread.
 template <typename Body>
 void parallelForChunks(const Chunking& chunks, Body&& body)
 {
-    if (chunks.count <= 1) {
-        body(std::size_t{0}, std::size_t{0}, chunks.n);
+    const int threads = threadsFor(chunks.n);
+    if (chunks.count <= 1 || threads <= 1) {
+        for (std::size_t c = 0; c < chunks.count; ++c) body(c, chunks.begin(c), chunks.end(c));
         return;
     }
-    const int threads = threadsFor(chunks.n);
-    const long long count = static_cast<long long>(chunks.count);
-#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
-    for (long long c = 0; c < count; ++c) {
-        const std::size_t i = static_cast<std::size_t>(c);
-        body(i, chunks.begin(i), chunks.end(i));
-    }
+    struct Loop {
+        Body& body;
+        const Chunking& chunks;
+    } loop{body, chunks};
+    runTasks(threads, static_cast<std::uint32_t>(chunks.count), [](void* context, std::uint32_t c) {
+        const Loop& l = *static_cast<const Loop*>(context);
+        l.body(std::size_t{c}, l.chunks.begin(c), l.chunks.end(c));
+    }, &loop);
 }
 
 // body(p) for p in [0, pieces), for a few pieces that are each a large job:
@@ -58,9 +62,13 @@ void parallelForPieces(std::size_t pieces, Body&& body)
         for (std::size_t p = 0; p < pieces; ++p) body(p);
         return;
     }
-    const long long count = static_cast<long long>(pieces);
-#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
-    for (long long p = 0; p < count; ++p) body(static_cast<std::size_t>(p));
+    struct Loop {
+        Body& body;
+    } loop{body};
+    runTasks(threads, static_cast<std::uint32_t>(pieces), [](void* context, std::uint32_t p) {
+        const Loop& l = *static_cast<const Loop*>(context);
+        l.body(std::size_t{p});
+    }, &loop);
 }
 
 // out becomes a copy of `in`, its elements copied on every core (so its new

@@ -127,8 +127,15 @@ public:
     float boxMax[3] = {0.0f, 0.0f, 0.0f};
     float boxMin[3] = {0.0f, 0.0f, 0.0f};
     double fileScale = 1.0;
+    // Per vertex slot, the position normalize found (the file's own values),
+    // so that vertices no command moved go back to exactly these
+    // (mesh/FileCoordinates.h). Immutable, so copies of the mesh share it;
+    // null when normalize never ran.
+    std::shared_ptr<const Vec3fArray> fileVertices;
 
     // ---- container -------------------------------------------------------
+    // A mesh holding these slots as they are (nothing derived, no connectivity).
+    static TriangleMesh fromSlots(Vec3fArray vertices, FaceArray faces);
     std::span<Vec3f> setVertexCount(int n);
     std::span<Face> setFaceCount(int n);
     void setVertex(int i, float x, float y, float z) { vertices[i] = {x, y, z}; }
@@ -152,8 +159,9 @@ public:
 
     // ---- geometry --------------------------------------------------------
     void normalize();
+    // Moves every vertex slot to its file coordinates (fileCoordinates).
     void restoreFileCoordinates();
-    // One working-coordinate point mapped as restoreFileCoordinates maps it.
+    // One working-coordinate point mapped back: centre + fileScale * p.
     Vec3f toFileCoordinates(Vec3f p) const;
     void computeFaceNormals();
     void computeVertexNormals();

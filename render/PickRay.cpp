@@ -7,9 +7,7 @@ namespace polyfold {
 
 PickRay computePickRay(const ViewCamera& camera, const ViewPixel& pixel)
 {
-    const Vec3d d = camera.center - camera.eye;
-    const double visibleHeight =
-        2.0 * length(d) * std::tan(camera.fieldOfView / 2.0 * std::numbers::pi / 180.0);
+    const double visibleHeight = camera.visibleHeightAtCenter();
     const double h = pixel.height > 0 ? pixel.height : 1;
     const double right = (pixel.x - pixel.width / 2) * visibleHeight / h;
     const double up = (pixel.height / 2 - pixel.y) * visibleHeight / h;

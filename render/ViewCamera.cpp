@@ -15,6 +15,11 @@ Vec3d ViewCamera::rightVector() const
     return normalized(cross(center - eye, upVector()));
 }
 
+double ViewCamera::visibleHeightAtCenter() const
+{
+    return 2.0 * length(center - eye) * std::tan(fieldOfView / 2.0 * std::numbers::pi / 180.0);
+}
+
 Matrix3 ViewCamera::modelRotationInverse() const
 {
     constexpr double degree = std::numbers::pi / 180.0;

@@ -28,6 +28,9 @@ struct ViewCamera {
     Vec3d upVector() const;
     // (center - eye) x up, normalised.
     Vec3d rightVector() const;
+    // Height of the view at the look-at centre's distance: 2 |center - eye|
+    // tan(fieldOfView / 2).
+    double visibleHeightAtCenter() const;
     // (R1 R2 R3)^-1.
     Matrix3 modelRotationInverse() const;
     // A world point carried into model coordinates: M (q - translation).

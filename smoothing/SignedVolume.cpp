@@ -7,11 +7,13 @@
 
 namespace polyfold {
 
+double signedVolume(const TriangleMesh& mesh) { return signedVolume(mesh, mesh.vertices); }
+
 // The face terms are formed on every core; their sum stays one pass in face
 // order, so the volume has the bits of a single loop.
-double signedVolume(const TriangleMesh& mesh)
+double signedVolume(const TriangleMesh& mesh, std::span<const Vec3f> positions)
 {
-    const Vec3f* x = mesh.vertices.data();
+    const Vec3f* x = positions.data();
     UninitializedVector<double> terms(mesh.faces.size());
     parallelFor(mesh.faces.size(), [&](std::size_t i) {
         const Face& f = mesh.faces[i];

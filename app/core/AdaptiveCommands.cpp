@@ -11,7 +11,7 @@ namespace {
 
 NormalIntegration integrationOf(const AdaptiveSmoothingDialog& d)
 {
-    return {static_cast<IntegrationError>(d.integrationError), d.integrationInnerIteration, d.stepSize, d.l2};
+    return {d.integrationError, d.integrationInnerIteration, d.stepSize, d.l2};
 }
 
 } // namespace
@@ -28,16 +28,16 @@ void CPolyfoldDoc::onShapeAdaptive()
     options.animate = d.animateFlow != 0;
     options.per = d.per;
     options.hideBeforeRemainder = true;
-    const auto difference = static_cast<NormalDifference>(d.differenceOfNormals);
-    if (d.weightFunction == 0) {
+    const NormalDifference difference = d.differenceOfNormals;
+    if (d.weightFunction == AdaptiveFilter::Weighted) {
         AdaptiveSmoothingOptions run;
         run.averagingIterations = d.averagingInnerIteration;
-        run.weighting = {d.threshold, static_cast<WeightFunction>(d.similarFunction), difference};
+        run.weighting = {d.threshold, d.similarFunction, difference};
         run.meetAtVertex = d.meetAtVertexEffect;
         run.integration = integrationOf(d);
         runBatched(options, [&](int count) {
             run.outerIterations = count;
-            smoother->adaptiveSmoothing(run);
+            smoother_->adaptiveSmoothing(run);
         });
     } else {
         MedianAdaptiveSmoothingOptions run;
@@ -46,7 +46,7 @@ void CPolyfoldDoc::onShapeAdaptive()
         run.integration = integrationOf(d);
         runBatched(options, [&](int count) {
             run.outerIterations = count;
-            smoother->medianAdaptiveSmoothing(run);
+            smoother_->medianAdaptiveSmoothing(run);
         });
     }
 }
@@ -55,7 +55,8 @@ void CPolyfoldDoc::onCurvatureTensorSmoothing()
 {
     if (!mesh || !showDialog(tensorSmoothDialog)) return;
     const TensorSmoothDialog& d = tensorSmoothDialog;
-    const bool showMax = d.target == 0;  // the "... + direction" choices show the minimal fields
+    // The "... + direction" choices show the minimal fields.
+    const bool showMax = d.target == TensorTarget::Max;
 
     // A fresh estimate of the current geometry. It does what a pending
     // recompute of the tensor modes would do, so the flag is consumed here:
@@ -73,13 +74,13 @@ void CPolyfoldDoc::onCurvatureTensorSmoothing()
     options.hideAtEnd = false;
     DisplayMode = showMax ? DisplayMode::MaxCurvature : DisplayMode::MinCurvature;
     const float blend = d.curvatureThreshold;
-    runBatched(options, [&](int count) { smoother->smoothCurvatures(count, blend); });
+    runBatched(options, [&](int count) { smoother_->smoothCurvatures(count, blend); });
 
     options.iterations = d.directionIteration;
     options.hideAtEnd = true;
     DisplayMode = showMax ? DisplayMode::MaxDirection : DisplayMode::MinDirection;
     const float sigma = d.directionThreshold;
-    runBatched(options, [&](int count) { smoother->smoothPrincipalDirections(count, sigma); });
+    runBatched(options, [&](int count) { smoother_->smoothPrincipalDirections(count, sigma); });
 
     DisplayMode = showMax ? DisplayMode::MaxTensorLines : DisplayMode::MinTensorLines;
     refreshView();

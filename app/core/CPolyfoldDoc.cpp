@@ -5,26 +5,29 @@
 #include "app/core/MenuTree.h"
 #include "app/core/RecordTable.h"
 #include "mesh/FaceAndVertexNormals.h"
+#include "mesh/FileCoordinates.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <new>
 
 namespace polyfold {
 
 CPolyfoldDoc::CPolyfoldDoc()
-    : smoother(std::make_unique<Smoother>()),
-      decimator(std::make_unique<Decimator>()),
-      subdivider(std::make_unique<Subdivider>())
+    : smoother_(std::make_unique<Smoother>()),
+      decimator_(std::make_unique<Decimator>()),
+      subdivider_(std::make_unique<Subdivider>())
 {
 }
 
 // Processing objects first, the mesh last.
 CPolyfoldDoc::~CPolyfoldDoc()
 {
-    smoother.reset();
-    decimator.reset();
-    subdivider.reset();
+    smoother_.reset();
+    decimator_.reset();
+    subdivider_.reset();
     undoMesh.reset();
     mesh.reset();
 }
@@ -50,6 +53,7 @@ bool CPolyfoldDoc::runCommand(int id)
     runningCommand_ = id;
     try {
         (this->*(row->run))();
+        if (editInProgress_) refuseUnwritableResult(id);
     } catch (const RunCancelled&) {
         const bool restored = editInProgress_;
         restoreAfterFailure();
@@ -73,6 +77,22 @@ bool CPolyfoldDoc::runCommand(int id)
     if (mesh) mesh->markChanged();
     editInProgress_ = false;
     return true;
+}
+
+// A result that a save could not write (a coordinate not finite, or beyond
+// the float range in file units) is an error, so the command is undone.
+void CPolyfoldDoc::refuseUnwritableResult(int id) const
+{
+    if (!mesh) return;
+    const std::optional<UnwritableCoordinate> bad = firstUnwritableCoordinate(*mesh);
+    if (!bad) return;
+    char value[40];
+    std::snprintf(value, sizeof value, "%g", bad->value);
+    const bool working = !std::isfinite(bad->value);
+    throw std::runtime_error("\"" + menuPathOf(id).value_or("the command") + "\" overflowed: vertex " +
+                             std::to_string(bad->vertex) + " got " + "xyz"[bad->axis] + " = " + value +
+                             (working ? " in working coordinates" : " in file units, beyond the float range (3.4e+38)") +
+                             "; the command was undone");
 }
 
 void CPolyfoldDoc::runNested(int id)
@@ -159,11 +179,11 @@ void CPolyfoldDoc::refreshView()
 
 void CPolyfoldDoc::attachMesh()
 {
-    smoother->setMesh(mesh.get());
-    ridgeDetector.setMesh(mesh.get());
-    subdivider->setMesh(mesh.get());
-    decimator->setMesh(mesh.get());
-    errorMeter.setMesh(mesh.get());
+    smoother_->setMesh(mesh.get());
+    ridgeDetector_.setMesh(mesh.get());
+    subdivider_->setMesh(mesh.get());
+    decimator_->setMesh(mesh.get());
+    errorMeter_.setMesh(mesh.get());
 }
 
 void CPolyfoldDoc::makeUndoCopy()
@@ -197,8 +217,8 @@ void CPolyfoldDoc::restoreAfterFailure()
 void CPolyfoldDoc::openFile(const std::string& path)
 {
     auto fresh = std::make_unique<TriangleMesh>();
-    fileIO.setFile(path);
-    const std::vector<std::string> warnings = fileIO.read(*fresh);
+    fileIO_.setFile(path);
+    const std::vector<std::string> warnings = fileIO_.read(*fresh);
     adoptMesh(std::move(fresh));
     if (host) host->documentFileChanged(path);
     for (const std::string& w : warnings) showStatus(w);
@@ -206,10 +226,10 @@ void CPolyfoldDoc::openFile(const std::string& path)
 
 void CPolyfoldDoc::adoptMesh(std::unique_ptr<TriangleMesh> fresh)
 {
-    decimator = std::make_unique<Decimator>();
+    decimator_ = std::make_unique<Decimator>();
     mesh = std::move(fresh);
     attachMesh();
-    errorMeter.setIdealMesh(mesh.get());
+    errorMeter_.setIdealMesh(mesh.get());
     // Against the mesh as opened the errors are zero.
     mesh->markComputed(Attribute::VertexErrors);
     mesh->markComputed(Attribute::FaceErrors);
@@ -220,19 +240,26 @@ void CPolyfoldDoc::adoptMesh(std::unique_ptr<TriangleMesh> fresh)
     refreshView();
 }
 
+void CPolyfoldDoc::copyStateFrom(const CPolyfoldDoc& other)
+{
+    mesh = other.mesh ? std::make_unique<TriangleMesh>(*other.mesh) : nullptr;
+    undoMesh = other.undoMesh ? std::make_unique<TriangleMesh>(*other.undoMesh) : nullptr;
+    decimator_ = std::make_unique<Decimator>();
+    decimator_->creaseGraph = other.decimator_->creaseGraph;
+    errorMeter_ = other.errorMeter_;
+    attachMesh();
+    DisplayMode = other.DisplayMode;
+    recomputeFlag = other.recomputeFlag;
+    modified_ = other.modified_;
+}
+
 std::string CPolyfoldDoc::saveFile(const std::string& path)
 {
+    // The file coordinates are computed beside the mesh: a save leaves the
+    // document as it was.
     const std::string target = MeshFileIO::resolveSavePath(path).string();
-    const Vec3fArray before = mesh->vertices;
-    mesh->restoreFileCoordinates();
-    try {
-        fileIO.setFile(target);
-        fileIO.write(*mesh);
-    } catch (...) {
-        mesh->vertices = before;
-        throw;
-    }
-    mesh->normalize();
+    fileIO_.setFile(target, MeshFileIO::saveExtensionOf(target));
+    fileIO_.write(*mesh, fileCoordinates(*mesh));
     modified_ = false;
     if (host) host->documentFileChanged(target);
     return target;

@@ -24,18 +24,13 @@ bool drawCurvatureMap(const SceneInputs& in, CurvatureField field)
     return drawVertexColorMap(in.mesh, std::vector<float>(values.begin(), values.end()), {in.grayScale});
 }
 
-// The ridge marks and line graphs are drawn over the surface as it is now,
-// so their normals are refreshed on a draw unless they describe it already.
 bool drawRidgeMarks(const SceneInputs& in, bool pointsOnly)
 {
-    if (!in.mesh.isCurrent(Attribute::VertexNormals)) in.mesh.computeVertexNormals();
     return drawRidgeVertices(in.mesh, in.camera, {in.grayScale, pointsOnly});
 }
 
 bool drawLines(const SceneInputs& in)
 {
-    if (!in.mesh.isCurrent(Attribute::FaceNormals)) in.mesh.computeFaceNormals();
-    if (!in.mesh.isCurrent(Attribute::VertexNormals)) in.mesh.computeVertexNormals();
     return drawLineGraphs(in.mesh, in.camera, {in.grayScale, in.doc.angleDialog.shadedSurface != 0});
 }
 
@@ -55,12 +50,53 @@ std::vector<double> edgeCurvatureHistogram(const CPolyfoldDoc& doc) { return edg
 
 std::vector<double> vertexErrorHistogram(const CPolyfoldDoc& doc)
 {
-    return {doc.errorMeter.vertexErrors.begin(), doc.errorMeter.vertexErrors.end()};
+    return {doc.errors().vertexErrors.begin(), doc.errors().vertexErrors.end()};
 }
 
 std::vector<double> faceErrorHistogram(const CPolyfoldDoc& doc)
 {
-    return {doc.errorMeter.faceErrors.begin(), doc.errorMeter.faceErrors.end()};
+    return {doc.errors().faceErrors.begin(), doc.errors().faceErrors.end()};
+}
+
+// The legend's values: the coloured arrays, checked against the mesh.
+bool curvatureReady(const TriangleMesh& mesh)
+{
+    return mesh.maxCurvature.size() == static_cast<std::size_t>(mesh.vertexCount) &&
+           mesh.minCurvature.size() == mesh.maxCurvature.size();
+}
+
+template <CurvatureField field>
+std::vector<double> curvatureScale(const CPolyfoldDoc& doc)
+{
+    return curvatureReady(*doc.mesh) ? vertexField(*doc.mesh, field) : std::vector<double>{};
+}
+
+std::vector<double> edgeCurvatureScale(const CPolyfoldDoc& doc)
+{
+    const TriangleMesh& mesh = *doc.mesh;
+    return mesh.edgeCurvature.size() == static_cast<std::size_t>(mesh.faceCount) ? edgeCurvatureValues(mesh)
+                                                                               : std::vector<double>{};
+}
+
+std::vector<double> vertexErrorScale(const CPolyfoldDoc& doc)
+{
+    return doc.errors().vertexErrors.size() == static_cast<std::size_t>(doc.mesh->vertexCount)
+               ? vertexErrorHistogram(doc)
+               : std::vector<double>{};
+}
+
+std::vector<double> faceErrorScale(const CPolyfoldDoc& doc)
+{
+    return doc.errors().faceErrors.size() == static_cast<std::size_t>(doc.mesh->faceCount) ? faceErrorHistogram(doc)
+                                                                                             : std::vector<double>{};
+}
+
+constexpr const char* perLength = "1/unit";
+
+template <CurvatureField field>
+constexpr ColorScaleField curvatureColors(const char* title, const char* units = perLength, int lengthPower = -1)
+{
+    return {title, units, lengthPower, curvatureScale<field>};
 }
 
 using M = DisplayMode;
@@ -70,53 +106,58 @@ constexpr unsigned normals = static_cast<unsigned>(S::VertexNormals);
 constexpr unsigned faceNormals = static_cast<unsigned>(S::FaceNormals);
 constexpr unsigned curvature = normals | S::Curvature;
 constexpr bool followsGrayScale = true;
+constexpr bool rampOnly = false;
 
 const DisplayModeRow rows[] = {
-    {M::SmoothShading, normals, nullptr, [](const SceneInputs& in) { return drawSmoothShaded(in.mesh); }},
-    {M::FlatShading, faceNormals, nullptr, [](const SceneInputs& in) { return drawFlatShaded(in.mesh); }},
-    {M::WireFrame, normals, nullptr, [](const SceneInputs& in) { return drawWireFrame(in.mesh, in.camera); }},
-    {M::MaxDirection, curvature, nullptr,
+    {M::SmoothShading, normals, none, nullptr, [](const SceneInputs& in) { return drawSmoothShaded(in.mesh); }},
+    {M::FlatShading, faceNormals, none, nullptr, [](const SceneInputs& in) { return drawFlatShaded(in.mesh); }},
+    {M::WireFrame, normals, none, nullptr, [](const SceneInputs& in) { return drawWireFrame(in.mesh, in.camera); }},
+    {M::MaxDirection, curvature, none, nullptr,
      [](const SceneInputs& in) { return drawPrincipalDirections(in.mesh, {true, false, in.grayScale}); }},
-    {M::RidgePoints, none, nullptr, [](const SceneInputs& in) { return drawRidgeMarks(in, true); }},
-    {M::RidgeGlyphs, none, nullptr, [](const SceneInputs& in) { return drawRidgeMarks(in, false); }},
-    {M::MaxCurvature, curvature, curvatureHistogram<CurvatureField::Max>, curvatureMap<CurvatureField::Max>,
-     followsGrayScale},
-    {M::LineGraphs, normals | S::FaceNormals | S::Creases, nullptr, drawLines},
-    {M::MaxTensorLines, curvature, nullptr,
-     [](const SceneInputs& in) { return drawTensorLines(in.mesh, {true, false, in.grayScale}); }},
-    {M::MinTensorLines, curvature, nullptr,
-     [](const SceneInputs& in) { return drawTensorLines(in.mesh, {false, true, in.grayScale}); }},
-    {M::MinDirection, curvature, nullptr,
+    {M::RidgePoints, none, normals, nullptr, [](const SceneInputs& in) { return drawRidgeMarks(in, true); }},
+    {M::RidgeGlyphs, none, normals, nullptr, [](const SceneInputs& in) { return drawRidgeMarks(in, false); }},
+    {M::MaxCurvature, curvature, none, curvatureHistogram<CurvatureField::Max>, curvatureMap<CurvatureField::Max>,
+     followsGrayScale, curvatureColors<CurvatureField::Max>("maximal curvature")},
+    {M::LineGraphs, normals | S::FaceNormals | S::Creases, normals | S::FaceNormals, nullptr, drawLines},
+    {M::MaxTensorLines, curvature, none, nullptr,
+     [](const SceneInputs& in) { return drawTensorLines(in.mesh, {true, false, in.grayScale}); }, rampOnly,
+     curvatureColors<CurvatureField::Max>("maximal curvature")},
+    {M::MinTensorLines, curvature, none, nullptr,
+     [](const SceneInputs& in) { return drawTensorLines(in.mesh, {false, true, in.grayScale}); }, rampOnly,
+     curvatureColors<CurvatureField::Min>("minimal curvature")},
+    {M::MinDirection, curvature, none, nullptr,
      [](const SceneInputs& in) { return drawPrincipalDirections(in.mesh, {false, true, in.grayScale}); }},
-    {M::TotalCurvature, curvature, curvatureHistogram<CurvatureField::Total>, curvatureMap<CurvatureField::Total>,
-     followsGrayScale},
-    {M::MeanCurvature, curvature, curvatureHistogram<CurvatureField::Mean>, curvatureMap<CurvatureField::Mean>,
-     followsGrayScale},
-    {M::GaussCurvature, curvature, curvatureHistogram<CurvatureField::Gauss>, curvatureMap<CurvatureField::Gauss>,
-     followsGrayScale},
-    {M::MinCurvature, curvature, curvatureHistogram<CurvatureField::Min>, curvatureMap<CurvatureField::Min>,
-     followsGrayScale},
-    {M::ShapeIndex, curvature, curvatureHistogram<CurvatureField::ShapeIndex>,
-     curvatureMap<CurvatureField::ShapeIndex>, followsGrayScale},
-    {M::Curvedness, curvature, curvatureHistogram<CurvatureField::Curvedness>,
-     curvatureMap<CurvatureField::Curvedness>, followsGrayScale},
-    {M::BoundaryAndNonManifold, none, nullptr,
+    {M::TotalCurvature, curvature, none, curvatureHistogram<CurvatureField::Total>, curvatureMap<CurvatureField::Total>,
+     followsGrayScale, curvatureColors<CurvatureField::Total>("total curvature")},
+    {M::MeanCurvature, curvature, none, curvatureHistogram<CurvatureField::Mean>, curvatureMap<CurvatureField::Mean>,
+     followsGrayScale, curvatureColors<CurvatureField::Mean>("mean curvature")},
+    {M::GaussCurvature, curvature, none, curvatureHistogram<CurvatureField::Gauss>, curvatureMap<CurvatureField::Gauss>,
+     followsGrayScale, curvatureColors<CurvatureField::Gauss>("Gaussian curvature", "1/unit\u00b2", -2)},
+    {M::MinCurvature, curvature, none, curvatureHistogram<CurvatureField::Min>, curvatureMap<CurvatureField::Min>,
+     followsGrayScale, curvatureColors<CurvatureField::Min>("minimal curvature")},
+    {M::ShapeIndex, curvature, none, curvatureHistogram<CurvatureField::ShapeIndex>,
+     curvatureMap<CurvatureField::ShapeIndex>, followsGrayScale,
+     curvatureColors<CurvatureField::ShapeIndex>("shape index", "", 0)},
+    {M::Curvedness, curvature, none, curvatureHistogram<CurvatureField::Curvedness>,
+     curvatureMap<CurvatureField::Curvedness>, followsGrayScale, curvatureColors<CurvatureField::Curvedness>("curvedness")},
+    {M::BoundaryAndNonManifold, none, none, nullptr,
      [](const SceneInputs& in) { return drawBoundaryAndNonManifold(in.mesh); }},
-    {M::EdgeCurvature, faceNormals | S::EdgeCurvature, edgeCurvatureHistogram,
-     [](const SceneInputs& in) { return drawEdgeColorMap(in.mesh); }},
-    {M::Silhouette, normals, nullptr, [](const SceneInputs& in) { return drawSilhouette(in.mesh, in.camera, {}); }},
-    {M::MaxStrokes, none, nullptr,
+    {M::EdgeCurvature, faceNormals | S::EdgeCurvature, none, edgeCurvatureHistogram,
+     [](const SceneInputs& in) { return drawEdgeColorMap(in.mesh); }, rampOnly,
+     {"edge curvature", perLength, -1, edgeCurvatureScale}},
+    {M::Silhouette, normals, none, nullptr, [](const SceneInputs& in) { return drawSilhouette(in.mesh, in.camera, {}); }},
+    {M::MaxStrokes, none, none, nullptr,
      [](const SceneInputs& in) { return drawStrokes(in.mesh, in.camera, StrokeFamily::Maximum); }},
-    {M::MinStrokes, none, nullptr,
+    {M::MinStrokes, none, none, nullptr,
      [](const SceneInputs& in) { return drawStrokes(in.mesh, in.camera, StrokeFamily::Minimum); }},
-    {M::Points, none, nullptr, [](const SceneInputs& in) { return drawPoints(in.mesh); }},
-    {M::VertexError, static_cast<unsigned>(S::VertexErrors), vertexErrorHistogram,
-     [](const SceneInputs& in) { return drawVertexColorMap(in.mesh, in.doc.errorMeter.vertexErrors, {in.grayScale}); },
-     followsGrayScale},
-    {M::FaceError, static_cast<unsigned>(S::FaceErrors), faceErrorHistogram,
-     [](const SceneInputs& in) { return drawFaceColorMap(in.mesh, in.doc.errorMeter.faceErrors, {in.grayScale}); },
-     followsGrayScale},
-    {M::PickRegion, none, nullptr, [](const SceneInputs& in) { return drawPickRegion(in.mesh); }},
+    {M::Points, none, none, nullptr, [](const SceneInputs& in) { return drawPoints(in.mesh); }},
+    {M::VertexError, static_cast<unsigned>(S::VertexErrors), none, vertexErrorHistogram,
+     [](const SceneInputs& in) { return drawVertexColorMap(in.mesh, in.doc.errors().vertexErrors, {in.grayScale}); },
+     followsGrayScale, {"vertex error", "unit", 0, vertexErrorScale}},
+    {M::FaceError, static_cast<unsigned>(S::FaceErrors), none, faceErrorHistogram,
+     [](const SceneInputs& in) { return drawFaceColorMap(in.mesh, in.doc.errors().faceErrors, {in.grayScale}); },
+     followsGrayScale, {"face error", "normal distance", 0, faceErrorScale}},
+    {M::PickRegion, none, none, nullptr, [](const SceneInputs& in) { return drawPickRegion(in.mesh); }},
 };
 
 } // namespace

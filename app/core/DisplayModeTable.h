@@ -33,15 +33,31 @@ constexpr bool hasStep(unsigned steps, RecomputeStep step) { return (steps & sta
 
 // What a drawing reads besides the mesh.
 struct SceneInputs {
-    TriangleMesh& mesh;
+    const TriangleMesh& mesh;
     const CPolyfoldDoc& doc;
     const ViewCamera& camera;
     bool grayScale;
 };
 
+// The field a colour-map mode colours by, for its legend.
+struct ColorScaleField {
+    const char* title = nullptr;  // null: the mode shows no colour scale
+    const char* units = "";       // of the values in file units
+    // The values scale with length to this power: a value in working
+    // coordinates times fileScale^power is the value in file units.
+    int lengthPower = 0;
+    // The coloured values, in the statistics' order; empty when the mode's
+    // data are absent or sized for another mesh.
+    std::vector<double> (*values)(const CPolyfoldDoc& doc) = nullptr;
+};
+
 struct DisplayModeRow {
     DisplayMode mode;
     unsigned steps;  // RecomputeStep bits
+    // Normals (VertexNormals, FaceNormals bits) taken afresh before every
+    // frame: the ridge marks and line graphs are drawn over the surface as it
+    // is now.
+    unsigned frameSteps;
     // The histogram window's values, or null for a mode without histogram.
     std::vector<double> (*histogram)(const CPolyfoldDoc& doc);
     // Draws the mode; false when its data are absent or sized for another
@@ -50,6 +66,8 @@ struct DisplayModeRow {
     // The surface is coloured in grey when "Gray-Scale" is on, and so are
     // the histogram's bins.
     bool histogramFollowsGrayScale = false;
+    // The colour scale of the legend; also grey when the histogram is.
+    ColorScaleField colorScale{};
 };
 
 // The row of a mode; null for a number outside the table.

@@ -26,9 +26,9 @@ void CPolyfoldDoc::onShape()
     ImplicitRunReport report;
     runBatched(options, [&](int count) {
         if (method->implicit())
-            report.add(method->implicitStep(*smoother, step));
+            report.add(method->implicitStep(*smoother_, step));
         else
-            method->run(*smoother, count, step);
+            method->run(*smoother_, count, step);
     });
     if (const std::string message = leftOutStepsMessage(report, smoothingDialog.method); !message.empty())
         showStatus(message);
@@ -38,7 +38,7 @@ void CPolyfoldDoc::onNoise()
 {
     if (!mesh || !showDialog(noiseDialog)) return;
     makeUndoCopy();
-    smoother->addNoise(noiseDialog.noiseSize);
+    smoother_->addNoise(noiseDialog.noiseSize);
     geometryEdited();
     mesh->computeFaceNormals();
     mesh->computeVertexNormals();
@@ -54,7 +54,7 @@ void CPolyfoldDoc::onSubdivision()
     if (!scheme) throw std::invalid_argument("no subdivision method named \"" + subdivisionDialog.method + "\"");
     makeUndoCopy();
     PhaseProgress progress(progressDialog, 2);
-    (subdivider.get()->*(scheme->run))();
+    (subdivider_.get()->*(scheme->run))();
     // Normals the scheme left for the refined positions stay for the redraw.
     if (mesh->isCurrent(Attribute::VertexNormals) && mesh->isCurrent(Attribute::FaceNormals))
         geometryEdited({Attribute::VertexNormals, Attribute::FaceNormals});
@@ -72,7 +72,7 @@ void CPolyfoldDoc::onSimplification()
     if (!mesh || !showDialog(decimationDialog)) return;
     makeUndoCopy();
     PhaseProgress progress(progressDialog, 3);
-    decimator->decimate(decimationDialog.reductionRate);
+    decimator_->decimate(decimationDialog.reductionRate);
     progress.next();
     auto compacted = std::make_unique<TriangleMesh>();
     compacted->compactFrom(*mesh);

@@ -72,10 +72,14 @@ inline constexpr int VisualizationOption = 32786;
 inline constexpr int ViewDirection = 32801;
 inline constexpr int ShowVertexError = 32815;
 inline constexpr int ShowFaceError = 32813;
-// The desktop's own view command (no document operation).
+// The desktop's own view commands (no document operation).
 inline constexpr int ViewFit = 32900;
 inline constexpr int CurvatureShapeIndex = 32901;
 inline constexpr int CurvatureCurvedness = 32902;
+inline constexpr int ViewLegend = 32910;
+inline constexpr int ViewGraph = 32911;
+inline constexpr int ViewInfo = 32912;
+inline constexpr int FileSaveView = 32913;
 } // namespace CommandId
 
 // Resource 128: the main window's menu with no document open.

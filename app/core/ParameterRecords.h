@@ -1,11 +1,22 @@
 // The parameter records of every dialog: plain structs whose members the
 // commands and the scene read, with their defaults. Each record's control
-// table is in ParameterTables.cpp.
+// table is in ParameterTables.cpp; a radio group is an enum whose values
+// follow its buttons, decoded there from the button's text.
 #pragma once
+
+#include "smoothing/FaceNormalAveraging.h"
+#include "smoothing/FaceNormalIntegration.h"
 
 #include <string>
 
 namespace polyfold {
+
+enum class RidgePreSmoothing { None, Common, Adaptive };
+enum class RidgeThresholding { None, Histogram, Constant };
+enum class RidgeVisualization { Vertex, Edge, Face };
+enum class CreaseThreshold { ConstantAngle, Histogram };
+enum class AdaptiveFilter { Weighted, Median };
+enum class TensorTarget { Max, Min, MaxAndDirection, MinAndDirection };
 
 struct SmoothingDialog {
     std::string method = "Laplacian Flow";
@@ -17,9 +28,9 @@ struct SmoothingDialog {
 };
 
 struct RidgeDialog {
-    int preSmoothing = 0;   // "None", "Common", "Adaptive"
-    int thresholding = 1;   // "None", "Histgram", "Constant"
-    int visualization = 0;  // "Vertex", "Edge", "Face"
+    RidgePreSmoothing preSmoothing = RidgePreSmoothing::None;
+    RidgeThresholding thresholding = RidgeThresholding::Histogram;
+    RidgeVisualization visualization = RidgeVisualization::Vertex;
     int ridgeDirection = 0;
     int extraction = 1;
     float constant = 2.0f;
@@ -46,13 +57,13 @@ struct NoiseDialog {
 struct AdaptiveSmoothingDialog {
     int outerIteration = 10;
     int averagingInnerIteration = 1;
-    int differenceOfNormals = 1;  // "Curvature", "Angle"
-    int weightFunction = 1;       // "Weight function", "Median"
+    NormalDifference differenceOfNormals = NormalDifference::Angle;
+    AdaptiveFilter weightFunction = AdaptiveFilter::Median;
     float threshold = 1.0f;
     float meetAtVertexEffect = 0.5f;
-    int similarFunction = 1;      // "Similar func.", "Exp. func."
+    WeightFunction similarFunction = WeightFunction::Exponential;
     int weighted = 1;
-    int integrationError = 1;     // "Distance error", "Derivative error"
+    IntegrationError integrationError = IntegrationError::Derivative;
     int integrationInnerIteration = 10;
     float stepSize = 0.1f;
     int l2 = 1;
@@ -68,13 +79,13 @@ struct AngleDialog {
     int constantAngle = 165;
     int shadedSurface = 1;
     int preSmoothing = 0;
-    int threshold = 1;  // "Constant Angle (0-180)", "Histogram(0-100)"
+    CreaseThreshold threshold = CreaseThreshold::Histogram;
     int hi = 90;
     int low = 80;
 };
 
 struct TensorSmoothDialog {
-    int target = 0;  // "max", "min", "max + direction", "min + direction"
+    TensorTarget target = TensorTarget::Max;
     int animateFlow = 0;
     int curvatureIteration = 10;
     int directionIteration = 5;

@@ -14,9 +14,9 @@ namespace {
 ThresholdOptions thresholdOptionsOf(const RidgeDialog& d)
 {
     ThresholdOptions options;
-    options.rule = d.thresholding == 0 ? ThresholdRule::None
-                   : d.thresholding == 1 ? ThresholdRule::Histogram
-                                         : ThresholdRule::Constant;
+    options.rule = d.thresholding == RidgeThresholding::None        ? ThresholdRule::None
+                   : d.thresholding == RidgeThresholding::Histogram ? ThresholdRule::Histogram
+                                                                    : ThresholdRule::Constant;
     options.fractions = {d.histogramHigh, d.histogramLow};
     options.constant = d.constant;
     return options;
@@ -31,26 +31,27 @@ void CPolyfoldDoc::onLocalMax()
     if (!mesh || !showDialog(ridgeDialog)) return;
     const RidgeDialog& d = ridgeDialog;
     const std::optional<int> preSmoothing =
-        d.preSmoothing == 0 ? std::nullopt
-                            : std::optional<int>(d.preSmoothing == 1 ? CommandId::Shape : CommandId::ShapeAdaptive);
-    const bool edges = d.visualization == 1;
-    if (!edges && d.visualization != 0) return;  // "Face" is not offered
+        d.preSmoothing == RidgePreSmoothing::None
+            ? std::nullopt
+            : std::optional<int>(d.preSmoothing == RidgePreSmoothing::Common ? CommandId::Shape : CommandId::ShapeAdaptive);
+    const bool edges = d.visualization == RidgeVisualization::Edge;
+    if (d.visualization == RidgeVisualization::Face) return;  // not offered
     detectOnSmoothed(preSmoothing, {Attribute::FeatureMarks, Attribute::FeatureLines, Attribute::RidgeDirections}, [&] {
         mesh->computeVertexNormals();
         computeCurvature(*mesh);
         if (d.curvatureTensor) runNested(CommandId::CurvatureTensorSmoothing);
 
-        ridgeDetector.detectExtrema();
-        const WeakThresholds weak = ridgeDetector.threshold(thresholdOptionsOf(d));
-        if (d.absoluteValueComparison) ridgeDetector.keepDominant();
-        ridgeDetector.fillGaps();
+        ridgeDetector_.detectExtrema();
+        const WeakThresholds weak = ridgeDetector_.threshold(thresholdOptionsOf(d));
+        if (d.absoluteValueComparison) ridgeDetector_.keepDominant();
+        ridgeDetector_.fillGaps();
 
         if (!edges) {
             if (d.ridgeDirection) computeRidgeDirections(*mesh);
             DisplayMode = d.ridgeDirection ? DisplayMode::RidgeGlyphs : DisplayMode::RidgePoints;
         } else {
-            ridgeDetector.buildLines();
-            if (d.connecting) ridgeDetector.connectLines({d.connectThreshold, weak});
+            ridgeDetector_.buildLines();
+            if (d.connecting) ridgeDetector_.connectLines({d.connectThreshold, weak});
             DisplayMode = DisplayMode::LineGraphs;
         }
     });
@@ -67,7 +68,7 @@ void CPolyfoldDoc::onLocalMax()
 void CPolyfoldDoc::fairRidgeLines(int iterations)
 {
     if (!editInProgress_) makeUndoCopy();
-    smoother->smoothRidgeLines(iterations, 0.1f);
+    smoother_->smoothRidgeLines(iterations, 0.1f);
     geometryEdited({Attribute::FeatureMarks, Attribute::FeatureLines});
     computeFaceAndVertexNormals(*mesh);
 }

@@ -41,9 +41,9 @@ void CPolyfoldDoc::onSilhouette()
     mesh->computeFaceNormals();
     generateStrokes(*mesh, silhouetteSeeds);
     computeStrokeMask(*mesh, tensorSmoothDialog.directionThreshold);
-    ridgeDetector.detectExtrema();
-    ridgeDetector.thresholdByHistogram(silhouetteMarkFractions);
-    ridgeDetector.keepDominant();
+    ridgeDetector_.detectExtrema();
+    ridgeDetector_.thresholdByHistogram(silhouetteMarkFractions);
+    ridgeDetector_.keepDominant();
     refreshView();
 }
 

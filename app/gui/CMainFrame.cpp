@@ -1,6 +1,7 @@
 #include "app/gui/CMainFrame.h"
 
 #include "app/core/CommandRows.h"
+#include "app/core/MeshSummary.h"
 #include "app/core/MenuTree.h"
 #include "app/gui/AboutDialog.h"
 #include "app/gui/Artwork.h"
@@ -9,13 +10,22 @@
 #include "app/gui/CommandPrompts.h"
 #include "app/gui/CursorGuards.h"
 #include "app/gui/DocumentShell.h"
+#include "app/gui/GraphWindow.h"
+#include "app/gui/InfoPanel.h"
+#include "app/gui/LegendOverlay.h"
 #include "app/gui/MenuBuilder.h"
+#include "app/gui/PanelDock.h"
+#include "app/paint/ColorLegendText.h"
+#include "app/paint/ViewImage.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
@@ -44,7 +54,8 @@ bool isShellCommand(int id)
     case AppExit:
     case AppAbout:
     case ViewToolbar:
-    case ViewStatusBar: return true;
+    case ViewStatusBar:
+    case ViewLegend: return true;
     default: return false;
     }
 }
@@ -53,7 +64,7 @@ bool isWindowCommand(int id)
 {
     using namespace CommandId;
     return id == FileClose || id == WindowNew || id == WindowCascade || id == WindowTile || id == WindowArrange ||
-           id == ViewFit;
+           id == ViewFit || id == ViewGraph || id == ViewInfo || id == FileSaveView;
 }
 
 bool isRecentFile(int id) { return id >= CommandId::FileMruFirst && id < CommandId::FileMruFirst + RecentFileList::capacity; }
@@ -73,6 +84,26 @@ QRect keptInside(QRect inner, const QRect& outer)
     inner.moveLeft(std::clamp(inner.left(), outer.left(), outer.right() - inner.width() + 1));
     inner.moveTop(std::clamp(inner.top(), outer.top(), outer.bottom() - inner.height() + 1));
     return inner;
+}
+
+std::optional<int> commandShowing(const std::vector<MenuEntry>& entries, DisplayMode mode)
+{
+    for (const MenuEntry& e : entries) {
+        if (e.isSubmenu()) {
+            if (const auto id = commandShowing(e.children, mode)) return id;
+        } else if (e.id != 0 && displayModeOfCommand(e.id) == mode) {
+            return e.id;
+        }
+    }
+    return std::nullopt;
+}
+
+// The menu path of the command that shows `mode` ("Curvature/Curvature/mean").
+QString displayModeName(DisplayMode mode)
+{
+    if (mode == DisplayMode::PickRegion) return QStringLiteral("pick region");
+    if (const auto id = commandShowing(documentMenu(), mode)) return commandLabel(*id);
+    return QStringLiteral("mode %1").arg(static_cast<int>(mode));
 }
 
 } // namespace
@@ -102,15 +133,21 @@ QString commandLabel(int id)
     return text;
 }
 
-CMainFrame::CMainFrame(RecentFileList& recentFiles, LastFolder& lastFolder)
+CMainFrame::CMainFrame(RecentFileList& recentFiles, LastFolder& lastFolder, WindowSettings& windowSettings)
     : errorDisplay(messageBoxErrors(this)),
       askToSave([this](const QString& name) { return askToSaveWithMessageBox(this, name); }),
       fileChooser(&defaultChooser_),
       recentFiles_(recentFiles),
       lastFolder_(lastFolder),
+      windowSettings_(windowSettings),
       defaultChooser_(this, lastFolder),
-      mdi_(new QMdiArea(this))
+      mdi_(new QMdiArea(this)),
+      showsLegend_(windowSettings.showsLegend())
 {
+    askViewPicturePath = [this] {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Save View As"), lastFolder_.folder(),
+                                            QStringLiteral("PNG image (*.png)"));
+    };
     setWindowTitle(QStringLiteral("Polyfold"));
     setWindowIcon(applicationIcon());
     setAcceptDrops(true);
@@ -120,14 +157,125 @@ CMainFrame::CMainFrame(RecentFileList& recentFiles, LastFolder& lastFolder)
     createToolBar();
     createStatusBar();
     createAccelerators();
+    createDocks();
     rebuildMenus();
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this] {
         if ((activeChild() != nullptr) != documentMenuShown_) rebuildMenus();
         updateTitle();
         updateCounts();
+        showDocumentPanels();
     });
     resize(900, 700);
-    placeWithinWorkArea();
+    if (!windowSettings_.restoreGeometry(*this)) placeWithinWorkArea();
+    windowSettings_.restoreState(*this);
+}
+
+// The docks start on the right, hidden; the graph asks for its dock when a
+// histogram is shown, the info panel from the View menu.
+void CMainFrame::createDocks()
+{
+    noGraph_ = new QWidget(this);
+    graphDock_ = new PanelDock(QStringLiteral("Graph"), QStringLiteral("GraphDock"), this);
+    graphDock_->setWidget(noGraph_);
+    graphDock_->closedByUser = [this] {
+        if (CChildFrame* child = activeChild()) child->shell().graphWindow().setWanted(false);
+    };
+    addDockWidget(Qt::RightDockWidgetArea, graphDock_);
+    graphDock_->hide();
+
+    infoPanel_ = new InfoPanel(this);
+    infoDock_ = new PanelDock(QStringLiteral("Info"), QStringLiteral("InfoDock"), this);
+    infoDock_->setWidget(infoPanel_);
+    addDockWidget(Qt::RightDockWidgetArea, infoDock_);
+    infoDock_->hide();
+    connect(infoDock_, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible) updateInfo();
+    });
+}
+
+void CMainFrame::showDocumentPanels()
+{
+    CChildFrame* child = activeChild();
+    if (!child) {
+        graphDock_->setWidget(noGraph_);
+        graphDock_->hide();
+        updateInfo();
+        return;
+    }
+    GraphWindow& graph = child->shell().graphWindow();
+    if (graphDock_->widget() != &graph) {
+        graphDock_->setWidget(&graph);
+        graph.show();
+    }
+    graphDock_->setVisible(graph.wanted());
+    updateInfo();
+}
+
+// A histogram of the current document brings its dock up (raised when
+// tabbed behind another or floating), without taking the keyboard.
+void CMainFrame::showGraph(GraphWindow& graph)
+{
+    CChildFrame* child = activeChild();
+    if (!child || &child->shell().graphWindow() != &graph) return;
+    if (graphDock_->widget() != &graph) graphDock_->setWidget(&graph);
+    graph.show();
+    const bool first = graphDock_->isHidden();
+    graphDock_->show();
+    if (first && !graphDock_->isFloating())
+        resizeDocks({graphDock_}, {GraphModel::initialWidth}, Qt::Horizontal);
+    graphDock_->raise();
+}
+
+void CMainFrame::toggleGraph()
+{
+    CChildFrame* child = activeChild();
+    if (!child) return;
+    GraphWindow& graph = child->shell().graphWindow();
+    graph.setWanted(graphDock_->isHidden());
+    if (graph.wanted()) showGraph(graph);
+    else graphDock_->hide();
+}
+
+void CMainFrame::toggleLegend()
+{
+    showsLegend_ = !showsLegend_;
+    windowSettings_.setShowsLegend(showsLegend_);
+    for (QMdiSubWindow* window : mdi_->subWindowList())
+        if (auto* frame = qobject_cast<CChildFrame*>(window)) frame->view().update();
+}
+
+void CMainFrame::updateInfo()
+{
+    if (!infoDock_ || infoDock_->isHidden()) return;
+    CChildFrame* child = activeChild();
+    if (!child) {
+        infoPanel_->showSummary(std::nullopt, QString(), QString());
+        return;
+    }
+    const CPolyfoldDoc& doc = child->shell().document();
+    infoPanel_->showSummary(summarizeMesh(doc), displayModeName(doc.DisplayMode), child->shell().lastPick);
+}
+
+// The picture `render` writes: the view's frame with the counts and, when
+// shown, the colour legend's texts painted over it.
+void CMainFrame::saveViewPicture(CChildFrame& child)
+{
+    QString path = askViewPicturePath();
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".png");
+    CPolyfoldView& view = child.view();
+    QImage image = view.grabFramebuffer().convertToFormat(QImage::Format_RGB888);
+    drawCountsOverlay(image, view.shownVertexCount(), view.shownFaceCount());
+    if (const auto& legend = view.legendOverlay().legend())
+        drawColorLegendText(image, *legend, legendBarFor(view.width(), view.height()));
+    try {
+        savePng(image, QFile::encodeName(path).toStdString());
+    } catch (const std::exception& error) {
+        errorDisplay(QString::fromUtf8(error.what()));
+        return;
+    }
+    lastFolder_.remember(path);
+    statusBar()->showMessage(QStringLiteral("Saved the view to %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void CMainFrame::placeWithinWorkArea()
@@ -159,7 +307,11 @@ void CMainFrame::createToolBar()
     const std::pair<int, ToolbarImage> buttons[] = {
         {FileNew, ToolbarImage::New}, {FileOpen, ToolbarImage::Open}, {FileSave, ToolbarImage::Save},
         {0, ToolbarImage::New}, {AppAbout, ToolbarImage::About}};
-    for (const auto& [id, image] : buttons) {
+    for (const auto& button : buttons) {
+        // Named copies, not a structured binding: clang refuses capturing
+        // one in a lambda when OpenMP is on.
+        const int id = button.first;
+        const ToolbarImage image = button.second;
         if (id == 0) {
             toolbar_->addSeparator();
             continue;
@@ -240,6 +392,9 @@ MenuHooks CMainFrame::menuHooks()
     hooks.checked = [this](int id) -> std::optional<bool> {
         if (id == CommandId::ViewToolbar) return !toolbar_->isHidden();
         if (id == CommandId::ViewStatusBar) return !statusBar()->isHidden();
+        if (id == CommandId::ViewLegend) return showsLegend_;
+        if (id == CommandId::ViewGraph) return !graphDock_->isHidden();
+        if (id == CommandId::ViewInfo) return !infoDock_->isHidden();
         CChildFrame* child = activeChild();
         if (!child) return std::nullopt;
         const CPolyfoldDoc& doc = child->shell().document();
@@ -322,6 +477,14 @@ void CMainFrame::runCommand(int id)
     case ViewFit:
         if (child) child->view().fitToMesh();
         return;
+    case ViewLegend: toggleLegend(); return;
+    case ViewGraph: toggleGraph(); return;
+    case ViewInfo:
+        if (child) infoDock_->setVisible(infoDock_->isHidden());
+        return;
+    case FileSaveView:
+        if (child) saveViewPicture(*child);
+        return;
     default: break;
     }
     if (isRecentFile(id)) {
@@ -358,6 +521,7 @@ void CMainFrame::runDocumentCommand(CChildFrame& child, int id)
     else statusBar()->showMessage(std::exchange(notice_, QString()));
     if (id == CommandId::FileOpen && doc.mesh.get() != before) fitViews(shell);
     updateCounts();
+    updateInfo();
 }
 
 void CMainFrame::fitViews(DocumentShell& shell)
@@ -401,6 +565,12 @@ std::shared_ptr<DocumentShell> CMainFrame::makeShell(const QString& title)
     };
     shell->mayClose = [this](DocumentShell& closing) { return maySave(closing); };
     shell->presenter().statusDisplay = [this](const QString& message) { notice_ = message; };
+    shell->showsLegend = [this] { return showsLegend_; };
+    shell->graphWindow().histogramShown = [this](GraphWindow& graph) { showGraph(graph); };
+    shell->pickReported = [this](const QString& line) {
+        statusBar()->showMessage(line);
+        updateInfo();
+    };
     return shell;
 }
 
@@ -458,6 +628,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
             return;
         }
     }
+    windowSettings_.saveLayout(*this);
     for (QMdiSubWindow* window : mdi_->subWindowList()) delete window;
     QMainWindow::closeEvent(event);
 }
@@ -482,13 +653,16 @@ CChildFrame* CMainFrame::newWindow()
     return showFrame(new CChildFrame(child->sharedShell()));
 }
 
-// The window is sized and moved to lie inside the area of the main window.
+// The first window fills the area of the main window; later ones are sized
+// and moved to lie inside it.
 CChildFrame* CMainFrame::showFrame(CChildFrame* frame)
 {
+    const bool first = mdi_->subWindowList().isEmpty();
     mdi_->addSubWindow(frame);
     connect(frame, &QWidget::windowTitleChanged, this, &CMainFrame::updateTitle);
     frame->resize(560, 440);
     frame->show();
+    if (first && !mdi_->viewport()->rect().isEmpty()) frame->setGeometry(mdi_->viewport()->rect());
     const QRect area = mdi_->viewport()->rect();
     if (!area.contains(frame->geometry()) && area.width() > 0 && area.height() > 0)
         frame->setGeometry(keptInside(frame->geometry(), area));

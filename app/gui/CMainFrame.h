@@ -11,6 +11,7 @@
 #include "app/gui/QtDialogPresenter.h"
 #include "app/gui/QtFileChooser.h"
 #include "app/gui/RecentFileList.h"
+#include "app/gui/WindowSettings.h"
 
 #include <QMainWindow>
 
@@ -26,6 +27,9 @@ namespace polyfold::gui {
 
 class CChildFrame;
 class DocumentShell;
+class GraphWindow;
+class InfoPanel;
+class PanelDock;
 struct MenuHooks;
 
 enum class SaveChoice { Save, Discard, Cancel };
@@ -40,7 +44,7 @@ QString commandLabel(int id);
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    CMainFrame(RecentFileList& recentFiles, LastFolder& lastFolder);
+    CMainFrame(RecentFileList& recentFiles, LastFolder& lastFolder, WindowSettings& windowSettings);
     ~CMainFrame() override;
 
     // A new empty document in a new window titled "Quillet" and a running number.
@@ -57,6 +61,12 @@ public:
     CChildFrame* activeChild() const;
     QMdiArea& mdiArea() { return *mdi_; }
     QToolBar& toolBar() { return *toolbar_; }
+    // "Graph": the current document's histogram, beside the view or floating.
+    PanelDock& graphDock() { return *graphDock_; }
+    // "Info": the current document's counts, box, volume, mode and last pick.
+    PanelDock& infoDock() { return *infoDock_; }
+    const InfoPanel& infoPanel() const { return *infoPanel_; }
+    bool showsLegend() const { return showsLegend_; }
     // The status-bar panes with the current mesh's counts and the last
     // command's name and time.
     const QLabel& countsPane() const { return *countsPane_; }
@@ -72,6 +82,8 @@ public:
     std::function<SaveChoice(const QString& documentName)> askToSave;
     // Asks for the file of Open when no document window is current.
     FileChooser* fileChooser;
+    // Asks for the PNG file of "Save View As..."; empty when cancelled.
+    std::function<QString()> askViewPicturePath;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -82,6 +94,14 @@ private:
     void createToolBar();
     void createStatusBar();
     void createAccelerators();
+    void createDocks();
+    // The docks follow the current document: its graph, its numbers.
+    void showDocumentPanels();
+    void updateInfo();
+    void showGraph(GraphWindow& graph);
+    void toggleGraph();
+    void toggleLegend();
+    void saveViewPicture(CChildFrame& child);
     void rebuildMenus();
     void listWindows(QMenu& windowMenu);
     void arrangeIcons();
@@ -100,11 +120,17 @@ private:
 
     RecentFileList& recentFiles_;
     LastFolder& lastFolder_;
+    WindowSettings& windowSettings_;
     QtFileChooser defaultChooser_;
     QMdiArea* mdi_;
     QToolBar* toolbar_ = nullptr;
     QLabel* countsPane_ = nullptr;
     QLabel* timePane_ = nullptr;
+    PanelDock* graphDock_ = nullptr;
+    PanelDock* infoDock_ = nullptr;
+    InfoPanel* infoPanel_ = nullptr;
+    QWidget* noGraph_ = nullptr;  // the graph dock's contents without a document
+    bool showsLegend_ = false;
     QString notice_;  // the running command's notice for the status bar
     int untitledCount_ = 0;
     bool documentMenuShown_ = false;

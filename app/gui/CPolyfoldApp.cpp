@@ -16,7 +16,8 @@ CPolyfoldApp::CPolyfoldApp(std::unique_ptr<QSettings> settings)
     : settings_(std::move(settings)),
       recentFiles_(*settings_),
       lastFolder_(*settings_),
-      mainFrame_(std::make_unique<CMainFrame>(recentFiles_, lastFolder_))
+      windowSettings_(*settings_),
+      mainFrame_(std::make_unique<CMainFrame>(recentFiles_, lastFolder_, windowSettings_))
 {
     QCoreApplication::setApplicationName(QString::fromLatin1(applicationName));
     QApplication::setWindowIcon(applicationIcon());

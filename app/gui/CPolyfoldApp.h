@@ -6,6 +6,7 @@
 #include "app/gui/CMainFrame.h"
 #include "app/gui/LastFolder.h"
 #include "app/gui/RecentFileList.h"
+#include "app/gui/WindowSettings.h"
 
 #include <QSettings>
 #include <QStringList>
@@ -35,6 +36,7 @@ private:
     std::unique_ptr<QSettings> settings_;
     RecentFileList recentFiles_;
     LastFolder lastFolder_;
+    WindowSettings windowSettings_;
     std::unique_ptr<CMainFrame> mainFrame_;
 };
 

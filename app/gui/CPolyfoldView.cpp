@@ -2,12 +2,15 @@
 
 #include "app/gui/CountsOverlay.h"
 #include "app/gui/DocumentShell.h"
+#include "app/gui/LegendOverlay.h"
+#include "app/core/ColorLegendOf.h"
+#include "app/core/PickReadout.h"
+#include "app/gui/RunEvents.h"
 #include "render/CameraFit.h"
 #include "render/ViewSetup.h"
 
 #include <GL/gl.h>
 
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
@@ -41,7 +44,7 @@ QSurfaceFormat viewSurfaceFormat()
 }
 
 CPolyfoldView::CPolyfoldView(DocumentShell& shell, QWidget* parent)
-    : QOpenGLWidget(parent), shell_(shell), overlay_(new CountsOverlay(this))
+    : QOpenGLWidget(parent), shell_(shell), overlay_(new CountsOverlay(this)), legendOverlay_(new LegendOverlay(this))
 {
     setFormat(viewSurfaceFormat());
     // No alpha in the picture: the clear colour's zero alpha must not let
@@ -69,7 +72,7 @@ void CPolyfoldView::redrawNow()
 {
     repaint();
     shell_.updateViewsExcept(this);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    letEventsThrough();
 }
 
 void CPolyfoldView::setLineWidthAndPointSize(float lineWidth, float pointSize)
@@ -119,6 +122,27 @@ void CPolyfoldView::paintGL()
     beginSceneFrame(camera_);
     shell_.document().DrawScene();
     endSceneFrame();
+    const std::optional<ColorLegend>& legend = currentLegend();
+    const LegendBar bar = legendBarFor(width(), height());
+    if (legend) drawColorLegendBar(bar, legend->grayScale, width(), height());
+    legendOverlay_->setLegend(legend, bar);
+}
+
+const std::optional<ColorLegend>& CPolyfoldView::currentLegend()
+{
+    const CPolyfoldDoc& doc = shell_.document();
+    if (!shell_.showsLegend || !shell_.showsLegend() || !doc.mesh) {
+        legendKey_ = {};
+        legend_.reset();
+        return legend_;
+    }
+    const LegendKey key{doc.mesh->changeStamp.value(), static_cast<int>(doc.DisplayMode),
+                        doc.visualizationDialog.grayScale != 0};
+    if (!(key == legendKey_)) {
+        legend_ = colorLegendOf(doc);
+        legendKey_ = key;
+    }
+    return legend_;
 }
 
 void CPolyfoldView::fitToMesh()
@@ -140,6 +164,7 @@ void CPolyfoldView::mousePressEvent(QMouseEvent* event)
         dragRemainder_ = {};
     }
     else if (event->button() == Qt::RightButton) rightButtonDown_ = true;
+    else if (event->button() == Qt::MiddleButton) middleButtonDown_ = true;
     else return QOpenGLWidget::mousePressEvent(event);
     lastMouse_ = event->position().toPoint();
     repaint();
@@ -149,13 +174,15 @@ void CPolyfoldView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) leftButtonDown_ = false;
     else if (event->button() == Qt::RightButton) rightButtonDown_ = false;
+    else if (event->button() == Qt::MiddleButton) middleButtonDown_ = false;
     QOpenGLWidget::mouseReleaseEvent(event);
 }
 
 // A left drag turns the model one whole degree per three pixels; the pixels
 // left over from one move count towards the next, so a slow drag turns as
 // far as a fast one. A right drag changes the field of view by 0.05 degrees
-// per pixel.
+// per pixel. A middle drag moves the model with the pointer, as far as a
+// pixel spans at the depth of the look-at centre.
 void CPolyfoldView::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint position = event->position().toPoint();
@@ -176,6 +203,13 @@ void CPolyfoldView::mouseMoveEvent(QMouseEvent* event)
         applyProjection();
         doneCurrent();
         repaint();
+    } else if (middleButtonDown_) {
+        const QPoint moved = position - lastMouse_;
+        lastMouse_ = position;
+        const double perPixel = camera_.visibleHeightAtCenter() / std::max(1, height());
+        const Vec3d shift = camera_.rightVector() * (moved.x() * perPixel) - camera_.upVector() * (moved.y() * perPixel);
+        camera_.translation += asFloat(shift);
+        repaint();
     }
     QOpenGLWidget::mouseMoveEvent(event);
 }
@@ -187,7 +221,13 @@ void CPolyfoldView::mouseDoubleClickEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton) return QOpenGLWidget::mouseDoubleClickEvent(event);
     const QPoint position = event->position().toPoint();
     lastPickRay_ = computePickRay(camera_, {width(), height(), position.x(), position.y()});
-    shell_.document().pick(lastPickRay_->origin, lastPickRay_->direction);
+    CPolyfoldDoc& doc = shell_.document();
+    const DisplayMode modeBefore = doc.DisplayMode;
+    const int face = doc.pick(lastPickRay_->origin, lastPickRay_->direction);
+    const auto readout = pickReadout(doc, face, lastPickRay_->origin, lastPickRay_->direction, modeBefore);
+    if (!readout) return;
+    shell_.lastPick = QString::fromStdString(pickReadoutLine(*readout));
+    if (shell_.pickReported) shell_.pickReported(shell_.lastPick);
 }
 
 void CPolyfoldView::wheelEvent(QWheelEvent* event)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/core/Interfaces.h"
+#include "render/ColorLegend.h"
 #include "render/GlBuffers.h"
 #include "render/PickRay.h"
 
@@ -11,12 +12,14 @@
 #include <QPoint>
 #include <QSurfaceFormat>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
 namespace polyfold::gui {
 
 class CountsOverlay;
+class LegendOverlay;
 
 // Compatibility profile, double buffer, 24 depth bits, no alpha or stencil:
 // the views' format, also set as the default before the application starts.
@@ -47,6 +50,9 @@ public:
     int shownVertexCount() const { return shownVertexCount_; }
     int shownFaceCount() const { return shownFaceCount_; }
     const CountsOverlay& countsOverlay() const { return *overlay_; }
+    // The colour legend over the picture: shown for the colour-map modes
+    // while the shell asks for it (View, Colour Legend).
+    const LegendOverlay& legendOverlay() const { return *legendOverlay_; }
     // The ray of the last double-click, if any.
     const std::optional<PickRay>& lastPickRay() const { return lastPickRay_; }
 
@@ -63,6 +69,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The legend of the current mode, recomputed only when the mesh, the
+    // mode or the ramp changed; nothing when the legend is off.
+    const std::optional<ColorLegend>& currentLegend();
     // The projection for the current client size; needs the context current.
     void applyProjection();
     // Deletes the buffers of the drawings in their context.
@@ -70,6 +79,15 @@ private:
 
     DocumentShell& shell_;
     CountsOverlay* overlay_;
+    LegendOverlay* legendOverlay_;
+    struct LegendKey {
+        std::uint64_t stamp = 0;
+        int mode = -1;
+        bool grayScale = false;
+        bool operator==(const LegendKey&) const = default;
+    };
+    LegendKey legendKey_;
+    std::optional<ColorLegend> legend_;
     ViewCamera camera_;
     LightingMode lightingMode_ = LightingMode::Rgb;
     int shownVertexCount_ = 0;
@@ -79,6 +97,7 @@ private:
     QPoint dragRemainder_;
     bool leftButtonDown_ = false;
     bool rightButtonDown_ = false;
+    bool middleButtonDown_ = false;
     std::optional<PickRay> lastPickRay_;
     // The drawings' buffer objects, made in the widget's context and used
     // only while it paints; released before Qt destroys that context (a new

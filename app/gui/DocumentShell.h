@@ -45,6 +45,12 @@ public:
 
     // Called with the new path after a successful Open or Save As.
     std::function<void(const QString& path)> fileChanged;
+    // Whether the views show the colour legend of colour-map modes.
+    std::function<bool()> showsLegend;
+    // The read-out line of the last pick in a view of the document, and the
+    // call that reports a new one.
+    QString lastPick;
+    std::function<void(const QString& line)> pickReported;
     // Asked before the document's last window closes: false keeps it open.
     std::function<bool(DocumentShell& shell)> mayClose;
     void documentFileChanged(const std::string& path) override;

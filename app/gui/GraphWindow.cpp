@@ -7,19 +7,19 @@
 
 namespace polyfold::gui {
 
-GraphWindow::GraphWindow(QWidget* parent) : QWidget(parent, Qt::Window)
+GraphWindow::GraphWindow(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Graph"));
-    setAttribute(Qt::WA_ShowWithoutActivating);
     resize(GraphModel::initialWidth, GraphModel::initialHeight);
+    hide();
 }
 
 void GraphWindow::showHistogram(std::vector<double> values, bool grayScale)
 {
-    show();
-    raise();
+    wanted_ = true;
     model_.grayScale = grayScale;
     model_.setData(std::move(values));
+    if (histogramShown) histogramShown(*this);
     repaint();
 }
 

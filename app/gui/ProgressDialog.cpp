@@ -1,8 +1,9 @@
 #include "app/gui/ProgressDialog.h"
 
+#include "app/gui/RunEvents.h"
+
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
@@ -31,24 +32,22 @@ ProgressDialog::ProgressDialog(QWidget* parent)
     resize(300, 90);
 }
 
-void ProgressDialog::letPaintsThrough() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
-
 void ProgressDialog::setRange(int low, int high)
 {
     bar_->setRange(low, high);
-    letPaintsThrough();
+    letEventsThrough();
 }
 
 void ProgressDialog::setStep(int step)
 {
     step_ = step;
-    letPaintsThrough();
+    letEventsThrough();
 }
 
 void ProgressDialog::setPosition(int position)
 {
     bar_->setValue(position);
-    letPaintsThrough();
+    letEventsThrough();
 }
 
 void ProgressDialog::stepIt()
@@ -57,7 +56,7 @@ void ProgressDialog::stepIt()
     if (next > bar_->maximum()) next = bar_->minimum() + (next - bar_->maximum());
     bar_->setValue(next);
     bar_->repaint();
-    letPaintsThrough();
+    letEventsThrough();
 }
 
 void ProgressDialog::show()
@@ -67,7 +66,7 @@ void ProgressDialog::show()
     if (!isVisible()) activeBefore_ = QApplication::activeWindow();
     QDialog::show();
     raise();
-    letPaintsThrough();
+    letEventsThrough();
 }
 
 // The window that had the keyboard before the run gets it back.
@@ -76,18 +75,18 @@ void ProgressDialog::hide()
     QDialog::hide();
     if (activeBefore_ && activeBefore_->isVisible()) activeBefore_->activateWindow();
     activeBefore_ = nullptr;
-    letPaintsThrough();
+    letEventsThrough();
 }
 
 // The other windows are blocked while this one is shown, so the input let
-// through here can only reach this window.
+// through here and at every other call can only reach this window.
 bool ProgressDialog::cancelRequested()
 {
     if (!cancel_->isEnabled()) {
         cancel_->setEnabled(true);
         cancel_->setFocus();
     }
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    letEventsThrough();
     return cancelled_;
 }
 

@@ -1,7 +1,8 @@
 // "Progress of Computation": the window with one progress bar that long
-// commands advance. Every call lets pending paints through (user input
-// stays queued), so the bar and an animated flow are seen while a command
-// runs. While shown it blocks input to the other windows, and a run that
+// commands advance. Every call lets pending events through (letEventsThrough),
+// so the bar and an animated flow are seen while a command runs and a stop
+// asked for is seen at the next boundary. While shown it blocks input to
+// the other windows, and a run that
 // asks whether to stop (at each batch boundary) enables its Cancel button:
 // Cancel, Escape or closing the window then stop the run.
 #pragma once
@@ -30,8 +31,8 @@ public:
     // Shows the window with Cancel disabled and no stop requested.
     void show() override;
     void hide() override;
-    // Enables Cancel, lets the user's input to this window through and tells
-    // whether a stop was asked for since the window was shown.
+    // Enables Cancel, lets pending events through and tells whether a stop
+    // was asked for since the window was shown.
     bool cancelRequested() override;
 
     const QProgressBar& bar() const { return *bar_; }
@@ -44,7 +45,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    static void letPaintsThrough();
     void requestCancel();
 
     QProgressBar* bar_;

@@ -1,9 +1,9 @@
 #include "app/gui/QtDialogPresenter.h"
 
 #include "app/gui/CursorGuards.h"
+#include "app/gui/RunEvents.h"
 #include "app/gui/RecordDialog.h"
 
-#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -31,7 +31,7 @@ bool QtDialogPresenter::showModal(const RecordTable& table, void* record)
         RecordDialog dialog(table, record, parent_);
         accepted = dialog.exec() == QDialog::Accepted;
     }
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    letEventsThrough();
     return accepted;
 }
 

@@ -1,9 +1,9 @@
 #include "app/gui/QtFileChooser.h"
 
 #include "app/gui/CursorGuards.h"
+#include "app/gui/RunEvents.h"
 #include "io/MeshFileIO.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -38,7 +38,7 @@ std::optional<std::string> chosen(QFileDialog& dialog, LastFolder& lastFolder)
         AskingCursor asking;
         result = dialog.exec();
     }
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    letEventsThrough();
     if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const QString name = dialog.selectedFiles().front();
     if (name.isEmpty()) return std::nullopt;

@@ -1,5 +1,7 @@
 #include "app/gui/RecordDialog.h"
 
+#include "app/gui/DialogFont.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,7 +29,7 @@ RecordDialog::RecordDialog(const RecordTable& table, void* record, QWidget* pare
     : QDialog(parent), table_(table), record_(record)
 {
     setWindowTitle(qt(table.title));
-    setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    setFont(dialogFont());
     refuse = [this](const QString& message) { QMessageBox::warning(this, QStringLiteral("Polyfold"), message); };
 
     auto* outer = new QVBoxLayout(this);

@@ -5,6 +5,7 @@
 #include "app/gui/CPolyfoldView.h"
 #include "app/gui/RuntimeDirectory.h"
 #include "app/gui/ScreenshotRun.h"
+#include "mesh/Parallel.h"
 #include "mesh/ProcessMemory.h"
 
 #include <QApplication>
@@ -12,6 +13,8 @@
 int main(int argc, char** argv)
 {
     polyfold::keepFreedMemoryForReuse();
+    // The thread setting is read now, so that a warning about it comes first.
+    polyfold::threadCount();
     polyfold::gui::ensureRuntimeDirectory();
     QSurfaceFormat::setDefaultFormat(polyfold::gui::viewSurfaceFormat());
     QApplication application(argc, argv);

@@ -2,8 +2,10 @@
 
 #include "app/core/MenuTree.h"
 #include "io/FileAccess.h"
+#include "render/CameraFit.h"
 #include "render/PickRay.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ostream>
 
@@ -75,6 +77,11 @@ void Session::execute(const std::vector<std::string>& words, std::ostream& outpu
         output << infoJson(info()) << std::endl;
         return;
     }
+    if (command == "record") {
+        const RecordedValue& value = record(parseRecord(words));
+        output << value.name << '=' << value.value << std::endl;
+        return;
+    }
     if (command == "export") {
         requireArguments(words, 3, "export ATTRIBUTE PATH.csv");
         return exportAttribute(words[1], words[2]);
@@ -84,9 +91,18 @@ void Session::execute(const std::vector<std::string>& words, std::ostream& outpu
         return setFields(words[1], parseAssignments(words, 2));
     }
     if (command == "render") {
-        if (words.size() != 2 && words.size() != 3) throw SessionError("usage: render PATH.png [WxH]");
-        const auto [width, height] = words.size() == 3 ? parseRenderSize(words[2]) : std::pair{800, 600};
-        return render(words[1], width, height);
+        std::vector<std::string> arguments(words.begin() + 1, words.end());
+        const auto flag = std::find(arguments.begin(), arguments.end(), "--legend");
+        const bool withLegend = flag != arguments.end();
+        if (withLegend) arguments.erase(flag);
+        if (arguments.size() != 1 && arguments.size() != 2)
+            throw SessionError("usage: render PATH.png [WxH] [--legend]");
+        const auto [width, height] = arguments.size() == 2 ? parseRenderSize(arguments[1]) : std::pair{800, 600};
+        return render(arguments[0], width, height, withLegend);
+    }
+    if (command == "View/Fit view") {
+        requireArguments(words, 1, "\"View/Fit view\"");
+        return fitView();
     }
     if (command == "histogram") {
         requireArguments(words, 2, "histogram PATH.png|PATH.csv");
@@ -101,7 +117,8 @@ void Session::execute(const std::vector<std::string>& words, std::ostream& outpu
                                std::to_string(view.height) + " view (X 0 to " + std::to_string(view.width - 1) +
                                ", Y 0 to " + std::to_string(view.height - 1) + "), found " + words[1] + " " +
                                words[2]);
-        pick(x, y);
+        // One JSON line per pick: the read-out, or {"face":-1} for a miss.
+        output << (pick(x, y) < 0 ? std::string("{\"face\":-1}") : pickReadoutJson(*lastPick)) << std::endl;
         return;
     }
     runMenuCommand(words[0], parseAssignments(words, 1));
@@ -169,11 +186,19 @@ int Session::pick(int x, int y)
     requireMesh("pick on");
     const ViewPixel pixel{view.width, view.height, x, y};
     const PickRay ray = computePickRay(view.cameraState, pixel);
+    const DisplayMode modeBefore = doc.DisplayMode;
     const int face = doc.pick(ray.origin, ray.direction);
+    if (face >= 0) lastPick = pickReadout(doc, face, ray.origin, ray.direction, modeBefore);
     if (face < 0)
         dialogs.showStatus("pick: no face under pixel (" + std::to_string(x) + ", " + std::to_string(y) +
                            "); nothing changed");
     return face;
+}
+
+void Session::fitView()
+{
+    requireMesh("fit the view to");
+    fitCameraToMesh(view.cameraState, *doc.mesh);
 }
 
 MeshInfo Session::info() const { return meshInfo(doc, infoCache_); }
@@ -187,6 +212,18 @@ AttributeData Session::attribute(const std::string& name)
     if (!isAttributeCurrent(doc, *row))
         throw SessionError("the mesh has no " + name + " (run the command that computes it first)");
     return row->view(doc);
+}
+
+const RecordedValue& Session::record(const RecordRequest& request)
+{
+    RecordedValue value{request.name, {}};
+    if (request.statistic == RecordStatistic::Info) {
+        value.value = infoValue(info(), request.source).value_or("");
+    } else {
+        const AttributeData data = attribute(request.source);
+        value.value = attributeStatistic(*attributeRow(request.source), data, request.statistic);
+    }
+    return recorded.emplace_back(std::move(value));
 }
 
 void Session::exportAttribute(const std::string& name, const std::string& path)

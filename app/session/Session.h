@@ -4,11 +4,14 @@
 // failure is in its arguments.
 #pragma once
 
+#include "app/core/PickReadout.h"
 #include "app/core/CPolyfoldDoc.h"
 #include "app/session/MeshReport.h"
+#include "app/session/RecordedValue.h"
 #include "app/session/ScriptedFrontEnd.h"
 
 #include <iosfwd>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -31,7 +34,8 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // Runs one script line given as words; `info` prints to `output`.
+    // Runs one script line given as words; `info` and `record` print to
+    // `output` (`record` as one NAME=value line).
     void execute(const std::vector<std::string>& words, std::ostream& output);
 
     void open(const std::string& path);
@@ -43,22 +47,31 @@ public:
     void runMenuCommand(const std::string& menuPath, const FieldAssignments& values);
     // Sets a command's record without running it.
     void setFields(const std::string& menuPath, const FieldAssignments& values);
-    void render(const std::string& path, int width, int height);
+    void render(const std::string& path, int width, int height, bool withLegend = false);
     void writeHistogram(const std::string& path);
     // A double-click at a pixel of the last render's size; the picked face or
     // -1 (then a notice says nothing changed).
     int pick(int x, int y);
+    // The read-out of the last pick that hit a face.
+    std::optional<PickReadout> lastPick;
+    // The desktop's "View/Fit view" on the offscreen view.
+    void fitView();
     MeshInfo info() const;
     // An attribute by name, computed first when it can be and is not current.
     AttributeData attribute(const std::string& name);
     // Its CSV rows as `export` writes them.
     void exportAttribute(const std::string& name, const std::string& path);
+    // Takes the requested value from the document now and appends it to
+    // `recorded`.
+    const RecordedValue& record(const RecordRequest& request);
 
     CPolyfoldDoc doc;
     ScriptedDialogs dialogs;
     ScriptedFiles files;
     HistogramStore histogram;
     OffscreenView view;
+    // The values `record` took, in the order it took them.
+    std::vector<RecordedValue> recorded;
 
 private:
     // Runs a document command and turns an error it reported into a SessionError.

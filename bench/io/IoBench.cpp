@@ -6,6 +6,7 @@
 // written format and the save itself. On POLYFOLD_THREADS threads (default:
 // every core).
 // Run: build/<preset>/bench/io/polyfold-io-bench [--benchmark_filter=Parse]
+#include "io/FileAccess.h"
 #include "io/MeshFileIO.h"
 #include "tests/support/MeshGenerators.h"
 #include "tests/support/TestData.h"
@@ -141,7 +142,7 @@ void encode(benchmark::State& state, const InputFile* f, const char* extension)
     std::size_t size = 0;
     for (auto _ : state) {
         io::OutputBuffer out;
-        encodeMesh(mesh, extension, out);
+        encodeMesh(mesh, mesh.vertices, extension, out);
         size = out.view().size();
         benchmark::DoNotOptimize(out.view().data());
     }
@@ -262,6 +263,21 @@ void vertexNormalsPlainLoop(benchmark::State& state, const InputFile* f)
     state.SetItemsProcessed(state.iterations() * m.faceCount);
 }
 
+// io::writeFileSafely of a 4 KB file into a folder that holds `entries`
+// other files: the temporary file, its flush and rename, and the look for
+// stale temporary files of the target, which reads the folder.
+void safeWriteIntoFolder(benchmark::State& state)
+{
+    const auto entries = static_cast<int>(state.range(0));
+    const std::filesystem::path folder = g_tempDir / ("folder-" + std::to_string(entries));
+    std::filesystem::create_directories(folder);
+    for (int i = 0; i < entries; ++i) std::ofstream(folder / ("other-" + std::to_string(i) + ".ply2"));
+    const std::string bytes(4096, 'x');
+    for (auto _ : state) io::writeFileSafely(folder / "target.csv", bytes, {.kind = "CSV file"});
+    state.SetItemsProcessed(state.iterations());
+    std::filesystem::remove_all(folder);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -301,6 +317,11 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(("VertexNormalsPlainLoop/" + f.label).c_str(), vertexNormalsPlainLoop, p)
             ->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("SafeWrite/entries", safeWriteIntoFolder)
+        ->Arg(0)
+        ->Arg(1000)
+        ->Arg(100000)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::error_code ec;

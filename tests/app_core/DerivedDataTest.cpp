@@ -82,12 +82,12 @@ TEST_F(DerivedData, CurvatureAfterUndoDescribesTheRestoredMesh)
 void makeEveryAttribute(DocumentFixture& fx)
 {
     CPolyfoldDoc& doc = fx.doc;
-    doc.ridgeDialog.visualization = 0;
+    doc.ridgeDialog.visualization = RidgeVisualization::Vertex;
     doc.ridgeDialog.ridgeDirection = 1;
     fx.run(CommandId::LocalMax);
-    doc.ridgeDialog.visualization = 1;
+    doc.ridgeDialog.visualization = RidgeVisualization::Edge;
     fx.run(CommandId::LocalMax);
-    doc.angleDialog.threshold = 0;  // the angle rule also fills the crease graph
+    doc.angleDialog.threshold = CreaseThreshold::ConstantAngle;  // the angle rule also fills the crease graph
     fx.run(CommandId::FaceAngle);
     fx.run(CommandId::Silhouette);
     ASSERT_GE(doc.pick({0.0f, 0.0f, 100.0f}, {0.0f, 0.0f, -1.0f}), 0);

@@ -3,6 +3,7 @@
 // groups.
 #include "app/core/CPolyfoldDoc.h"
 #include "app/core/RecordTable.h"
+#include "app/gui/DialogFont.h"
 #include "app/gui/RecordDialog.h"
 
 #include <QButtonGroup>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRawFont>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -114,7 +116,7 @@ TEST(RecordDialog, RadioGroupsReportTheirChoiceByPosition)
     EXPECT_FALSE(shown.control<QCheckBox>("Extraction")->isEnabled());
 
     shown.click("OK");
-    EXPECT_EQ(record.thresholding, 2);
+    EXPECT_EQ(record.thresholding, RidgeThresholding::Constant);
 }
 
 TEST(RecordDialog, TitlesAndButtonTexts)
@@ -124,14 +126,38 @@ TEST(RecordDialog, TitlesAndButtonTexts)
     EXPECT_EQ(shown.dialog.windowTitle(), QStringLiteral("Decimation"));
     EXPECT_EQ(shown.control<QPushButton>("OK")->text(), QStringLiteral("OK"));
     EXPECT_EQ(shown.control<QPushButton>("Cancel")->text(), QStringLiteral("ｷｬﾝｾﾙ"));
-    shown.type("Reduction rate (0-1)", "1.5");
+    shown.type("Reduction rate (0-1)", "0.25");
     shown.click("OK");
-    EXPECT_FLOAT_EQ(decimation.reductionRate, 1.5f);
+    EXPECT_FLOAT_EQ(decimation.reductionRate, 0.25f);
 
     SmoothingDialog smoothing;
     ShownDialog other(tableOf<SmoothingDialog>(), &smoothing);
     EXPECT_EQ(other.dialog.windowTitle(), QStringLiteral("Smoothing"));
     EXPECT_EQ(other.control<QPushButton>("Cancel")->text(), QStringLiteral("CANCEL"));
+}
+
+// The dialogs' Japanese texts are drawn with a face that has their glyphs:
+// the dialog family falls back to an installed Gothic face.
+TEST(RecordDialog, JapaneseTextsHaveGlyphsInTheDialogFont)
+{
+    DecimationDialog decimation;
+    ShownDialog shown(tableOf<DecimationDialog>(), &decimation);
+    const QFont font = shown.control<QPushButton>("Cancel")->font();
+    EXPECT_TRUE(dialogFontFallbacks().contains(QFontInfo(font).family()))
+        << "the dialog font resolves to " << QFontInfo(font).family().toStdString()
+        << "; is fonts-ipafont-gothic installed (scripts/install-deps)?";
+    const QRawFont face = QRawFont::fromFont(font);
+    CPolyfoldDoc doc;
+    int texts = 0;
+    for (const BoundRecord& bound : doc.records())
+        for (const std::string& text : {bound.table->title, bound.table->cancelText}) {
+            const QString shownText = QString::fromStdString(text);
+            if (shownText.toLatin1() == shownText.toUtf8()) continue;
+            ++texts;
+            for (const char32_t c : shownText.toUcs4())
+                EXPECT_TRUE(face.supportsCharacter(c)) << text << ": U+" << std::hex << static_cast<unsigned>(c);
+        }
+    EXPECT_EQ(texts, 3);  // "ｷｬﾝｾﾙ" and the two "ﾀﾞｲｱﾛｸﾞ" titles
 }
 
 // Every record of a document gets one control per field, and each

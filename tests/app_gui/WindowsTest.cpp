@@ -5,6 +5,7 @@
 #include "app/core/MenuTree.h"
 #include "app/gui/AboutDialog.h"
 #include "app/gui/GraphWindow.h"
+#include "app/gui/PanelDock.h"
 #include "app/gui/ProgressDialog.h"
 
 #include <QMdiArea>
@@ -13,6 +14,8 @@
 #include <QProgressBar>
 #include <QTest>
 #include <QToolBar>
+#include <QStatusBar>
+#include <QWindow>
 
 namespace polyfold::gui::testing {
 namespace {
@@ -52,27 +55,55 @@ TEST_F(WindowsTest, NewWindowShowsTheSameDocument)
     EXPECT_EQ(second.windowTitle(), QStringLiteral("tetra.ply2"));
 }
 
-TEST_F(WindowsTest, GraphWindowAppearsWithTheFirstHistogramAndOnlyHidesOnClose)
+// "Graph" sits in a dock beside the view: it comes up with the first
+// histogram, takes the main window's room (not the status bar's), may float
+// as a window kept above the main window, rebins on every resize and only
+// hides when closed, coming back with the next histogram.
+TEST_F(WindowsTest, GraphDockAppearsWithTheFirstHistogramAndOnlyHidesOnClose)
 {
     GraphWindow& graph = child().shell().graphWindow();
-    EXPECT_FALSE(graph.isVisible());
-    EXPECT_EQ(graph.windowTitle(), QStringLiteral("Graph"));
-    EXPECT_EQ(graph.size(), QSize(300, 200));
+    PanelDock& dock = frame().graphDock();
+    EXPECT_FALSE(dock.isVisible());
+    EXPECT_EQ(dock.windowTitle(), QStringLiteral("Graph"));
 
     graph.showHistogram({1.0, 2.0, 2.0, 3.0, 10.0}, false);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&graph));
+    QTest::qWait(50);
+    EXPECT_TRUE(dock.isVisible());
+    EXPECT_EQ(dock.widget(), &graph);
+    EXPECT_EQ(frame().dockWidgetArea(&dock), Qt::RightDockWidgetArea);
+    EXPECT_FALSE(dock.geometry().intersects(frame().statusBar()->geometry()));
+    EXPECT_NEAR(graph.width(), 300, 40);
     EXPECT_EQ(graph.model().valueCount, 5);
-    EXPECT_EQ(graph.model().binCount, 270);
+    EXPECT_EQ(graph.model().binCount, graph.width() - 30);
 
-    graph.resize(330, 200);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(graph.model().binCount, 300);
+    dock.setFloating(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dock));
+    EXPECT_EQ(dock.windowHandle()->transientParent(), frame().windowHandle());
+    dock.resize(dock.width() + 37, dock.height());
+    QTRY_COMPARE(graph.model().binCount, graph.width() - 30);
+    dock.setFloating(false);
 
-    graph.close();
-    EXPECT_FALSE(graph.isVisible());
+    dock.close();
+    EXPECT_FALSE(dock.isVisible());
+    EXPECT_FALSE(graph.wanted());
     graph.showHistogram({4.0, 5.0}, false);
-    EXPECT_TRUE(graph.isVisible());
+    EXPECT_TRUE(dock.isVisible());
     EXPECT_EQ(graph.model().valueCount, 2);
+}
+
+// Each document keeps its own graph: the dock shows the current one's and
+// hides for a document that has shown none.
+TEST_F(WindowsTest, GraphDockFollowsTheCurrentDocument)
+{
+    GraphWindow& first = child().shell().graphWindow();
+    first.showHistogram({1.0, 2.0}, false);
+    CChildFrame* second = frame().newDocument();
+    EXPECT_FALSE(frame().graphDock().isVisible());
+    EXPECT_NE(frame().graphDock().widget(), &first);
+    second->shell().graphWindow().showHistogram({3.0, 4.0, 5.0}, false);
+    EXPECT_TRUE(frame().graphDock().isVisible());
+    EXPECT_EQ(frame().graphDock().widget(), &second->shell().graphWindow());
 }
 
 TEST_F(WindowsTest, MeanCurvatureShowsTheHistogram)

@@ -94,6 +94,7 @@ struct SampleCase {
 const SampleCase kSamples[] = {
     {"icosphere.ply2", 642, 1280, 0},   {"torus.ply2", 1152, 2304, 0},  {"grid.ply2", 441, 800, 80},
     {"block.ply2", 602, 1200, 0},       {"noisy-icosphere.ply2", 642, 1280, 0},
+    {"turned-part.ply2", 3314, 6624, 0},
 };
 
 void PrintTo(const SampleCase& c, std::ostream* os) { *os << c.file; }

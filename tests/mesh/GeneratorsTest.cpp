@@ -61,6 +61,14 @@ INSTANTIATE_TEST_SUITE_P(
         GeneratedCase{"torus", [] { return polyfold::testing::makeTorus(3.0, 1.0, 60, 30); }, 3600, true,
                       2 * std::numbers::pi * std::numbers::pi * 3.0, 1.0},
         GeneratedCase{"block", [] { return polyfold::testing::makeBlock(2.0, 3); }, 108, true, 8.0, 1e-5},
+        // The solid of revolution of its profile: the ball above the neck's
+        // top plane pi (2R^3/3 + R^2 d - d^3/3) with R = 0.55, d = 0.460977;
+        // the neck pi h int (0.22 + 0.08 u^2)^2 du over [-1, 1] with h = 0.344512;
+        // the fillet pi int (0.85 + sqrt(0.0225 - t^2))^2 dt over [0, 0.15];
+        // the cylinder pi 0.75, the cone frustum pi 0.2 / 3 (1.35^2 + 1.35 + 1),
+        // the base pi 1.35^2 0.4. Inscribed polygons of 48 sides lose 0.3%.
+        GeneratedCase{"turnedPart", [] { return polyfold::testing::makeTurnedPart(48, 0.1); }, 6624, true,
+                      0.683956 + 0.132938 + 0.441916 + 2.356194 + 0.873881 + 2.290221, 0.04},
         GeneratedCase{"cylinder", [] { return polyfold::testing::makeCylinder(1.0, 2.0, 16, 4); }, 128, false, 0, 0},
         GeneratedCase{"grid", [] { return polyfold::testing::makeGrid(4, 3, 0.5); }, 24, false, 0, 0},
         GeneratedCase{"foldedGrid", [] { return polyfold::testing::makeFoldedGrid(4, 3, 0.5, 90.0); }, 24, false, 0, 0}),

@@ -59,6 +59,31 @@ TEST_P(AngleRule, LinksConvexCreasesAndBoundaryAsRidgesAndConcaveCreasesAsRavine
 
 const auto boundaryAndFolds = [](const TriangleMesh& m) { return unionOf(edgesOfOneFace(m), foldEdgesOf(m)); };
 
+// The edges of makeTurnedPart's rings at the given (radius, height) profile
+// points: both ends on the same circle.
+EdgeList ringsAt(const TriangleMesh& mesh, std::initializer_list<ProfilePoint> corners)
+{
+    auto on = [](Vec3f p, ProfilePoint q) {
+        return std::abs(std::hypot(p.x, p.y) - q.radius) < 1e-4 && std::abs(p.z - q.height) < 1e-4;
+    };
+    return faceEdgesWhere(mesh, [&](Vec3f a, Vec3f b) {
+        for (const ProfilePoint& q : corners)
+            if (on(a, q) && on(b, q)) return true;
+        return false;
+    });
+}
+
+TriangleMesh turnedPart() { return makeTurnedPart(48, 0.1); }
+
+// Its convex corners: cone to base side, base side to bottom; concave: ball
+// to neck (the neck's top at 2.65 - sqrt(0.55^2 - 0.3^2)), neck to ledge,
+// cylinder to cone. The fillet bends by 9 degrees from ring to ring.
+EdgeList turnedPartConvex(const TriangleMesh& m) { return ringsAt(m, {{1.35, 0.4}, {1.35, 0.0}}); }
+EdgeList turnedPartConcave(const TriangleMesh& m)
+{
+    return ringsAt(m, {{0.3, 2.65 - std::sqrt(0.55 * 0.55 - 0.3 * 0.3)}, {0.3, 1.5}, {1.0, 0.6}});
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Meshes, AngleRule,
     ::testing::Values(
@@ -76,7 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
         AngleCase{"Ridge", [] { return strips(1.0f, false); }, 165, boundaryAndFolds, none},
         AngleCase{"Valley", [] { return strips(1.0f, true); }, 165, edgesOfOneFace, foldEdgesOf},
         AngleCase{"ShallowValley130", [] { return strips(0.5f, true); }, 130, edgesOfOneFace, foldEdgesOf},
-        AngleCase{"ShallowValley120", [] { return strips(0.5f, true); }, 120, edgesOfOneFace, none}),
+        AngleCase{"ShallowValley120", [] { return strips(0.5f, true); }, 120, edgesOfOneFace, none},
+        // Five profile corners of 48 edges each; nothing on the curved pieces.
+        AngleCase{"TurnedPart165", turnedPart, 165, turnedPartConvex, turnedPartConcave}),
     [](const auto& info) { return info.param.name; });
 
 TEST(AngleRule, ReplacesEarlierLinesAndSkipsDeletedFaces)
@@ -102,7 +129,7 @@ TEST(AngleRule, ReplacesEarlierLinesAndSkipsDeletedFaces)
 TEST(AngleRule, DecimatorKeepsTheCreasesOfItsMesh)
 {
     Decimator decimator;
-    decimator.detectCreasesByAngle(limitFor(165));  // no mesh: nothing happens
+    EXPECT_THROW(decimator.detectCreasesByAngle(limitFor(165)), MissingPrecondition);
     EXPECT_TRUE(decimator.creaseGraph.empty());
 
     TriangleMesh mesh = makeBlock(2.0, 1);

@@ -13,7 +13,7 @@ TriangleMesh scaledAndMoved(const TriangleMesh& mesh, float scale, Vec3f offset)
 {
     Vec3fArray vertices = mesh.vertices;
     for (Vec3f& p : vertices) p = p * scale + offset;
-    return rawMesh(std::move(vertices), mesh.faces);
+    return TriangleMesh::fromSlots(std::move(vertices), mesh.faces);
 }
 
 // A closed disk of `n` triangles around vertex 0 at `centre`, the ring in a
@@ -61,7 +61,7 @@ TriangleMesh wings(int count)
         v.push_back({0.5f, static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a))});
         f.push_back(i % 2 ? Face{1, 0, 2 + i} : Face{0, 1, 2 + i});
     }
-    return rawMesh(std::move(v), std::move(f));
+    return TriangleMesh::fromSlots(std::move(v), std::move(f));
 }
 
 } // namespace
@@ -70,19 +70,19 @@ std::vector<HostileMesh> hostileMeshes(int largeFaces)
 {
     using W = MeshWeight;
     std::vector<HostileMesh> meshes = {
-        {"Empty", W::Tiny, [] { return rawMesh({}, {}); }},
-        {"OneVertex", W::Tiny, [] { return rawMesh({{1, 2, 3}}, {}); }},
+        {"Empty", W::Tiny, [] { return TriangleMesh::fromSlots({}, {}); }},
+        {"OneVertex", W::Tiny, [] { return TriangleMesh::fromSlots({{1, 2, 3}}, {}); }},
         {"PointsOnly", W::Tiny,
          [] {
              Vec3fArray v;
              for (int i = 0; i < 50; ++i)
                  v.push_back({static_cast<float>(std::cos(0.3 * i)), static_cast<float>(std::sin(0.3 * i)), 0.1f * i});
-             return rawMesh(std::move(v), {});
+             return TriangleMesh::fromSlots(std::move(v), {});
          }},
-        {"OneTriangle", W::Tiny, [] { return rawMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}); }},
+        {"OneTriangle", W::Tiny, [] { return TriangleMesh::fromSlots({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}); }},
         {"AllFacesInvalid", W::Tiny,
          [] {
-             return rawMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+             return TriangleMesh::fromSlots({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
                             {{0, 1, 7}, {2, 2, 3}, {-5, 1, 2}, {0, 0, 0}, {3, 1, 3}});
          }},
         {"DuplicateFaces", W::Tiny,
@@ -93,7 +93,7 @@ std::vector<HostileMesh> hostileMeshes(int largeFaces)
                  f.push_back(face);
                  f.push_back({face[0], face[2], face[1]});
              }
-             return rawMesh(t.vertices, std::move(f));
+             return TriangleMesh::fromSlots(t.vertices, std::move(f));
          }},
         {"EdgeOnThreeFaces", W::Tiny, [] { return wings(3); }},
         {"EdgeOnFourFaces", W::Tiny, [] { return wings(4); }},
@@ -103,7 +103,7 @@ std::vector<HostileMesh> hostileMeshes(int largeFaces)
              FaceArray f;
              addFan(v, f, 0, 6, 1.0f, false);
              addFan(v, f, 0, 6, -1.0f, true);
-             return rawMesh(std::move(v), std::move(f));
+             return TriangleMesh::fromSlots(std::move(v), std::move(f));
          }},
         {"InconsistentOrientation", W::Tiny,
          [] {
@@ -111,7 +111,7 @@ std::vector<HostileMesh> hostileMeshes(int largeFaces)
              for (std::size_t i = 0; i < f.size(); i += 2) std::swap(f[i][1], f[i][2]);
              Vec3fArray v = latticeVertices(4, 4, 1.0f, 1.0f);
              for (std::size_t i = 0; i < v.size(); ++i) v[i].z = 0.2f * static_cast<float>(i % 3);
-             return rawMesh(std::move(v), std::move(f));
+             return TriangleMesh::fromSlots(std::move(v), std::move(f));
          }},
         {"ZeroAreaAndCollinearFaces", W::Tiny,
          [] {
@@ -123,7 +123,7 @@ std::vector<HostileMesh> hostileMeshes(int largeFaces)
              FaceArray f = latticeFaces(4, 3);
              f.push_back({0, 20, 1});
              f.push_back({0, 1, 2});
-             return rawMesh(std::move(v), std::move(f));
+             return TriangleMesh::fromSlots(std::move(v), std::move(f));
          }},
         {"CoincidentAndIsolatedVertices", W::Tiny,
          [] {
@@ -139,7 +139,7 @@ std::vector<HostileMesh> hostileMeshes(int largeFaces)
                      if (right && c % 5 == 2) c = copies + c / 5;
              }
              for (int i = 0; i < 5; ++i) v.push_back({100.0f + i, -50.0f, 7.0f});
-             return rawMesh(std::move(v), std::move(f));
+             return TriangleMesh::fromSlots(std::move(v), std::move(f));
          }},
         // One vertex of valence 1000 makes every command slow: defaults only.
         {"FanOfValence1000", W::Large,
@@ -147,10 +147,10 @@ std::vector<HostileMesh> hostileMeshes(int largeFaces)
              Vec3fArray v = {{0, 0, 0.3f}};
              FaceArray f;
              addFan(v, f, 0, 1000, 0.0f, false);
-             return rawMesh(std::move(v), std::move(f));
+             return TriangleMesh::fromSlots(std::move(v), std::move(f));
          }},
         {"LongThinStrip", W::Medium,
-         [] { return rawMesh(latticeVertices(2000, 1, 0.5f, 0.0005f), latticeFaces(2000, 1)); }},
+         [] { return TriangleMesh::fromSlots(latticeVertices(2000, 1, 0.5f, 0.0005f), latticeFaces(2000, 1)); }},
         {"NearAMillion", W::Tiny, [] { return scaledAndMoved(makeIcosphere(1.0, 1), 1.0f, {1e6f, -1e6f, 1e6f}); }},
         {"NearE30", W::Tiny, [] { return scaledAndMoved(makeIcosphere(1.0, 1), 1e30f, {1e30f, -1e30f, 0.0f}); }},
         {"Extent1e-7", W::Tiny, [] { return scaledAndMoved(makeIcosphere(1.0, 1), 5e-8f, {0.3f, 0.0f, -2.0f}); }},
@@ -165,14 +165,14 @@ std::vector<HostileMesh> hostileMeshes(int largeFaces)
                  for (const Vec3f& p : t.vertices) v.push_back(p + at);
                  for (const Face& face : t.faces) f.push_back({face[0] + base, face[1] + base, face[2] + base});
              }
-             return rawMesh(std::move(v), std::move(f));
+             return TriangleMesh::fromSlots(std::move(v), std::move(f));
          }},
     };
     // A UV sphere has 2 slices (stacks - 1) faces; slices = 2 stacks.
     const int stacks = std::max(3, static_cast<int>(std::sqrt(largeFaces / 4.0)));
     meshes.push_back({"Large", W::Large, [stacks] {
                           const TriangleMesh s = makeUVSphere(1.0, stacks, 2 * stacks);
-                          return rawMesh(s.vertices, s.faces);
+                          return TriangleMesh::fromSlots(s.vertices, s.faces);
                       }});
     return meshes;
 }

@@ -32,6 +32,8 @@ const Sample kSamples[] = {
          addDeterministicNoise(m, 0.02, 1);
          return m;
      }},
+    {"turned-part.ply2", "a turned part: ball, waisted neck, ledge, fillet, cylinder, cone, base (closed, creases)",
+     [] { return makeTurnedPart(48, 0.1); }},
 };
 
 } // namespace

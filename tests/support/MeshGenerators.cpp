@@ -29,6 +29,29 @@ void addLatticeFaces(FaceArray& faces, int rows, int cols, Index at)
         }
 }
 
+// Appends `piece(t)` for t in (0, 1] in n equal steps, n the piece's length
+// (the chord sum of a fine sampling) over `step`, rounded up; the pieces are
+// parametrised close to arc length. The point at t = 0 is the previous
+// piece's last point.
+template <typename Piece>
+void appendPiece(std::vector<ProfilePoint>& profile, double step, Piece piece)
+{
+    double length = 0.0;
+    ProfilePoint last = piece(0.0);
+    for (int i = 1; i <= 256; ++i) {
+        const ProfilePoint q = piece(i / 256.0);
+        length += std::hypot(q.radius - last.radius, q.height - last.height);
+        last = q;
+    }
+    const int n = std::max(1, static_cast<int>(std::ceil(length / step)));
+    for (int i = 1; i <= n; ++i) profile.push_back(piece(static_cast<double>(i) / n));
+}
+
+ProfilePoint along(ProfilePoint a, ProfilePoint b, double t)
+{
+    return {a.radius + (b.radius - a.radius) * t, a.height + (b.height - a.height) * t};
+}
+
 } // namespace
 
 void finishMesh(TriangleMesh& mesh)
@@ -39,19 +62,9 @@ void finishMesh(TriangleMesh& mesh)
     mesh.computeVertexNormals();
 }
 
-TriangleMesh rawMesh(Vec3fArray vertices, FaceArray faces)
-{
-    TriangleMesh mesh;
-    mesh.vertexCount = static_cast<int>(vertices.size());
-    mesh.vertices = std::move(vertices);
-    mesh.faceCount = static_cast<int>(faces.size());
-    mesh.faces = std::move(faces);
-    return mesh;
-}
-
 TriangleMesh meshFrom(Vec3fArray vertices, FaceArray faces)
 {
-    TriangleMesh mesh = rawMesh(std::move(vertices), std::move(faces));
+    TriangleMesh mesh = TriangleMesh::fromSlots(std::move(vertices), std::move(faces));
     mesh.fileScale = 1.0;
     finishMesh(mesh);
     return mesh;
@@ -311,6 +324,40 @@ TriangleMesh makeRoundedCrest(double amplitude, int slices)
         const double rho = i / 10.0;
         profile.push_back({rho, amplitude * std::exp(-(rho - 3.0) * (rho - 3.0) / 0.49)});
     }
+    return makeSurfaceOfRevolution(profile, slices);
+}
+
+TriangleMesh makeTurnedPart(int slices, double step)
+{
+    const double pi = std::numbers::pi;
+    const double ballRadius = 0.55, ballCentre = 2.65, neckRadius = 0.3, waist = 0.22;
+    const double ballEnd = pi - std::asin(neckRadius / ballRadius);
+    const double neckTop = ballCentre + ballRadius * std::cos(ballEnd), neckBottom = 1.5;
+    const double neckMiddle = 0.5 * (neckTop + neckBottom), neckHalf = 0.5 * (neckTop - neckBottom);
+    const double fillet = 0.15;
+    const ProfilePoint ledgeOut{1.0 - fillet, neckBottom}, cylinderTop{1.0, neckBottom - fillet},
+        cylinderBottom{1.0, 0.6}, coneOut{1.35, 0.4}, baseBottom{1.35, 0.0}, bottomPole{0.0, 0.0};
+
+    std::vector<ProfilePoint> profile = {{0.0, ballCentre + ballRadius}};
+    appendPiece(profile, step, [&](double t) {
+        const double theta = ballEnd * t;
+        return ProfilePoint{ballRadius * std::sin(theta), ballCentre + ballRadius * std::cos(theta)};
+    });
+    appendPiece(profile, step, [&](double t) {
+        const double z = neckTop - 2.0 * neckHalf * t, u = (z - neckMiddle) / neckHalf;
+        return ProfilePoint{waist + (neckRadius - waist) * u * u, z};
+    });
+    appendPiece(profile, step, [&](double t) { return along({neckRadius, neckBottom}, ledgeOut, t); });
+    // Four times finer on the fillet, so that it bends by less than 15 degrees
+    // from face to face and stays a smooth band rather than a crease.
+    appendPiece(profile, 0.25 * step, [&](double t) {
+        const double phi = 0.5 * pi * (1.0 - t);
+        return ProfilePoint{ledgeOut.radius + fillet * std::cos(phi), cylinderTop.height + fillet * std::sin(phi)};
+    });
+    appendPiece(profile, step, [&](double t) { return along(cylinderTop, cylinderBottom, t); });
+    appendPiece(profile, step, [&](double t) { return along(cylinderBottom, coneOut, t); });
+    appendPiece(profile, step, [&](double t) { return along(coneOut, baseBottom, t); });
+    appendPiece(profile, step, [&](double t) { return along(baseBottom, bottomPole, t); });
     return makeSurfaceOfRevolution(profile, slices);
 }
 

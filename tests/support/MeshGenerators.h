@@ -11,9 +11,6 @@ namespace polyfold::testing {
 // Builds connectivity, face neighbours, face and vertex normals.
 void finishMesh(TriangleMesh& mesh);
 
-// The slots as given, nothing built: vertexCount and faceCount set.
-TriangleMesh rawMesh(Vec3fArray vertices, FaceArray faces);
-
 // Fills a mesh from raw arrays and finishes it.
 TriangleMesh meshFrom(Vec3fArray vertices, FaceArray faces);
 
@@ -78,6 +75,15 @@ TriangleMesh makeSurfaceOfRevolution(const std::vector<ProfilePoint>& profile, i
 // is ring 29: vertices 1 + 29 slices + j.
 TriangleMesh makeRoundedCrest(double amplitude, int slices);
 constexpr int kRoundedCrestRing = 29;
+// A turned part standing on the plane z = 0, about 2.7 wide and 3.2 high,
+// closed, made by makeSurfaceOfRevolution from a profile sampled every `step`
+// along its length: from the top, a ball of radius 0.55, a waisted neck (a
+// saddle), a flat ledge rounded into a cylinder of radius 1 by a fillet of
+// radius 0.15, a cone out to a base of radius 1.35 and its flat bottom.
+// Sharp creases: ball and neck, neck and ledge (concave), cylinder and cone
+// (concave), cone and base, base and bottom (convex); the fillet is a curved
+// band of high curvature.
+TriangleMesh makeTurnedPart(int slices, double step);
 // The vertices and faces of `a` followed by those of `b` moved by `offset`,
 // finished.
 TriangleMesh joinMeshes(const TriangleMesh& a, const TriangleMesh& b, Vec3f offset);

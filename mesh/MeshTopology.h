@@ -1,0 +1,18 @@
+// Counts of a mesh's pieces: connected components of the live faces and the
+// loops their boundary edges form.
+#pragma once
+
+#include "mesh/TriangleMesh.h"
+
+namespace polyfold {
+
+// Sets of live faces joined through shared vertices; vertices used by no
+// live face belong to none.
+int countComponents(const TriangleMesh& mesh);
+
+// Connected pieces of the boundary: edges used by exactly one live face,
+// joined where they share a vertex (two holes touching at a vertex count
+// once). A closed mesh has none, a disc one, an open cylinder two.
+int countBoundaryLoops(const TriangleMesh& mesh);
+
+} // namespace polyfold
