@@ -15,6 +15,8 @@ namespace polyfold {
 
 namespace {
 
+const FieldLineOptions kStrokeLines{.length = 1.0f, .step = 0.01f};
+
 // A seed's two strokes of up to 400 steps each cost about as much as this
 // many elements of a loop over the vertices.
 constexpr std::size_t strokeWeight = 512;
@@ -86,12 +88,19 @@ void generateStrokes(TriangleMesh& mesh, int seedCount)
         const double beta = random.next() * (1.0 - alpha) / ClassicRandom::maxValue;
         mesh.strokeSeeds[k] = {face, alpha, beta};
     }
-    const FieldLineOptions options{.length = 1.0f, .step = 0.01f};
+    const FieldLineOptions options = kStrokeLines;
     const TriangleMesh& traced = mesh;
     parallelFor(static_cast<std::size_t>(seedCount), [&](std::size_t k) {
         mesh.maxStrokes[k] = traceFieldLine(traced, traced.strokeSeeds[k], traced.maxDirection, options);
         mesh.minStrokes[k] = traceFieldLine(traced, traced.strokeSeeds[k], traced.minDirection, options);
     }, strokeWeight);
+}
+
+std::uint64_t strokeBytesEstimate(int seedCount)
+{
+    const auto samplesPerLine = static_cast<std::uint64_t>(kStrokeLines.length / kStrokeLines.step) + 1;
+    const std::uint64_t perSeed = sizeof(StrokeSample) * (1 + 2 * samplesPerLine) + 2 * sizeof(std::vector<StrokeSample>);
+    return perSeed * static_cast<std::uint64_t>(seedCount > 0 ? seedCount : 0);
 }
 
 } // namespace polyfold

@@ -1,13 +1,16 @@
 // Loops over mesh elements spread over threads (mesh/ThreadPool). Each element is
 // computed by exactly one thread with the same arithmetic as a sequential
 // loop, so results do not depend on the thread count; loops whose elements
-// write to shared sums stay sequential. Bodies must not throw.
+// write to shared sums stay sequential. An exception a body raises (running out
+// of memory, say) stops the loop and is raised again on the calling thread.
 #pragma once
 
 #include "mesh/ThreadPool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <exception>
 
 namespace polyfold {
 
@@ -36,6 +39,31 @@ int threadsFor(std::size_t n);
 // finish one, so a thread the system pauses holds up little of the loop.
 inline constexpr int piecesPerThread = 8;
 
+// The first exception a loop's pieces raise, kept until every piece has
+// stopped and then raised again on the calling thread; the pieces that had
+// not started are skipped.
+class LoopFailure {
+public:
+    template <typename Piece>
+    void run(Piece&& piece) noexcept
+    {
+        if (failed_.test(std::memory_order_relaxed)) return;
+        try {
+            piece();
+        } catch (...) {
+            if (!failed_.test_and_set()) error_ = std::current_exception();
+        }
+    }
+    void rethrow() const
+    {
+        if (error_) std::rethrow_exception(error_);
+    }
+
+private:
+    std::atomic_flag failed_;
+    std::exception_ptr error_;
+};
+
 // body(i) for i in [0, n). `weight`: what one element costs, in elements of
 // a plain loop over the vertices, for loops whose elements are long walks.
 template <typename Body>
@@ -50,13 +78,17 @@ void parallelFor(std::size_t n, Body&& body, std::size_t weight = 1)
         Body& body;
         std::size_t n;
         std::size_t piece;
-    } loop{body, n, std::max<std::size_t>(1, n / (static_cast<std::size_t>(threads) * piecesPerThread))};
+        LoopFailure failure;
+    } loop{body, n, std::max<std::size_t>(1, n / (static_cast<std::size_t>(threads) * piecesPerThread)), {}};
     const auto pieces = static_cast<std::uint32_t>((n + loop.piece - 1) / loop.piece);
     runTasks(threads, pieces, [](void* context, std::uint32_t k) {
-        const Loop& l = *static_cast<const Loop*>(context);
-        const std::size_t end = std::min(l.n, (k + 1) * l.piece);
-        for (std::size_t i = k * l.piece; i < end; ++i) l.body(i);
+        Loop& l = *static_cast<Loop*>(context);
+        l.failure.run([&] {
+            const std::size_t end = std::min(l.n, (k + 1) * l.piece);
+            for (std::size_t i = k * l.piece; i < end; ++i) l.body(i);
+        });
     }, &loop);
+    loop.failure.rethrow();
 }
 
 // body(begin, end) over consecutive ranges covering [0, n), each range on one
@@ -74,11 +106,13 @@ void parallelForRanges(std::size_t n, Body&& body, int pieces = piecesPerThread)
         Body& body;
         std::size_t n;
         std::size_t ranges;
-    } loop{body, n, std::min<std::size_t>(static_cast<std::size_t>(threads) * std::max(pieces, 1), mostTasks)};
+        LoopFailure failure;
+    } loop{body, n, std::min<std::size_t>(static_cast<std::size_t>(threads) * std::max(pieces, 1), mostTasks), {}};
     runTasks(threads, static_cast<std::uint32_t>(loop.ranges), [](void* context, std::uint32_t r) {
-        const Loop& l = *static_cast<const Loop*>(context);
-        l.body(l.n * r / l.ranges, l.n * (r + 1) / l.ranges);
+        Loop& l = *static_cast<Loop*>(context);
+        l.failure.run([&] { l.body(l.n * r / l.ranges, l.n * (r + 1) / l.ranges); });
     }, &loop);
+    loop.failure.rethrow();
 }
 
 } // namespace polyfold

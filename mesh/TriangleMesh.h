@@ -122,6 +122,12 @@ public:
     }
     bool isCurrent(Attribute a) const { return computedFor_[index(a)] == geometryStamp.value(); }
     void markComputed(Attribute a) { computedFor_[index(a)] = geometryStamp.value(); }
+    // The attribute describes no geometry (its storage was released).
+    void forget(Attribute a) { computedFor_[index(a)] = 0; }
+    // What each attribute was computed for, to tell afterwards which ones
+    // an operation made.
+    using AttributeStamps = std::array<std::uint64_t, kAttributeCount>;
+    const AttributeStamps& attributeStamps() const { return computedFor_; }
 
     // ---- normalisation record (file coordinates) ---------------------------
     float boxMax[3] = {0.0f, 0.0f, 0.0f};
@@ -176,7 +182,7 @@ public:
 
 private:
     static std::size_t index(Attribute a) { return static_cast<std::size_t>(a); }
-    std::array<std::uint64_t, kAttributeCount> computedFor_{};
+    AttributeStamps computedFor_{};
 };
 
 // The two operators over any position array and ring naming its entries (the

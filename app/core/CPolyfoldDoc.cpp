@@ -51,11 +51,15 @@ bool CPolyfoldDoc::runCommand(int id)
     if (!row) return false;
     editInProgress_ = false;
     runningCommand_ = id;
+    const TriangleMesh* meshBefore = mesh.get();
+    const TriangleMesh::AttributeStamps stampsBefore = mesh ? mesh->attributeStamps() : TriangleMesh::AttributeStamps{};
+    const auto releaseMade = [&] { releaseAttributesMadeSince(meshBefore, stampsBefore); };
     try {
         (this->*(row->run))();
         if (editInProgress_) refuseUnwritableResult(id);
     } catch (const RunCancelled&) {
         const bool restored = editInProgress_;
+        releaseMade();
         restoreAfterFailure();
         showStatus(restored ? "Cancelled: the mesh is as it was before the command"
                             : "Cancelled");
@@ -63,6 +67,7 @@ bool CPolyfoldDoc::runCommand(int id)
         // The command's own memory is released by now, which usually leaves
         // enough to put the mesh back.
         const std::string command = "out of memory in \"" + menuPathOf(id).value_or("the command") + "\": ";
+        releaseMade();
         try {
             restoreAfterFailure();
             showError(command + "the command was abandoned and the mesh kept as it was before it");
@@ -70,6 +75,7 @@ bool CPolyfoldDoc::runCommand(int id)
             showError(command + "the command was abandoned; the mesh could not be put back (undo may)");
         }
     } catch (const std::exception& error) {
+        releaseMade();
         restoreAfterFailure();
         showError(error.what());
     }
@@ -146,6 +152,20 @@ void CPolyfoldDoc::geometryEdited(std::initializer_list<Attribute> kept)
     for (const AttributeRow& row : attributeTable())
         if (row.release && !isKept(row.freshness)) row.release(*this);
     for (Attribute a : kept) mesh->markComputed(a);
+}
+
+void CPolyfoldDoc::releaseAttributesMadeSince(const TriangleMesh* meshBefore,
+                                              const TriangleMesh::AttributeStamps& before)
+{
+    if (!mesh || mesh.get() != meshBefore) return;  // a new mesh holds nothing of the command
+    const TriangleMesh::AttributeStamps& now = mesh->attributeStamps();
+    for (const AttributeRow& row : attributeTable()) {
+        if (!row.release || !row.freshness) continue;
+        const auto at = static_cast<std::size_t>(*row.freshness);
+        if (now[at] == before[at]) continue;
+        row.release(*this);
+        mesh->forget(*row.freshness);
+    }
 }
 
 void CPolyfoldDoc::detectOnSmoothed(std::optional<int> smoothing, std::initializer_list<Attribute> results,

@@ -163,6 +163,10 @@ private:
     void installRebuiltMesh(std::unique_ptr<TriangleMesh> replacement);
     void makeUndoCopy();
     void restoreAfterFailure();
+    // After a failed command: frees every derived attribute it made on the
+    // mesh it leaves (partial results and the memory they hold); `before`
+    // are that mesh's stamps when the command started.
+    void releaseAttributesMadeSince(const TriangleMesh* meshBefore, const TriangleMesh::AttributeStamps& before);
     // Throws when the mesh holds a coordinate a save could not write.
     void refuseUnwritableResult(int id) const;
     void curvatureOnDemand();

@@ -1,6 +1,7 @@
 // Commands that change the mesh: smoothing, noise, subdivision and
 // simplification. Each keeps the undo copy of the geometry it started from.
 #include "app/core/CPolyfoldDoc.h"
+#include "app/core/MemoryEstimate.h"
 #include "app/core/PhaseProgress.h"
 #include "smoothing/ImplicitRunReport.h"
 #include "smoothing/SmoothingMethods.h"
@@ -9,6 +10,20 @@
 #include <stdexcept>
 
 namespace polyfold {
+
+namespace {
+
+// The refined mesh a level makes: four faces per face and about one new
+// vertex per edge, each with its positions, normals, rings and neighbours
+// (about 64 bytes a face and 64 a vertex, as the arrays are laid out).
+std::uint64_t refinedLevelBytes(const TriangleMesh& mesh)
+{
+    const auto faces = static_cast<std::uint64_t>(mesh.faceCount);
+    const auto vertices = static_cast<std::uint64_t>(mesh.vertexCount) + faces * 3 / 2;
+    return 64 * (4 * faces + vertices);
+}
+
+} // namespace
 
 void CPolyfoldDoc::onShape()
 {
@@ -52,6 +67,8 @@ void CPolyfoldDoc::onSubdivision()
     if (!mesh || !showDialog(subdivisionDialog)) return;
     const SubdivisionScheme* scheme = findSubdivisionScheme(subdivisionDialog.method);
     if (!scheme) throw std::invalid_argument("no subdivision method named \"" + subdivisionDialog.method + "\"");
+    requireMemoryFor("a subdivision level of " + std::to_string(mesh->countLiveFaces()) + " faces",
+                     refinedLevelBytes(*mesh));
     makeUndoCopy();
     PhaseProgress progress(progressDialog, 2);
     (subdivider_.get()->*(scheme->run))();

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
+#include <stdexcept>
 #include <atomic>
 #include <numeric>
 #include <thread>
@@ -88,6 +90,26 @@ TEST(ThreadPool, LoopsCoverTheirRangesExactly)
             }, 3);
             EXPECT_EQ(std::count(hits.begin(), hits.end(), 1), static_cast<long>(n));
         }
+    }
+}
+
+// A body that runs out of memory part way stops its loop: the exception
+// reaches the caller, whatever thread raised it, and the team keeps working.
+TEST(ThreadPool, AnExceptionOfABodyReachesTheCaller)
+{
+    ThreadSetting restore;
+    for (int threads : {1, 4, 15}) {
+        setThreadCount(threads);
+        for (std::size_t failing : {std::size_t{0}, std::size_t{77777}, std::size_t{99999}}) {
+            SCOPED_TRACE(threads);
+            EXPECT_THROW(parallelFor(100000, [&](std::size_t i) {
+                if (i == failing) throw std::bad_alloc();
+            }), std::bad_alloc);
+            EXPECT_THROW(parallelForRanges(100000, [&](std::size_t begin, std::size_t end) {
+                if (begin <= failing && failing < end) throw std::runtime_error("range");
+            }), std::runtime_error);
+        }
+        EXPECT_TRUE(squaresRight(100003));
     }
 }
 
