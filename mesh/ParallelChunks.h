@@ -33,7 +33,8 @@ inline Chunking chunksFor(std::size_t n)
                             : std::min<std::size_t>(static_cast<std::size_t>(threads) * piecesPerThread, mostTasks)};
 }
 
-// body(c, begin, end) for every chunk, each on one thread.
+// body(c, begin, end) for every chunk, each on one thread; an exception a
+// body raises stops the loop and is raised again on the calling thread.
 template <typename Body>
 void parallelForChunks(const Chunking& chunks, Body&& body)
 {
@@ -45,15 +46,17 @@ void parallelForChunks(const Chunking& chunks, Body&& body)
     struct Loop {
         Body& body;
         const Chunking& chunks;
-    } loop{body, chunks};
+        LoopFailure failure;
+    } loop{body, chunks, {}};
     runTasks(threads, static_cast<std::uint32_t>(chunks.count), [](void* context, std::uint32_t c) {
-        const Loop& l = *static_cast<const Loop*>(context);
-        l.body(std::size_t{c}, l.chunks.begin(c), l.chunks.end(c));
+        Loop& l = *static_cast<Loop*>(context);
+        l.failure.run([&] { l.body(std::size_t{c}, l.chunks.begin(c), l.chunks.end(c)); });
     }, &loop);
+    loop.failure.rethrow();
 }
 
 // body(p) for p in [0, pieces), for a few pieces that are each a large job:
-// a thread per piece, up to threadCount().
+// a thread per piece, up to threadCount(); exceptions as above.
 template <typename Body>
 void parallelForPieces(std::size_t pieces, Body&& body)
 {
@@ -64,11 +67,13 @@ void parallelForPieces(std::size_t pieces, Body&& body)
     }
     struct Loop {
         Body& body;
-    } loop{body};
+        LoopFailure failure;
+    } loop{body, {}};
     runTasks(threads, static_cast<std::uint32_t>(pieces), [](void* context, std::uint32_t p) {
-        const Loop& l = *static_cast<const Loop*>(context);
-        l.body(std::size_t{p});
+        Loop& l = *static_cast<Loop*>(context);
+        l.failure.run([&] { l.body(std::size_t{p}); });
     }, &loop);
+    loop.failure.rethrow();
 }
 
 // out becomes a copy of `in`, its elements copied on every core (so its new

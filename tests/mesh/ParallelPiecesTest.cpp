@@ -15,6 +15,7 @@
 #include <limits>
 #include <numeric>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,26 @@ TEST(ParallelChunks, ChunksCoverTheRangeInOrder)
             std::iota(expected.begin(), expected.end(), std::size_t{0});
             EXPECT_EQ(joined, expected) << n << " elements, " << threads << " threads";
         }
+    }
+}
+
+// A body that throws stops the loop; the exception reaches the caller on
+// every thread count instead of ending the process.
+TEST(ParallelChunks, AnExceptionOfABodyReachesTheCaller)
+{
+    ThreadSetting restore;
+    for (const int threads : kThreadCounts) {
+        setThreadCount(threads);
+        EXPECT_THROW(parallelForChunks(chunksFor(100000),
+                                       [](std::size_t c, std::size_t, std::size_t) {
+                                           if (c == 0) throw std::runtime_error("chunk");
+                                       }),
+                     std::runtime_error);
+        EXPECT_THROW(parallelForPieces(4,
+                                       [](std::size_t p) {
+                                           if (p == 3) throw std::runtime_error("piece");
+                                       }),
+                     std::runtime_error);
     }
 }
 
