@@ -13,8 +13,7 @@ bool drawVertexColorMap(const TriangleMesh& mesh, std::span<const float> values,
     if (!hasGeometry(mesh) || !sizedFor(values, mesh.vertexCount)) return false;
     const std::vector<Rgb> colors = options.grayScale ? grayColors(values) : rainbowColors(values);
     LightingOff unlit;
-    std::vector<Face> storage;
-    drawIndexedTriangles(keptPositions(mesh), {}, colors, keptDrawableFaces(mesh, storage));
+    drawIndexedTriangles(keptPositions(mesh), {}, colors, keptDrawableFaces(mesh));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "render/GlArrays.h"
 
+#include "render/CoverageCull.h"
 #include "render/FrameCache.h"
 #include "render/MeshChecks.h"
 
@@ -146,21 +147,49 @@ std::span<const Face> drawableFaces(const TriangleMesh& mesh, std::vector<Face>&
     return storage;
 }
 
+// The triangles of a large draw that may colour a pixel in this frame
+// (render/CoverageCull.h), rebuilt on every draw.
+thread_local std::vector<Face> coveringTriangles;
+
 void drawIndexedTriangles(const DrawArray<Vec3f>& positions, const DrawArray<Vec3f>& normals,
                           const DrawArray<Rgb>& colors, const DrawArray<Face>& faces)
 {
     if (faces.values.empty()) return;
+    if (const std::optional<PixelGrid> grid = cullingGrid(faces.values.size())) {
+        keepCoveringFaces(*grid, positions.values, faces.values, coveringTriangles);
+        if (!coveringTriangles.empty())
+            drawElementsInCalls(GL_TRIANGLES, positions, normals, colors, DrawArray<Face>(coveringTriangles));
+        return;
+    }
     drawElementsInCalls(GL_TRIANGLES, positions, normals, colors, faces);
 }
 
-DrawArray<Face> keptDrawableFaces(const TriangleMesh& mesh, std::vector<Face>& storage)
+DrawArray<Face> keptDrawableFaces(const TriangleMesh& mesh)
 {
-    return {drawableFaces(mesh, storage), keptFor(BufferSlot::DrawableFaces, mesh)};
+    // Values only (see drawBackdrop): whether every face is drawable, else
+    // the drawable ones.
+    struct Drawable {
+        std::vector<Face> storage;
+        bool all = false;
+    };
+    thread_local FrameCache<Drawable> cache;
+    const Drawable& drawable = cache.get(mesh, 0.0f, [&](Drawable& d) {
+        d.storage.clear();
+        d.all = drawableFaces(mesh, d.storage).data() == mesh.faces.data();
+    });
+    return {drawable.all ? std::span<const Face>(mesh.faces) : std::span<const Face>(drawable.storage),
+            keptFor(BufferSlot::DrawableFaces, mesh)};
 }
 
 void drawTriangleSoup(const DrawArray<Vec3f>& corners, const DrawArray<Vec3f>& normals, const DrawArray<Rgb>& colors)
 {
     if (corners.values.empty()) return;
+    if (const std::optional<PixelGrid> grid = cullingGrid(corners.values.size() / 3)) {
+        keepCoveringCorners(*grid, corners.values, coveringTriangles);
+        if (!coveringTriangles.empty())
+            drawElementsInCalls(GL_TRIANGLES, corners, normals, colors, DrawArray<Face>(coveringTriangles));
+        return;
+    }
     drawArraysInCalls(GL_TRIANGLES, corners, normals, colors, corners.values.size());
 }
 
@@ -231,19 +260,15 @@ void drawBackdrop(const TriangleMesh& mesh, const Backdrop& backdrop)
         // one drawn once the original is gone.
         struct Moved {
             std::vector<Vec3f> vertices;
-            std::vector<Face> storage;
-            bool allDrawable = false;
         };
         thread_local FrameCache<Moved> cache;
         const Moved& moved = cache.get(mesh, backdrop.distance, [&](Moved& m) {
             m.vertices.resize(mesh.vertices.size());
             for (std::size_t v = 0; v < m.vertices.size(); ++v)
                 m.vertices[v] = mesh.vertices[v] - backdrop.distance * mesh.vertexNormals[v];
-            m.allDrawable = drawableFaces(mesh, m.storage).data() == mesh.faces.data();
         });
-        const std::span<const Face> faces = moved.allDrawable ? std::span<const Face>(mesh.faces) : moved.storage;
         drawIndexedTriangles({moved.vertices, keptFor(BufferSlot::BackdropPositions, mesh, backdrop.distance)}, {}, {},
-                             {faces, keptFor(BufferSlot::DrawableFaces, mesh)});
+                             keptDrawableFaces(mesh));
     }
 }
 

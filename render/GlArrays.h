@@ -48,7 +48,9 @@ inline ArrayKey keptFor(BufferSlot slot, const TriangleMesh& mesh, float paramet
     return {slot, mesh.changeStamp.value(), parameter};
 }
 
-// Per-vertex arrays indexed by faces; normals and colours may be empty.
+// Per-vertex arrays indexed by faces; normals and colours may be empty. A
+// large draw sends only the triangles that may colour a pixel (same picture,
+// render/CoverageCull.h), so its faces are read from client memory then.
 void drawIndexedTriangles(const DrawArray<Vec3f>& positions, const DrawArray<Vec3f>& normals,
                           const DrawArray<Rgb>& colors, const DrawArray<Face>& faces);
 // The mesh's vertex slots and its drawable faces, kept while its stamp holds.
@@ -56,8 +58,9 @@ inline DrawArray<Vec3f> keptPositions(const TriangleMesh& mesh)
 {
     return {mesh.vertices, keptFor(BufferSlot::MeshPositions, mesh)};
 }
-DrawArray<Face> keptDrawableFaces(const TriangleMesh& mesh, std::vector<Face>& storage);
+DrawArray<Face> keptDrawableFaces(const TriangleMesh& mesh);
 // Three corners per triangle; normals and colours empty or one per corner.
+// Large soups are culled the same way.
 void drawTriangleSoup(const DrawArray<Vec3f>& corners, const DrawArray<Vec3f>& normals, const DrawArray<Rgb>& colors);
 // Pairs of vertex indices into `positions`.
 using EdgeIndices = std::array<int, 2>;

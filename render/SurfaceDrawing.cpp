@@ -13,10 +13,8 @@ using namespace detail;
 bool drawSmoothShaded(const TriangleMesh& mesh)
 {
     if (!hasGeometry(mesh) || !sizedFor(mesh.vertexNormals, mesh.vertexCount)) return false;
-    std::vector<Face> storage;
-    drawIndexedTriangles(keptPositions(mesh),
-                         {mesh.vertexNormals, keptFor(BufferSlot::MeshVertexNormals, mesh)}, {},
-                         keptDrawableFaces(mesh, storage));
+    drawIndexedTriangles(keptPositions(mesh), {mesh.vertexNormals, keptFor(BufferSlot::MeshVertexNormals, mesh)},
+                         {}, keptDrawableFaces(mesh));
     return true;
 }
 
