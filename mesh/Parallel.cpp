@@ -35,6 +35,8 @@ int threadCount() { return setting().load(std::memory_order_relaxed); }
 
 void setThreadCount(int n) { setting().store(std::clamp(n, 1, mostThreads), std::memory_order_relaxed); }
 
+void releaseWaitingThreads() { omp_pause_resource_all(omp_pause_soft); }
+
 int threadsFor(std::size_t n)
 {
     const std::size_t shares = std::max<std::size_t>(1, n / minimumShare);

@@ -22,6 +22,13 @@ void setThreadCount(int n);
 // starting a team.
 int threadsFor(std::size_t n);
 
+// Ends the waiting of the loops' threads for more work. Without a wait
+// policy in the environment, OpenMP keeps them spinning for milliseconds
+// after each loop, which takes the processors from other threads of the
+// process (the software rasteriser's, right after a frame's loops); the
+// next loop starts them again. Not to be called from inside a loop.
+void releaseWaitingThreads();
+
 // Pieces a loop is cut into per thread: threads take the next piece when they
 // finish one, so a thread the system pauses holds up little of the loop.
 inline constexpr int piecesPerThread = 8;

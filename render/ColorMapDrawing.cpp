@@ -34,7 +34,7 @@ bool drawFaceColorMap(const TriangleMesh& mesh, std::span<const float> values, C
         }
     }
     LightingOff unlit;
-    drawTriangleSoup(corners, {}, cornerColors);
+    drawTriangleSoup(corners, {}, cornerColors, {mesh.vertices, keptDrawableFaces(mesh).values});
     return true;
 }
 

@@ -83,17 +83,28 @@ bool mayCover(const detail::PixelGrid& grid, const WindowPoint& a, const WindowP
     return false;
 }
 
-// kept = faceOf(t) for every t < count with keep(t), in order. The tests run
-// in parallel, one flag per triangle; the copy is one pass.
-template <typename Keep, typename FaceOf>
-void keepTriangles(std::size_t count, std::vector<Face>& kept, Keep keep, FaceOf faceOf)
+// kept = faceOf(t) for every face t some pixel centre may lie in, in
+// order. The corners are taken to the window once per vertex and the faces
+// tested in parallel, one flag each; the copy is one pass. The threads are
+// let go at the end: the rasteriser needs the processors next.
+template <typename FaceOf>
+void keepCovering(const detail::PixelGrid& grid, std::span<const Vec3f> positions, std::span<const Face> faces,
+                  std::vector<Face>& kept, FaceOf faceOf)
 {
+    thread_local UninitializedVector<WindowPoint> windowStore;
     thread_local UninitializedVector<std::uint8_t> flagStore;
+    UninitializedVector<WindowPoint>& window = windowStore;
     UninitializedVector<std::uint8_t>& flags = flagStore;
-    flags.resize(count);
-    parallelFor(count, [&](std::size_t t) { flags[t] = keep(t) ? 1 : 0; });
+    window.resize(positions.size());
+    flags.resize(faces.size());
+    parallelFor(positions.size(), [&](std::size_t v) { window[v] = toWindow(grid, positions[v]); });
+    parallelFor(faces.size(), [&](std::size_t t) {
+        const Face& f = faces[t];
+        flags[t] = mayCover(grid, window[f[0]], window[f[1]], window[f[2]]) ? 1 : 0;
+    });
+    releaseWaitingThreads();
     kept.clear();
-    for (std::size_t t = 0; t < count; ++t)
+    for (std::size_t t = 0; t < faces.size(); ++t)
         if (flags[t]) kept.push_back(faceOf(t));
 }
 
@@ -139,31 +150,16 @@ std::optional<PixelGrid> cullingGrid(std::size_t triangles)
 void keepCoveringFaces(const PixelGrid& grid, std::span<const Vec3f> positions, std::span<const Face> faces,
                        std::vector<Face>& kept)
 {
-    thread_local UninitializedVector<WindowPoint> windowStore;
-    UninitializedVector<WindowPoint>& window = windowStore;
-    window.resize(positions.size());
-    parallelFor(positions.size(), [&](std::size_t v) { window[v] = toWindow(grid, positions[v]); });
-    keepTriangles(
-        faces.size(), kept,
-        [&](std::size_t t) {
-            const Face& f = faces[t];
-            return mayCover(grid, window[f[0]], window[f[1]], window[f[2]]);
-        },
-        [&](std::size_t t) { return faces[t]; });
+    keepCovering(grid, positions, faces, kept, [&](std::size_t t) { return faces[t]; });
 }
 
-void keepCoveringCorners(const PixelGrid& grid, std::span<const Vec3f> corners, std::vector<Face>& kept)
+void keepCoveringCorners(const PixelGrid& grid, std::span<const Vec3f> positions, std::span<const Face> faces,
+                         std::vector<Face>& kept)
 {
-    keepTriangles(
-        corners.size() / 3, kept,
-        [&](std::size_t t) {
-            return mayCover(grid, toWindow(grid, corners[3 * t]), toWindow(grid, corners[3 * t + 1]),
-                            toWindow(grid, corners[3 * t + 2]));
-        },
-        [](std::size_t t) {
-            const int first = static_cast<int>(3 * t);
-            return Face{first, first + 1, first + 2};
-        });
+    keepCovering(grid, positions, faces, kept, [](std::size_t t) {
+        const int first = static_cast<int>(3 * t);
+        return Face{first, first + 1, first + 2};
+    });
 }
 
 } // namespace detail

@@ -44,9 +44,11 @@ std::optional<PixelGrid> cullingGrid(std::size_t triangles);
 // their order.
 void keepCoveringFaces(const PixelGrid& grid, std::span<const Vec3f> positions, std::span<const Face> faces,
                        std::vector<Face>& kept);
-// The same for a triangle soup (corners 3t, 3t + 1, 3t + 2 make triangle
-// t): the corner indices of the triangles kept.
-void keepCoveringCorners(const PixelGrid& grid, std::span<const Vec3f> corners, std::vector<Face>& kept);
+// The same for a triangle soup made from `faces` (soup triangle t has the
+// corners of faces[t]): the soup's corner indices 3t, 3t + 1, 3t + 2 of the
+// triangles kept.
+void keepCoveringCorners(const PixelGrid& grid, std::span<const Vec3f> positions, std::span<const Face> faces,
+                         std::vector<Face>& kept);
 
 } // namespace detail
 } // namespace polyfold

@@ -181,11 +181,14 @@ DrawArray<Face> keptDrawableFaces(const TriangleMesh& mesh)
             keptFor(BufferSlot::DrawableFaces, mesh)};
 }
 
-void drawTriangleSoup(const DrawArray<Vec3f>& corners, const DrawArray<Vec3f>& normals, const DrawArray<Rgb>& colors)
+void drawTriangleSoup(const DrawArray<Vec3f>& corners, const DrawArray<Vec3f>& normals, const DrawArray<Rgb>& colors,
+                      const SoupOrigin& origin)
 {
     if (corners.values.empty()) return;
-    if (const std::optional<PixelGrid> grid = cullingGrid(corners.values.size() / 3)) {
-        keepCoveringCorners(*grid, corners.values, coveringTriangles);
+    const std::optional<PixelGrid> grid =
+        origin.faces.size() * 3 == corners.values.size() ? cullingGrid(origin.faces.size()) : std::nullopt;
+    if (grid) {
+        keepCoveringCorners(*grid, origin.positions, origin.faces, coveringTriangles);
         if (!coveringTriangles.empty())
             drawElementsInCalls(GL_TRIANGLES, corners, normals, colors, DrawArray<Face>(coveringTriangles));
         return;
@@ -214,30 +217,36 @@ void drawPointArray(const DrawArray<Vec3f>& points)
 void drawFacesWithFaceNormals(const TriangleMesh& mesh, float distance)
 {
     struct Soup {
+        std::vector<Vec3f> positions;  // per vertex, pushed back (empty at distance 0)
         std::vector<Vec3f> corners;
         std::vector<Vec3f> normals;
     };
     // The flat surface and the pushed-back backdrop each keep their own.
     thread_local FrameCache<Soup> surface, backdrop;
+    const std::span<const Face> faces = keptDrawableFaces(mesh).values;
     const Soup& soup = (distance == 0.0f ? surface : backdrop).get(mesh, distance, [&](Soup& s) {
+        s.positions.clear();
+        if (distance != 0.0f)
+            for (int v = 0; v < mesh.vertexCount; ++v)
+                s.positions.push_back(mesh.vertices[v] - distance * mesh.vertexNormals[v]);
+        const std::span<const Vec3f> at = distance == 0.0f ? std::span<const Vec3f>(mesh.vertices) : s.positions;
         s.corners.clear();
         s.normals.clear();
-        s.corners.reserve(static_cast<std::size_t>(mesh.faceCount) * 3);
-        s.normals.reserve(static_cast<std::size_t>(mesh.faceCount) * 3);
+        s.corners.reserve(faces.size() * 3);
+        s.normals.reserve(faces.size() * 3);
         for (int f = 0; f < mesh.faceCount; ++f) {
             const Face& face = mesh.faces[f];
             if (!isDrawable(face, mesh.vertexCount)) continue;
-            const Vec3f normal = mesh.faceNormals[f];
             for (int v : face) {
-                s.corners.push_back(distance == 0.0f ? mesh.vertices[v] : mesh.vertices[v] - distance * mesh.vertexNormals[v]);
-                s.normals.push_back(normal);
+                s.corners.push_back(at[v]);
+                s.normals.push_back(mesh.faceNormals[f]);
             }
         }
     });
     const bool pushed = distance != 0.0f;
     drawTriangleSoup({soup.corners, keptFor(pushed ? BufferSlot::BackdropCorners : BufferSlot::SurfaceCorners, mesh, distance)},
                      {soup.normals, keptFor(pushed ? BufferSlot::BackdropCornerNormals : BufferSlot::SurfaceCornerNormals, mesh, distance)},
-                     {});
+                     {}, {pushed ? std::span<const Vec3f>(soup.positions) : std::span<const Vec3f>(mesh.vertices), faces});
 }
 
 bool backdropReady(const TriangleMesh& mesh, bool lit)

@@ -59,9 +59,15 @@ inline DrawArray<Vec3f> keptPositions(const TriangleMesh& mesh)
     return {mesh.vertices, keptFor(BufferSlot::MeshPositions, mesh)};
 }
 DrawArray<Face> keptDrawableFaces(const TriangleMesh& mesh);
+// The faces a triangle soup was made from: soup triangle t has the
+// corners of faces[t] at `positions` (large soups are culled by these).
+struct SoupOrigin {
+    std::span<const Vec3f> positions;
+    std::span<const Face> faces;
+};
 // Three corners per triangle; normals and colours empty or one per corner.
-// Large soups are culled the same way.
-void drawTriangleSoup(const DrawArray<Vec3f>& corners, const DrawArray<Vec3f>& normals, const DrawArray<Rgb>& colors);
+void drawTriangleSoup(const DrawArray<Vec3f>& corners, const DrawArray<Vec3f>& normals, const DrawArray<Rgb>& colors,
+                      const SoupOrigin& origin);
 // Pairs of vertex indices into `positions`.
 using EdgeIndices = std::array<int, 2>;
 void drawIndexedLines(const DrawArray<Vec3f>& positions, const DrawArray<EdgeIndices>& edges);

@@ -73,7 +73,7 @@ TEST_P(OneTriangle, IsKeptWhenItMayCoverAPixelCentre)
     std::vector<Face> kept;
     detail::keepCoveringFaces(fourByFour(), positions, faces, kept);
     EXPECT_EQ(kept.size(), c.kept ? 1u : 0u);
-    detail::keepCoveringCorners(fourByFour(), positions, kept);
+    detail::keepCoveringCorners(fourByFour(), positions, faces, kept);
     EXPECT_EQ(kept.size(), c.kept ? 1u : 0u) << "as a soup";
 }
 
