@@ -37,10 +37,11 @@ void setThreadCount(int n) { setting().store(std::clamp(n, 1, mostThreads), std:
 
 void releaseWaitingThreads() { omp_pause_resource_all(omp_pause_soft); }
 
-int threadsFor(std::size_t n)
+int threadsFor(std::size_t n, int most)
 {
     const std::size_t shares = std::max<std::size_t>(1, n / minimumShare);
-    return static_cast<int>(std::min<std::size_t>(shares, static_cast<std::size_t>(threadCount())));
+    const int threads = most > 0 ? std::min(most, threadCount()) : threadCount();
+    return static_cast<int>(std::min<std::size_t>(shares, static_cast<std::size_t>(threads)));
 }
 
 } // namespace polyfold

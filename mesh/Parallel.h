@@ -18,9 +18,9 @@ int threadCount();
 void setThreadCount(int n);
 
 // Threads for a loop of n elements: one per `minimumShare` elements, at
-// least one and at most threadCount(), so small loops run without the cost of
-// starting a team.
-int threadsFor(std::size_t n);
+// least one and at most threadCount() (and `most` when it is positive), so
+// small loops run without the cost of starting a team.
+int threadsFor(std::size_t n, int most = 0);
 
 // Ends the waiting of the loops' threads for more work. Without a wait
 // policy in the environment, OpenMP keeps them spinning for milliseconds
@@ -33,11 +33,13 @@ void releaseWaitingThreads();
 // finish one, so a thread the system pauses holds up little of the loop.
 inline constexpr int piecesPerThread = 8;
 
-// body(i) for i in [0, n).
+// body(i) for i in [0, n), on at most `mostThreads` threads when it is
+// positive (loops that share the processors with other threads of the
+// process: a team waits for its slowest thread).
 template <typename Body>
-void parallelFor(std::size_t n, Body&& body)
+void parallelFor(std::size_t n, Body&& body, int mostThreads = 0)
 {
-    const int threads = threadsFor(n);
+    const int threads = threadsFor(n, mostThreads);
     if (threads <= 1) {
         for (std::size_t i = 0; i < n; ++i) body(i);
         return;

@@ -4,37 +4,82 @@
 #include "render/GlArrays.h"
 #include "render/MeshChecks.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 namespace polyfold {
 
 using namespace detail;
 
+namespace {
+
+// The ramp colours of the values last drawn, kept while the same values come
+// again: they are the caller's array, so they are compared in full rather
+// than trusted to the mesh's stamp. `stamp` names each new set.
+struct KeptColors {
+    std::vector<float> values;
+    bool grayScale = false;
+    std::vector<Rgb> colors;
+    std::uint64_t stamp = 0;
+};
+
+const KeptColors& keptColors(KeptColors& kept, std::span<const float> values, bool grayScale)
+{
+    if (kept.stamp != 0 && kept.grayScale == grayScale && std::ranges::equal(kept.values, values)) return kept;
+    kept.values.assign(values.begin(), values.end());
+    kept.grayScale = grayScale;
+    kept.colors = grayScale ? grayColors(values) : rainbowColors(values);
+    kept.stamp = newStamp();
+    return kept;
+}
+
+} // namespace
+
 bool drawVertexColorMap(const TriangleMesh& mesh, std::span<const float> values, ColorMapOptions options)
 {
     if (!hasGeometry(mesh) || !sizedFor(values, mesh.vertexCount)) return false;
-    const std::vector<Rgb> colors = options.grayScale ? grayColors(values) : rainbowColors(values);
+    thread_local KeptColors kept;
+    const KeptColors& colors = keptColors(kept, values, options.grayScale);
     LightingOff unlit;
-    drawIndexedTriangles(keptPositions(mesh), {}, colors, keptDrawableFaces(mesh));
+    drawIndexedTriangles(keptPositions(mesh), {}, {colors.colors, {BufferSlot::VertexMapColors, colors.stamp}},
+                         keptDrawableFaces(mesh));
     return true;
 }
 
 bool drawFaceColorMap(const TriangleMesh& mesh, std::span<const float> values, ColorMapOptions options)
 {
     if (!hasGeometry(mesh) || !sizedFor(values, mesh.faceCount)) return false;
-    const std::vector<Rgb> colors = options.grayScale ? grayColors(values) : rainbowColors(values);
-    std::vector<Vec3f> corners;
-    std::vector<Rgb> cornerColors;
-    corners.reserve(static_cast<std::size_t>(mesh.faceCount) * 3);
-    cornerColors.reserve(static_cast<std::size_t>(mesh.faceCount) * 3);
-    for (int f = 0; f < mesh.faceCount; ++f) {
-        const Face& face = mesh.faces[f];
-        if (!isDrawable(face, mesh.vertexCount)) continue;
-        for (int k = 0; k < 3; ++k) {
-            corners.push_back(mesh.vertices[face[k]]);
-            cornerColors.push_back(colors[f]);
+    thread_local KeptColors kept;
+    const KeptColors& colors = keptColors(kept, values, options.grayScale);
+    // The soup follows the mesh and the colours; `stamp` names each build.
+    struct Soup {
+        std::uint64_t meshStamp = 0, colorStamp = 0, stamp = 0;
+        std::vector<Vec3f> corners;
+        std::vector<Rgb> cornerColors;
+    };
+    thread_local Soup soup;
+    if (soup.meshStamp != mesh.changeStamp.value() || soup.colorStamp != colors.stamp) {
+        soup.corners.clear();
+        soup.cornerColors.clear();
+        soup.corners.reserve(static_cast<std::size_t>(mesh.faceCount) * 3);
+        soup.cornerColors.reserve(static_cast<std::size_t>(mesh.faceCount) * 3);
+        for (int f = 0; f < mesh.faceCount; ++f) {
+            const Face& face = mesh.faces[f];
+            if (!isDrawable(face, mesh.vertexCount)) continue;
+            for (int k = 0; k < 3; ++k) {
+                soup.corners.push_back(mesh.vertices[face[k]]);
+                soup.cornerColors.push_back(colors.colors[f]);
+            }
         }
+        soup.meshStamp = mesh.changeStamp.value();
+        soup.colorStamp = colors.stamp;
+        soup.stamp = newStamp();
     }
     LightingOff unlit;
-    drawTriangleSoup(corners, {}, cornerColors, {mesh.vertices, keptDrawableFaces(mesh).values});
+    drawTriangleSoup({soup.corners, {BufferSlot::FaceMapCorners, soup.stamp}}, {},
+                     {soup.cornerColors, {BufferSlot::FaceMapColors, soup.stamp}},
+                     {mesh.vertices, keptDrawableFaces(mesh).values});
     return true;
 }
 

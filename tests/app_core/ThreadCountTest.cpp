@@ -222,6 +222,9 @@ TEST(ThreadCount, LoopsSplitByElementCount)
     EXPECT_EQ(threadsFor(100), 1);
     EXPECT_EQ(threadsFor(3 * 1024), 3);
     EXPECT_EQ(threadsFor(1000000), 8);
+    EXPECT_EQ(threadsFor(1000000, 4), 4) << "a loop's own limit";
+    EXPECT_EQ(threadsFor(3 * 1024, 4), 3);
+    EXPECT_EQ(threadsFor(1000000, 12), 8) << "never past the setting";
     setThreadCount(0);
     EXPECT_EQ(threadCount(), 1);
 }
