@@ -1,6 +1,7 @@
 #include "render/ColorMapDrawing.h"
 
 #include "render/ColorRamp.h"
+#include "render/FrameCache.h"
 #include "render/GlArrays.h"
 #include "render/MeshChecks.h"
 
@@ -88,19 +89,25 @@ bool drawEdgeColorMap(const TriangleMesh& mesh)
     if (!backdropReady(mesh, false) || !sizedFor(mesh.edgeCurvature, mesh.faceCount) ||
         !sizedFor(mesh.faceNeighbours, mesh.faceCount))
         return false;
-    const std::vector<Rgb> colors = edgeRainbowColors(mesh.edgeCurvature);
-    std::vector<Segment> edges;
-    std::vector<Rgb> endColors;
-    // Interior edges from the face where they run from the lower index up;
-    // boundary edges, having one face, always.
-    forEachFaceEdge(mesh, [&](int f, int k, int a, int b) {
-        if (a > b && mesh.faceNeighbours[f][k] >= 0) return;
-        edges.push_back({mesh.vertices[a], mesh.vertices[b]});
-        endColors.insert(endColors.end(), {colors[3 * f + k], colors[3 * f + k]});
+    struct Lines {
+        std::vector<Segment> edges;
+        std::vector<Rgb> endColors;
+    };
+    thread_local FrameCache<Lines> cache;
+    const Lines& lines = cache.get(mesh, 0.0f, [&](Lines& l) {
+        l = {};
+        const std::vector<Rgb> colors = edgeRainbowColors(mesh.edgeCurvature);
+        // Interior edges from the face where they run from the lower index
+        // up; boundary edges, having one face, always.
+        forEachFaceEdge(mesh, [&](int f, int k, int a, int b) {
+            if (a > b && mesh.faceNeighbours[f][k] >= 0) return;
+            l.edges.push_back({mesh.vertices[a], mesh.vertices[b]});
+            l.endColors.insert(l.endColors.end(), {colors[3 * f + k], colors[3 * f + k]});
+        });
     });
     {
         LightingOff unlit;
-        drawLineSegments(edges, endColors);
+        drawLineSegments(lines.edges, lines.endColors);
     }
     drawBackdrop(mesh, {.distance = 0.05f, .lit = false, .color = {1.0f, 1.0f, 1.0f}});
     return true;

@@ -24,18 +24,25 @@ bool drawCurvatureMap(const SceneInputs& in, CurvatureField field)
     return drawVertexColorMap(in.mesh, std::vector<float>(values.begin(), values.end()), {in.grayScale});
 }
 
-// The ridge marks and line graphs are drawn over the surface as it is now,
-// so their normals are refreshed on every draw.
+// The ridge marks and line graphs are drawn over the surface as it is now:
+// normals not computed for its geometry are computed first (once, not on
+// every frame: computing renews the change stamp the drawings keep their
+// arrays by).
+void refreshNormals(TriangleMesh& mesh, bool faceNormals)
+{
+    if (faceNormals && !mesh.isCurrent(Attribute::FaceNormals)) mesh.computeFaceNormals();
+    if (!mesh.isCurrent(Attribute::VertexNormals)) mesh.computeVertexNormals();
+}
+
 bool drawRidgeMarks(const SceneInputs& in, bool pointsOnly)
 {
-    in.mesh.computeVertexNormals();
+    refreshNormals(in.mesh, false);
     return drawRidgeVertices(in.mesh, in.camera, {in.grayScale, pointsOnly});
 }
 
 bool drawLines(const SceneInputs& in)
 {
-    in.mesh.computeFaceNormals();
-    in.mesh.computeVertexNormals();
+    refreshNormals(in.mesh, true);
     return drawLineGraphs(in.mesh, in.camera, {in.grayScale, in.doc.angleDialog.shadedSurface != 0});
 }
 
