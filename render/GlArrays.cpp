@@ -128,13 +128,8 @@ void drawElementsInCalls(GLenum mode, const DrawArray<Vec3f>& positions, const D
     if (store) store->bind(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
-} // namespace
-
-LightingOff::LightingOff() { glDisable(GL_LIGHTING); }
-LightingOff::~LightingOff() { glEnable(GL_LIGHTING); }
-
-void setColor(Rgb c) { glColor3f(c.r, c.g, c.b); }
-
+// The drawable faces in index order: the mesh's own array when every face is
+// drawable, else a compacted copy in `storage`.
 std::span<const Face> drawableFaces(const TriangleMesh& mesh, std::vector<Face>& storage)
 {
     const int n = mesh.faceCount;
@@ -146,6 +141,13 @@ std::span<const Face> drawableFaces(const TriangleMesh& mesh, std::vector<Face>&
         if (isDrawable(mesh.faces[f], mesh.vertexCount)) storage.push_back(mesh.faces[f]);
     return storage;
 }
+
+} // namespace
+
+LightingOff::LightingOff() { glDisable(GL_LIGHTING); }
+LightingOff::~LightingOff() { glEnable(GL_LIGHTING); }
+
+void setColor(Rgb c) { glColor3f(c.r, c.g, c.b); }
 
 // The triangles of a large draw that may colour a pixel in this frame
 // (render/CoverageCull.h), rebuilt on every draw.
