@@ -4,9 +4,11 @@
 #include "analysis/ErrorMeter.h"
 
 #include "analysis/TriangleDistance.h"
+#include "mesh/Parallel.h"
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <span>
 #include <utility>
 
@@ -28,29 +30,77 @@ struct BoundingSphere {
     double radius = 0.0;
 };
 
+// Bounding spheres of the live ideal faces, shared by every search of a
+// measurement.
+std::vector<BoundingSphere> boundingSpheres(const TriangleMesh& mesh, const std::vector<Vec3f>& ideal)
+{
+    std::vector<BoundingSphere> spheres(mesh.faceCount);
+    parallelFor(spheres.size(), [&](std::size_t f) {
+        const Face& t = mesh.faces[f];
+        if (t[0] < 0) return;
+        const Vec3d a = static_cast<Vec3d>(ideal[t[0]]), b = static_cast<Vec3d>(ideal[t[1]]),
+                    c = static_cast<Vec3d>(ideal[t[2]]);
+        const Vec3d centre = (a + b + c) * (1.0 / 3.0);
+        const double radius =
+            std::sqrt(std::max({squaredLength(a - centre), squaredLength(b - centre), squaredLength(c - centre)}));
+        spheres[f] = {centre, radius};
+    });
+    return spheres;
+}
+
+// Working storage of the searches on one thread: per face the element whose
+// search queued it last (every element is searched once per measurement, so
+// the marks are never cleared), and the queue.
+struct SearchScratch {
+    std::vector<int> marks;
+    std::vector<std::pair<int, int>> queue;
+};
+
+// Scratch lent to the ranges of a parallel loop: a range takes one and gives
+// it back, so there are never more than there are threads at once.
+class ScratchShelf {
+public:
+    explicit ScratchShelf(int faceCount) : faceCount_(faceCount) {}
+
+    SearchScratch take()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (shelf_.empty()) return {std::vector<int>(faceCount_, -1), {}};
+        SearchScratch s = std::move(shelf_.back());
+        shelf_.pop_back();
+        return s;
+    }
+
+    void giveBack(SearchScratch s)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        shelf_.push_back(std::move(s));
+    }
+
+private:
+    int faceCount_;
+    std::mutex mutex_;
+    std::vector<SearchScratch> shelf_;
+};
+
 // Breadth-first search of the ideal faces within `maxDepth` face steps of
-// the start faces. `marks` (one per face) is shared by every search of a
-// measurement: each search marks with its own element index, so it is never
-// cleared. `queue` is working storage kept across searches. A face whose
-// bounding sphere lies no nearer than the best distance so far cannot be
-// strictly nearer, so its exact distance is not computed; the search still
-// goes on through it.
+// the start faces, for the elements of one range of a parallel loop. A face
+// whose bounding sphere lies no nearer than the best distance so far cannot
+// be strictly nearer, so its exact distance is not computed; the search
+// still goes on through it.
 class LocalSearch {
 public:
-    LocalSearch(const TriangleMesh& mesh, const std::vector<Vec3f>& ideal)
-        : mesh_(mesh), ideal_(ideal), marks_(mesh.faceCount, -1), spheres_(mesh.faceCount)
+    LocalSearch(const TriangleMesh& mesh, const std::vector<Vec3f>& ideal, const std::vector<BoundingSphere>& spheres,
+                ScratchShelf& shelf)
+        : mesh_(mesh), ideal_(ideal), spheres_(spheres), shelf_(shelf)
     {
-        for (int f = 0; f < mesh.faceCount; ++f) {
-            const Face& t = mesh.faces[f];
-            if (t[0] < 0) continue;
-            const Vec3d a = static_cast<Vec3d>(ideal[t[0]]), b = static_cast<Vec3d>(ideal[t[1]]),
-                        c = static_cast<Vec3d>(ideal[t[2]]);
-            const Vec3d centre = (a + b + c) * (1.0 / 3.0);
-            const double radius = std::sqrt(std::max({squaredLength(a - centre), squaredLength(b - centre),
-                                                      squaredLength(c - centre)}));
-            spheres_[f] = {centre, radius};
-        }
+        SearchScratch s = shelf.take();
+        marks_ = std::move(s.marks);
+        queue_ = std::move(s.queue);
     }
+    ~LocalSearch() { shelf_.giveBack({std::move(marks_), std::move(queue_)}); }
+    LocalSearch(const LocalSearch&) = delete;
+    LocalSearch& operator=(const LocalSearch&) = delete;
 
     Nearest nearest(std::span<const int> startFaces, int element, Vec3d p, int maxDepth)
     {
@@ -100,15 +150,16 @@ private:
 
     const TriangleMesh& mesh_;
     const std::vector<Vec3f>& ideal_;
+    const std::vector<BoundingSphere>& spheres_;
+    ScratchShelf& shelf_;
     std::vector<int> marks_;
-    std::vector<BoundingSphere> spheres_;
     std::vector<std::pair<int, int>> queue_;
 };
 
-std::vector<Vec3f> fileCoordinatePositions(const TriangleMesh& mesh)
+Vec3fArray fileCoordinatePositions(const TriangleMesh& mesh)
 {
-    std::vector<Vec3f> positions(mesh.vertices.size());
-    for (std::size_t v = 0; v < positions.size(); ++v) positions[v] = mesh.toFileCoordinates(mesh.vertices[v]);
+    Vec3fArray positions(mesh.vertices.size());
+    parallelFor(positions.size(), [&](std::size_t v) { positions[v] = mesh.toFileCoordinates(mesh.vertices[v]); });
     return positions;
 }
 
@@ -131,7 +182,8 @@ void ErrorMeter::setIdealMesh(TriangleMesh* current)
     idealFaceCount = 0;
     releaseErrors();
     if (mesh == nullptr) return;
-    idealVertices = fileCoordinatePositions(*mesh);
+    const Vec3fArray positions = fileCoordinatePositions(*mesh);
+    idealVertices.assign(positions.begin(), positions.end());
     idealFaceCount = mesh->faceCount;
     vertexErrors.assign(mesh->vertexCount, 0.0f);
     faceErrors.assign(mesh->faceCount, 0.0f);
@@ -150,7 +202,7 @@ bool ErrorMeter::matchesIdeal() const
            mesh->faces.size() == static_cast<std::size_t>(idealFaceCount);
 }
 
-bool ErrorMeter::beginMeasurement(std::vector<Vec3f>& positions)
+bool ErrorMeter::beginMeasurement(Vec3fArray& positions)
 {
     if (!matchesIdeal()) {
         releaseErrors();
@@ -163,44 +215,55 @@ bool ErrorMeter::beginMeasurement(std::vector<Vec3f>& positions)
 
 bool ErrorMeter::measureVertexErrors()
 {
-    std::vector<Vec3f> positions;
+    Vec3fArray positions;
     if (!beginMeasurement(positions)) return false;
-    LocalSearch search(*mesh, idealVertices);
-    vertexErrors.assign(mesh->vertexCount, 0.0f);
-    for (int v = 0; v < mesh->vertexCount; ++v) {
-        if (mesh->vertexKind[v] != VertexKind::Interior) continue;
-        const Nearest nearest =
-            search.nearest(mesh->faceRing[v], v, static_cast<Vec3d>(positions[v]), depth.vertex);
-        if (nearest.face >= 0) vertexErrors[v] = static_cast<float>(std::sqrt(nearest.distance2));
-    }
+    const std::vector<BoundingSphere> spheres = boundingSpheres(*mesh, idealVertices);
+    vertexErrors.resize(mesh->vertexCount);
+    const TriangleMesh& m = *mesh;
+    ScratchShelf shelf(m.faceCount);
+    parallelForRanges(vertexErrors.size(), [&](std::size_t begin, std::size_t end) {
+        LocalSearch search(m, idealVertices, spheres, shelf);
+        for (std::size_t v = begin; v < end; ++v) {
+            vertexErrors[v] = 0.0f;
+            if (m.vertexKind[v] != VertexKind::Interior) continue;
+            const Nearest nearest = search.nearest(m.faceRing[v], static_cast<int>(v), static_cast<Vec3d>(positions[v]), depth.vertex);
+            if (nearest.face >= 0) vertexErrors[v] = static_cast<float>(std::sqrt(nearest.distance2));
+        }
+    });
     return true;
 }
 
 bool ErrorMeter::measureFaceErrors()
 {
-    std::vector<Vec3f> positions;
+    Vec3fArray positions;
     if (!beginMeasurement(positions)) return false;
     Vec3fArray& normals = mesh->faceNormals;
-    normals.assign(mesh->faceCount, Vec3f{});
-    for (int f = 0; f < mesh->faceCount; ++f) {
-        const Face& t = mesh->faces[f];
-        if (t[0] >= 0) normals[f] = unitTriangleNormal(positions[t[0]], positions[t[1]], positions[t[2]]);
-    }
+    normals.resize(mesh->faceCount);
+    const TriangleMesh& m = *mesh;
+    parallelFor(normals.size(), [&](std::size_t f) {
+        const Face& t = m.faces[f];
+        normals[f] = t[0] >= 0 ? unitTriangleNormal(positions[t[0]], positions[t[1]], positions[t[2]]) : Vec3f{};
+    });
 
-    LocalSearch search(*mesh, idealVertices);
-    faceErrors.assign(mesh->faceCount, 0.0f);
-    for (int f = 0; f < mesh->faceCount; ++f) {
-        const Face& t = mesh->faces[f];
-        if (t[0] < 0) continue;
-        const Vec3d centroid = (static_cast<Vec3d>(positions[t[0]]) + static_cast<Vec3d>(positions[t[1]]) +
-                                static_cast<Vec3d>(positions[t[2]])) *
-                               (1.0 / 3.0);
-        const int self[1] = {f};
-        const Nearest nearest = search.nearest(self, f, centroid, depth.face);
-        const Face& g = mesh->faces[nearest.face];
-        const Vec3f m = unitTriangleNormal(idealVertices[g[0]], idealVertices[g[1]], idealVertices[g[2]]);
-        faceErrors[f] = static_cast<float>(length(static_cast<Vec3d>(m - normals[f])));
-    }
+    const std::vector<BoundingSphere> spheres = boundingSpheres(m, idealVertices);
+    faceErrors.resize(mesh->faceCount);
+    ScratchShelf shelf(m.faceCount);
+    parallelForRanges(faceErrors.size(), [&](std::size_t begin, std::size_t end) {
+        LocalSearch search(m, idealVertices, spheres, shelf);
+        for (std::size_t f = begin; f < end; ++f) {
+            faceErrors[f] = 0.0f;
+            const Face& t = m.faces[f];
+            if (t[0] < 0) continue;
+            const Vec3d centroid = (static_cast<Vec3d>(positions[t[0]]) + static_cast<Vec3d>(positions[t[1]]) +
+                                    static_cast<Vec3d>(positions[t[2]])) *
+                                   (1.0 / 3.0);
+            const int self[1] = {static_cast<int>(f)};
+            const Nearest nearest = search.nearest(self, static_cast<int>(f), centroid, depth.face);
+            const Face& g = m.faces[nearest.face];
+            const Vec3f n = unitTriangleNormal(idealVertices[g[0]], idealVertices[g[1]], idealVertices[g[2]]);
+            faceErrors[f] = static_cast<float>(length(static_cast<Vec3d>(n - normals[f])));
+        }
+    });
     return true;
 }
 

@@ -52,7 +52,7 @@ public:
 private:
     // The current positions in file coordinates and the connectivity the
     // search needs; false, with both error arrays released, on a mismatch.
-    bool beginMeasurement(std::vector<Vec3f>& positions);
+    bool beginMeasurement(Vec3fArray& positions);
 };
 
 } // namespace polyfold

@@ -17,9 +17,6 @@ function(polyfold_test name)
     if(ARG_LABELS)
         list(APPEND props LABELS "${ARG_LABELS}")
     endif()
-    # CTest runs several test programs at once, each with a thread team: idle
-    # threads sleep instead of spinning, or the teams starve one another.
-    list(APPEND ARG_ENVIRONMENT OMP_WAIT_POLICY=passive)
     list(APPEND props ENVIRONMENT "${ARG_ENVIRONMENT}")
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()

@@ -10,47 +10,47 @@ namespace polyfold {
 
 void RidgeDetector::detectExtrema()
 {
-    if (mesh) detectCurvatureExtrema(*mesh);
+    detectCurvatureExtrema(attached());
 }
 
 void RidgeDetector::thresholdConstant(float threshold)
 {
-    if (mesh) thresholdMarksConstant(*mesh, threshold);
+    thresholdMarksConstant(attached(), threshold);
 }
 
 WeakThresholds RidgeDetector::thresholdByHistogram(const HistogramFractions& fractions)
 {
-    return mesh ? thresholdMarksByHistogram(*mesh, fractions) : WeakThresholds{};
+    return thresholdMarksByHistogram(attached(), fractions);
 }
 
 WeakThresholds RidgeDetector::threshold(const ThresholdOptions& options)
 {
-    return mesh ? applyThresholdRule(*mesh, options) : WeakThresholds{};
+    return applyThresholdRule(attached(), options);
 }
 
 void RidgeDetector::keepDominant()
 {
-    if (mesh) keepDominantMarks(*mesh);
+    keepDominantMarks(attached());
 }
 
 void RidgeDetector::fillGaps()
 {
-    if (mesh) fillMarkGaps(*mesh);
+    fillMarkGaps(attached());
 }
 
 void RidgeDetector::detectCreasesByHistogram(float hi, float low)
 {
-    if (mesh) polyfold::detectCreasesByHistogram(*mesh, hi, low);
+    polyfold::detectCreasesByHistogram(attached(), hi, low);
 }
 
 void RidgeDetector::buildLines()
 {
-    if (mesh) buildFeatureLines(*mesh);
+    buildFeatureLines(attached());
 }
 
 void RidgeDetector::connectLines(const ConnectOptions& options)
 {
-    if (mesh) connectFeatureLines(*mesh, options);
+    connectFeatureLines(attached(), options);
 }
 
 } // namespace polyfold

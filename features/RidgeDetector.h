@@ -1,10 +1,11 @@
 // The document's ridge and ravine detector: each operation works on the
 // attached mesh and stores its results there (ridgeMark, ravineMark,
-// ridgeLines, ravineLines). Without an attached mesh every operation does
-// nothing.
+// ridgeLines, ravineLines). Without an attached mesh every operation throws
+// MissingPrecondition.
 #pragma once
 
 #include "features/LineConnection.h"
+#include "mesh/MissingPrecondition.h"
 #include "features/MarkThresholds.h"
 #include "mesh/TriangleMesh.h"
 
@@ -31,6 +32,9 @@ public:
     void detectCreasesByHistogram(float hi, float low);
 
     TriangleMesh* mesh = nullptr;  // not owned
+
+private:
+    TriangleMesh& attached() const { return requireAttached(mesh, "ridge detection"); }
 };
 
 } // namespace polyfold

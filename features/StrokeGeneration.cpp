@@ -6,6 +6,7 @@
 #include "curvature/Curvature.h"
 #include "features/StrokeTracing.h"
 #include "mesh/ClassicRandom.h"
+#include "mesh/Parallel.h"
 
 #include <algorithm>
 #include <numeric>
@@ -13,6 +14,12 @@
 namespace polyfold {
 
 namespace {
+
+const FieldLineOptions kStrokeLines{.length = 1.0f, .step = 0.01f};
+
+// A seed's two strokes of up to 400 steps each cost about as much as this
+// many elements of a loop over the vertices.
+constexpr std::size_t strokeWeight = 512;
 
 // Face indices by area ascending (deleted faces count as 0, ties by index)
 // with the running float sums of their areas.
@@ -22,9 +29,10 @@ struct AreaTable {
 
     explicit AreaTable(const TriangleMesh& mesh)
     {
-        std::vector<float> area(mesh.faceCount, 0.0f);
-        for (int f = 0; f < mesh.faceCount; ++f)
-            if (mesh.isLive(f)) area[f] = static_cast<float>(mesh.faceArea(f));
+        std::vector<float> area(mesh.faceCount);
+        parallelFor(area.size(), [&](std::size_t f) {
+            area[f] = mesh.isLive(static_cast<int>(f)) ? static_cast<float>(mesh.faceArea(static_cast<int>(f))) : 0.0f;
+        });
         faces.resize(mesh.faceCount);
         std::iota(faces.begin(), faces.end(), 0);
         std::stable_sort(faces.begin(), faces.end(), [&](int a, int b) { return area[a] < area[b]; });
@@ -69,19 +77,30 @@ void generateStrokes(TriangleMesh& mesh, int seedCount)
     mesh.minStrokes.resize(seedCount);
     mesh.strokeCount = seedCount;
 
+    // The seeds follow one random sequence, so they are drawn in order; each
+    // is then traced on its own, its strokes stored at its index.
     constexpr float randomRange = static_cast<float>(ClassicRandom::maxValue);
     ClassicRandom random(100);
-    const FieldLineOptions options{.length = 1.0f, .step = 0.01f};
     for (int k = 0; k < seedCount; ++k) {
         const float r = static_cast<float>(random.next()) * total / randomRange;
         const int face = table.faceAt(r);
         const double alpha = random.next() / static_cast<double>(ClassicRandom::maxValue);
         const double beta = random.next() * (1.0 - alpha) / ClassicRandom::maxValue;
-        const StrokeSample seed{face, alpha, beta};
-        mesh.strokeSeeds[k] = seed;
-        mesh.maxStrokes[k] = traceFieldLine(mesh, seed, mesh.maxDirection, options);
-        mesh.minStrokes[k] = traceFieldLine(mesh, seed, mesh.minDirection, options);
+        mesh.strokeSeeds[k] = {face, alpha, beta};
     }
+    const FieldLineOptions options = kStrokeLines;
+    const TriangleMesh& traced = mesh;
+    parallelFor(static_cast<std::size_t>(seedCount), [&](std::size_t k) {
+        mesh.maxStrokes[k] = traceFieldLine(traced, traced.strokeSeeds[k], traced.maxDirection, options);
+        mesh.minStrokes[k] = traceFieldLine(traced, traced.strokeSeeds[k], traced.minDirection, options);
+    }, strokeWeight);
+}
+
+std::uint64_t strokeBytesEstimate(int seedCount)
+{
+    const auto samplesPerLine = static_cast<std::uint64_t>(kStrokeLines.length / kStrokeLines.step) + 1;
+    const std::uint64_t perSeed = sizeof(StrokeSample) * (1 + 2 * samplesPerLine) + 2 * sizeof(std::vector<StrokeSample>);
+    return perSeed * static_cast<std::uint64_t>(seedCount > 0 ? seedCount : 0);
 }
 
 } // namespace polyfold

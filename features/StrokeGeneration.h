@@ -15,4 +15,9 @@ namespace polyfold {
 // curvature when absent.
 void generateStrokes(TriangleMesh& mesh, int seedCount);
 
+// The bytes of `seedCount` seeds' strokes where every field line walks its
+// whole length in full steps (crossings of face edges add samples beyond it;
+// lines that stop early have fewer).
+std::uint64_t strokeBytesEstimate(int seedCount);
+
 } // namespace polyfold

@@ -234,9 +234,14 @@ std::vector<StrokeSample> traceFieldLine(const TriangleMesh& mesh, const StrokeS
         mesh.faceNormals.size() != static_cast<std::size_t>(mesh.faceCount))
         return {start};
 
+    // The halves get room for their records up front and the line is
+    // allocated once: a stroke costs three allocations, not one per doubling.
     const HalfWalk walk(mesh, field, options);
+    const std::size_t room = static_cast<std::size_t>(std::clamp(options.maxRecordsPerHalf, 0, 1024));
     std::vector<StrokeSample> forward;
     std::vector<StrokeSample> backward;
+    forward.reserve(room);
+    backward.reserve(room);
     walk.walk(walk.startState(start, 1.0), forward);
     walk.walk(walk.startState(start, -1.0), backward);
 

@@ -57,8 +57,22 @@ void FileBytes::release()
     size_ = mappedBytes_ = 0;
 }
 
+void requireNoNul(const std::filesystem::path& file, std::string_view action)
+{
+    const std::string& name = file.native();
+    if (name.find('\0') == std::string::npos) return;
+    std::string shown;
+    for (const char c : name) {
+        if (c == '\0') shown += "\\0";
+        else shown += c;
+    }
+    throw MeshFileError(file, "cannot " + std::string(action) + " '" + shown +
+                                  "': the name holds a NUL character, which no file name can contain");
+}
+
 FileBytes readWholeFile(const std::filesystem::path& file)
 {
+    requireNoNul(file, "read mesh file");
     const std::string name = file.string();
     // O_NONBLOCK: opening a FIFO must not wait for a writer (it is then refused).
     FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));

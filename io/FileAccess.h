@@ -39,6 +39,12 @@ private:
     std::size_t mappedBytes_ = 0;
 };
 
+// Refuses a name holding a NUL character, which no file name can contain (the
+// system would see only the part before it): MeshFileError
+// "cannot ACTION 'NAME': the name holds a NUL character...", the NUL shown as
+// "\0". Every reading and writing entry point of io/ calls it first.
+void requireNoNul(const std::filesystem::path& file, std::string_view action);
+
 // Reads a regular file whole; MeshFileError when it cannot be opened or read.
 FileBytes readWholeFile(const std::filesystem::path& file);
 
@@ -77,6 +83,11 @@ struct FileWriteOptions {
     std::string_view kind = "mesh file";
 };
 
+// Whether writeFileSafely writes `target` in place rather than replacing it:
+// one of the process's own descriptors, or (after following symbolic links)
+// an existing device, named pipe or socket.
+bool isWrittenInPlace(const std::filesystem::path& target);
+
 // Writes `bytes` to `target`, following symbolic links:
 // - one of the process's own descriptors (/dev/stdout, /dev/stderr,
 //   /dev/fd/N, /proc/self/fd/N) is written through that descriptor, after
@@ -89,9 +100,17 @@ struct FileWriteOptions {
 //   contents. When the folder allows no temporary file or no replacement but
 //   the file itself is writable, the file is rewritten in place instead.
 //   SIGINT, SIGTERM or SIGHUP during the write remove the temporary file.
-// Errors are MeshFileError naming the file: a directory, a missing folder,
-// a file the caller may not write (access W_OK, as with fopen("w")), a full
-// disk, a pipe without reader.
+//   The temporary file is "NAME.~writing.tmp", locked (flock) until it is
+//   renamed; an unlocked one there was left by a writer killed outright and
+//   is removed first. While a running writer holds that name, the write uses
+//   "NAME.~PID-COUNT-STAMP.tmp". When only
+//   the temporary file's name is too long for the system, the file is
+//   written in place (an existing one rewritten through its inode, a new one
+//   created and removed again if the write fails).
+// Errors are MeshFileError naming the file and the cause: a name holding a
+// NUL, a directory, a missing folder, a file the caller may not write
+// (access W_OK, as with fopen("w")), a full disk, a name too long, a pipe
+// without reader.
 void writeFileSafely(const std::filesystem::path& target, std::string_view bytes,
                      const FileWriteOptions& options = {});
 

@@ -16,6 +16,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -162,9 +163,27 @@ std::optional<WriteFailure> writeToSocket(const std::filesystem::path& target, s
     return std::nullopt;
 }
 
+// Creates a new file under its own name (when no temporary name can serve)
+// and writes it; a failed write removes it again.
+std::optional<WriteFailure> writeNewInPlace(const std::filesystem::path& target, std::string_view bytes)
+{
+    FileDescriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
+    if (out.get() < 0) return WriteFailure{"cannot create it", errno};
+    int error = writeAll(out.get(), bytes);
+    std::string what = "write failed";
+    if (!error && ::fsync(out.get()) != 0) {
+        error = errno;
+        what = "cannot flush to disk";
+    }
+    if (!error && (error = out.close()) != 0) what = "cannot close";
+    if (!error) return std::nullopt;
+    ::unlink(target.c_str());
+    return WriteFailure{what, error};
+}
+
 // Rewrites an existing regular file through its own inode (the folder allows
-// no replacement). Room for the new contents is reserved first, so a full
-// disk is found before the old contents are touched.
+// no replacement, or no temporary name fits). Room for the new contents is
+// reserved first, so a full disk is found before the old contents are touched.
 std::optional<WriteFailure> rewriteInPlace(const std::filesystem::path& target, const struct stat& old,
                                            std::string_view bytes)
 {
@@ -265,37 +284,101 @@ private:
 
 bool folderRefuses(int error) { return error == EACCES || error == EPERM; }
 
+bool sameFile(int fd, const std::filesystem::path& name)
+{
+    struct stat opened{}, named{};
+    return ::fstat(fd, &opened) == 0 && ::lstat(name.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
+// Removes the temporary file at `name` when its writer no longer runs: a
+// writer holds a lock on its temporary file until it has renamed it, so an
+// unlocked one was left by a writer killed outright. True when the name may
+// be tried again (removed, or gone meanwhile); false when a running writer
+// holds it or it is not a regular file.
+bool removeIfAbandoned(const std::filesystem::path& name)
+{
+    // O_NONBLOCK: a named pipe put there must not wait for a writer.
+    FileDescriptor fd(::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0) return errno == ENOENT;
+    struct stat st{};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return false;
+    if (!sameFile(fd.get(), name)) return true;  // renamed or replaced before the lock: look again
+    return ::unlink(name.c_str()) == 0 || errno == ENOENT;
+}
+
+// A temporary file beside `target`, created for this write only and locked
+// while it lives: "NAME.~writing.tmp", after removing one a killed writer
+// left there; when a running writer holds that name, a name of this
+// writer's own, "NAME.~PID-COUNT-STAMP.tmp". The descriptor, or -1 with the
+// error of the last attempt.
+struct Temporary {
+    int fd = -1;
+    int error = 0;
+    std::filesystem::path name;
+};
+
+Temporary createTemporary(const std::filesystem::path& target)
+{
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    Temporary t;
+    t.name = target;
+    t.name += ".~writing.tmp";
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        t.fd = ::open(t.name.c_str(), kFlags, 0666);
+        if (t.fd >= 0) {
+            // Between the creation and the lock, another writer may have
+            // taken the new file for an abandoned one.
+            if (::flock(t.fd, LOCK_EX | LOCK_NB) == 0 ? sameFile(t.fd, t.name) : errno != EWOULDBLOCK) return t;
+            ::close(t.fd);
+            t.fd = -1;
+            continue;
+        }
+        t.error = errno;
+        if (t.error != EEXIST || !removeIfAbandoned(t.name)) break;
+    }
+    if (t.error != EEXIST && t.error != 0) return t;
+    static std::atomic<unsigned> counter{0};
+    const auto stamp = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        t.name = target;
+        t.name += ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+                  std::to_string(stamp % 1000000007ull) + ".tmp";
+        t.fd = ::open(t.name.c_str(), kFlags, 0666);
+        t.error = t.fd < 0 ? errno : 0;
+        if (t.fd >= 0) ::flock(t.fd, LOCK_EX | LOCK_NB);
+        if (t.fd >= 0 || t.error != EEXIST) break;
+    }
+    return t;
+}
+
 // The regular-file path: a temporary file beside the target, renamed over it.
-// `old` is set when the target exists. Falls back to rewriting in place when
-// the folder refuses the temporary file or the rename.
+// `old` is set when the target exists. Falls back to writing in place when
+// the folder refuses the temporary file or the rename, or when the temporary
+// name is too long although the target's is not.
 std::optional<WriteFailure> replaceRegularFile(const std::filesystem::path& target, const struct stat* old,
                                                std::string_view bytes)
 {
-    static std::atomic<unsigned> counter{0};
-    const auto stamp = static_cast<unsigned long long>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
-    std::filesystem::path temporary;
-    int fd = -1;
     ExitSignalsHeld held;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temporary = target;
-        temporary += ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-                     std::to_string(stamp % 1000000007ull) + ".tmp";
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) {
-        const int error = errno;
+    const Temporary created = createTemporary(target);
+    if (created.fd < 0) {
+        const int error = created.error;
+        if (error == ENAMETOOLONG) return old ? rewriteInPlace(target, *old, bytes) : writeNewInPlace(target, bytes);
         if (old && folderRefuses(error)) return rewriteInPlace(target, *old, bytes);
         if (folderRefuses(error))
             return WriteFailure{"the folder '" + target.parent_path().string() + "' is not writable", 0};
         if (error == ENOENT || error == ENOTDIR) return WriteFailure{openErrorText(target, error), 0};
         return WriteFailure{"cannot create a temporary file beside it", error};
     }
+    const std::filesystem::path& temporary = created.name;
 
     const TemporaryFileRemovalOnSignal removal(temporary);
     held.release();  // a signal that came meanwhile now removes the file
-    FileDescriptor out(fd);
+    FileDescriptor out(created.fd);
+    // The lock lasts until the rename is done, past the close that reports
+    // a failed write.
+    const FileDescriptor lock(::dup(created.fd));
     auto removeAnd = [&](WriteFailure failure) -> std::optional<WriteFailure> {
         if (out.get() >= 0) out.close();
         ::unlink(temporary.c_str());
@@ -321,8 +404,17 @@ std::optional<WriteFailure> replaceRegularFile(const std::filesystem::path& targ
 
 } // namespace
 
+bool isWrittenInPlace(const std::filesystem::path& target)
+{
+    if (target.native().find('\0') != std::string::npos) return false;
+    if (ownDescriptorOf(target)) return true;
+    struct stat st{};
+    return ::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
 void writeFileSafely(const std::filesystem::path& requested, std::string_view bytes, const FileWriteOptions& options)
 {
+    requireNoNul(requested, "write " + std::string(options.kind));
     const std::string name = requested.string();
     auto fail = [&](const WriteFailure& failure) {
         throw MeshFileError(requested, "cannot write " + std::string(options.kind) + " '" + name + "': " +

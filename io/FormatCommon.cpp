@@ -10,9 +10,10 @@ namespace polyfold::io {
 
 TriangleMesh MeshBuilder::finish() { return TriangleMesh::fromSlots(std::move(vertices), std::move(faces)); }
 
-CompactNumbering::CompactNumbering(const TriangleMesh& mesh)
+CompactNumbering::CompactNumbering(const TriangleMesh& mesh, std::span<const Vec3f> positions)
     : newIndex(static_cast<std::size_t>(mesh.vertexCount), -1),
-      keepFace(mesh.faces.size(), 0)
+      keepFace(mesh.faces.size(), 0),
+      positions(positions)
 {
     const int n = mesh.vertexCount;
     for (std::size_t f = 0; f < mesh.faces.size(); ++f) {
@@ -52,7 +53,7 @@ void writeTextVerticesAndFaces(const TriangleMesh& mesh, const CompactNumbering&
         char* p = out.reserve(layout.vertexPrefix.size() + 3 * kMaxShortest + 3);
         p = std::copy(layout.vertexPrefix.begin(), layout.vertexPrefix.end(), p);
         for (int k = 0; k < 3; ++k) {
-            p = putShortest(p, mesh.vertices[v][k]);
+            p = putShortest(p, map.positions[v][k]);
             *p++ = k < 2 ? ' ' : '\n';
         }
         out.commit(p);

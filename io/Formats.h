@@ -2,7 +2,8 @@
 // A reader parses one whole file held in memory into a fresh mesh: vertex and
 // face slots as in the file, nothing normalised, no connectivity. A writer
 // appends the bytes of one file to a string: the faces and vertices that the
-// numbering keeps, whose coordinates the caller has checked to be finite.
+// numbering keeps, at the numbering's positions, which the caller has checked
+// to be finite.
 #pragma once
 
 #include "mesh/TriangleMesh.h"
@@ -59,12 +60,15 @@ struct MeshBuilder {
 // index order. With current connectivity these are exactly the live faces and
 // the referenced vertices (non-empty ring); deriving them
 // from the faces keeps the writer safe on a mesh whose rings are stale.
+// `positions` are the coordinates written, one per vertex slot: the mesh's
+// own, or its file coordinates (MeshFileIO::write).
 struct CompactNumbering {
     std::vector<int> newIndex;  // per vertex slot: new index, or -1 when unused
     std::vector<char> keepFace;
     int usedVertices = 0;
     int liveFaces = 0;
-    explicit CompactNumbering(const TriangleMesh& mesh);
+    std::span<const Vec3f> positions;
+    CompactNumbering(const TriangleMesh& mesh, std::span<const Vec3f> positions);
 };
 
 // Formatting helpers shared by the text writers: "%d" for integers, and for

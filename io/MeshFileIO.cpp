@@ -71,8 +71,8 @@ void requireFiniteCoordinates(const TriangleMesh& mesh, const io::CompactNumberi
                               const std::filesystem::path& file)
 {
     for (int v = 0; v < mesh.vertexCount; ++v) {
-        if (map.newIndex[v] < 0 || isFinite(mesh.vertices[v])) continue;
-        const Vec3f p = mesh.vertices[v];
+        if (map.newIndex[v] < 0 || isFinite(map.positions[v])) continue;
+        const Vec3f p = map.positions[v];
         throw MeshFileError(file, "cannot write mesh file '" + file.string() + "': vertex " + std::to_string(v) +
                                       " has a coordinate that is not a finite number (" + io::formatCoordinate(p.x) +
                                       " " + io::formatCoordinate(p.y) + " " + io::formatCoordinate(p.z) +
@@ -112,10 +112,20 @@ std::string MeshFileIO::extensionOf(const std::filesystem::path& file)
 
 std::filesystem::path MeshFileIO::resolveSavePath(const std::filesystem::path& file)
 {
-    if (!extensionOf(file).empty()) return file;
+    io::requireNoNul(file, "write mesh file");
+    if (!extensionOf(file).empty() || io::isWrittenInPlace(file)) return file;
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec))
+        throw MeshFileError(file, "cannot write mesh file '" + file.string() + "': it is a directory");
     std::filesystem::path out = file;
     out += file.extension() == "." ? "ply2" : ".ply2";
     return out;
+}
+
+std::string MeshFileIO::saveExtensionOf(const std::filesystem::path& resolved)
+{
+    const std::string extension = extensionOf(resolved);
+    return extension.empty() ? std::string("ply2") : extension;
 }
 
 TriangleMesh parseMeshBytes(std::string_view bytes, std::string_view extension,
@@ -128,23 +138,35 @@ TriangleMesh parseMeshBytes(std::string_view bytes, std::string_view extension,
 TriangleMesh parseMeshFile(const std::filesystem::path& file, std::string_view extension,
                            std::vector<std::string>* warnings)
 {
+    io::requireNoNul(file, "read mesh file");
     const Reader read = readerFor(extension, file);  // before touching the file
     const io::FileBytes bytes = io::readWholeFile(file);
     io::Warnings ignored;
     return read(bytes.view(), file, warnings ? *warnings : ignored);
 }
 
-void encodeMesh(const TriangleMesh& mesh, std::string_view extension, std::string& out,
-                const std::filesystem::path& file)
+void encodeMesh(const TriangleMesh& mesh, std::span<const Vec3f> positions, std::string_view extension,
+                std::string& out, const std::filesystem::path& file)
 {
     const Writer write = writerFor(extension, file);
-    const io::CompactNumbering map(mesh);
+    if (positions.size() < static_cast<std::size_t>(mesh.vertexCount))
+        throw MeshFileError(file, "cannot write mesh file '" + file.string() + "': " +
+                                      std::to_string(positions.size()) + " positions for " +
+                                      std::to_string(mesh.vertexCount) + " vertices; nothing was written");
+    const io::CompactNumbering map(mesh, positions);
     requireFiniteCoordinates(mesh, map, file);
     write(mesh, map, out);
 }
 
+void encodeMesh(const TriangleMesh& mesh, std::string_view extension, std::string& out,
+                const std::filesystem::path& file)
+{
+    encodeMesh(mesh, mesh.vertices, extension, out, file);
+}
+
 std::vector<std::string> MeshFileIO::read(TriangleMesh& mesh) const
 {
+    io::requireNoNul(path, "read mesh file");
     const ReadFormat& format = readFormatFor(extension, path);
     std::vector<std::string> warnings;
     TriangleMesh fresh = parseMeshFile(path, extension, &warnings);
@@ -163,8 +185,14 @@ std::vector<std::string> MeshFileIO::read(TriangleMesh& mesh) const
 
 void MeshFileIO::write(const TriangleMesh& mesh) const
 {
+    write(mesh, mesh.vertices);
+}
+
+void MeshFileIO::write(const TriangleMesh& mesh, std::span<const Vec3f> positions) const
+{
+    io::requireNoNul(path, "write mesh file");
     std::string bytes;
-    encodeMesh(mesh, extension, bytes, path);  // before touching the file
+    encodeMesh(mesh, positions, extension, bytes, path);  // before touching the file
     io::writeFileSafely(path, bytes);
 }
 

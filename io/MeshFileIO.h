@@ -16,8 +16,8 @@
 //     io.setFile(path);             // extension taken from the path
 //     io.read(mesh);                // throws MeshFileError
 //     const auto target = MeshFileIO::resolveSavePath(chosen);   // adds ".ply2"
-//     io.setFile(target);
-//     mesh.restoreFileCoordinates(); io.write(mesh); mesh.normalize();
+//     io.setFile(target, MeshFileIO::saveExtensionOf(target));
+//     io.write(mesh, fileCoordinates(mesh));   // mesh/FileCoordinates.h
 #pragma once
 
 #include "io/MeshFileError.h"
@@ -69,6 +69,8 @@ public:
     // the vertices they use, renumbered in index order. Does not modify the
     // mesh. Throws MeshFileError; the file is replaced only by a complete write.
     void write(const TriangleMesh& mesh) const;
+    // The same at `positions`, one per vertex slot, instead of the mesh's own.
+    void write(const TriangleMesh& mesh, std::span<const Vec3f> positions) const;
 
     // "ply2", "ply", "plyR", "data", "obj", "off", "stl" (read) and
     // "ply2", "plyR", "obj", "off", "ply" (write; ply is binary little-endian).
@@ -80,8 +82,14 @@ public:
     static std::string extensionOf(const std::filesystem::path& file);
 
     // The path a save uses: a name without extension gets ".ply2" appended
-    // ("mesh" -> "mesh.ply2", "mesh." -> "mesh.ply2"), others are unchanged.
+    // ("mesh" -> "mesh.ply2", "mesh." -> "mesh.ply2") when it is a new or a
+    // regular file; a device, pipe or socket (after following links) and the
+    // process's own descriptors (/dev/stdout) are kept as they are, and a
+    // directory is refused (MeshFileError naming it), as is a name with a NUL.
     static std::filesystem::path resolveSavePath(const std::filesystem::path& file);
+    // The format a save to a resolved path writes: its extension, or "ply2"
+    // for a name without one (a device, a pipe, a socket).
+    static std::string saveExtensionOf(const std::filesystem::path& resolved);
 };
 
 // The reader step alone, for tools, tests and benchmarks: the vertex and face
@@ -93,8 +101,11 @@ TriangleMesh parseMeshFile(const std::filesystem::path& file, std::string_view e
 TriangleMesh parseMeshBytes(std::string_view bytes, std::string_view extension,
                             const std::filesystem::path& file, std::vector<std::string>* warnings = nullptr);
 
-// The writer step alone: appends the file's bytes to `out`.
+// The writer step alone: appends the file's bytes to `out`, at the mesh's
+// positions or at `positions` (one per vertex slot).
 void encodeMesh(const TriangleMesh& mesh, std::string_view extension, std::string& out,
                 const std::filesystem::path& file = {});
+void encodeMesh(const TriangleMesh& mesh, std::span<const Vec3f> positions, std::string_view extension,
+                std::string& out, const std::filesystem::path& file = {});
 
 } // namespace polyfold

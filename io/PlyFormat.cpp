@@ -644,7 +644,7 @@ void writeBinaryPly(const TriangleMesh& mesh, const CompactNumbering& map, std::
     for (int v = 0; v < mesh.vertexCount; ++v) {
         if (map.newIndex[v] < 0) continue;
         char* p = out.reserve(12);
-        for (int k = 0; k < 3; ++k) p = put32(p, std::bit_cast<std::uint32_t>(mesh.vertices[v][k]));
+        for (int k = 0; k < 3; ++k) p = put32(p, std::bit_cast<std::uint32_t>(map.positions[v][k]));
         out.commit(p);
     }
     for (std::size_t f = 0; f < mesh.faces.size(); ++f) {

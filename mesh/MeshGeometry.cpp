@@ -2,6 +2,7 @@
 // operators. Positions are floats; sums and products are formed in double
 // from float differences.
 #include "mesh/FaceAndVertexNormals.h"
+#include "mesh/FileCoordinates.h"
 #include "mesh/Parallel.h"
 #include "mesh/TriangleMesh.h"
 #include "mesh/UnitVectors.h"
@@ -32,13 +33,11 @@ void TriangleMesh::normalize()
     // so the coordinates stay finite and restore exactly.
     const bool degenerate = !(extent > 0.0);
     fileScale = degenerate ? 1.0 : 0.05 * extent;
-    const double s = degenerate ? 1.0 : 20.0 / extent;
-    double centre[3];
-    for (int k = 0; k < 3; ++k) centre[k] = (double(mn[k]) + double(mx[k])) * 0.5;
-    for (Vec3f& p : vertices)
-        for (int k = 0; k < 3; ++k) p[k] = static_cast<float>((p[k] - centre[k]) * s);
     std::copy(mx, mx + 3, boxMax);
     std::copy(mn, mn + 3, boxMin);
+    fileVertices = std::make_shared<const Vec3fArray>(vertices);
+    const Normalisation map = Normalisation::fromBox(boxMin, boxMax);
+    for (Vec3f& p : vertices) p = map.toWorking(p);
 }
 
 Vec3f TriangleMesh::toFileCoordinates(Vec3f p) const
@@ -53,7 +52,7 @@ Vec3f TriangleMesh::toFileCoordinates(Vec3f p) const
 void TriangleMesh::restoreFileCoordinates()
 {
     geometryChanged();
-    for (Vec3f& p : vertices) p = toFileCoordinates(p);
+    vertices = fileCoordinates(*this);
 }
 
 void TriangleMesh::computeFaceNormals()

@@ -6,7 +6,15 @@
 // a small mesh. Kept blocks are reused without faults.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 namespace polyfold {
+
+// Bytes this process may still allocate: the least of the system's available
+// memory and what its address-space and data limits leave; nothing when
+// none of them can be read.
+std::optional<std::uint64_t> availableMemory();
 
 // Every block comes from the heap and stays there when freed, so the next
 // arrays of the same sizes are not faulted in again; free memory at the

@@ -1,5 +1,6 @@
 #include "mesh/RingTable.h"
 
+#include "mesh/Parallel.h"
 #include "mesh/Stamp.h"
 
 #include <algorithm>
@@ -10,17 +11,14 @@ namespace polyfold {
 void RingTable::renewStamp() { stamp_ = newStamp(); }
 
 RingTable::RingTable(RingTable&& other) noexcept
-    : offset_(std::exchange(other.offset_, {})), length_(std::exchange(other.length_, {})),
-      capacity_(std::exchange(other.capacity_, {})), data_(std::exchange(other.data_, {})),
+    : slot_(std::exchange(other.slot_, {})), data_(std::exchange(other.data_, {})),
       stamp_(std::exchange(other.stamp_, 0))
 {
 }
 
 RingTable& RingTable::operator=(RingTable&& other) noexcept
 {
-    offset_ = std::exchange(other.offset_, {});
-    length_ = std::exchange(other.length_, {});
-    capacity_ = std::exchange(other.capacity_, {});
+    slot_ = std::exchange(other.slot_, {});
     data_ = std::exchange(other.data_, {});
     stamp_ = std::exchange(other.stamp_, 0);
     return *this;
@@ -29,18 +27,14 @@ RingTable& RingTable::operator=(RingTable&& other) noexcept
 void RingTable::clear()
 {
     renewStamp();
-    offset_ = {};
-    length_ = {};
-    capacity_ = {};
+    slot_ = {};
     data_ = {};
 }
 
 void RingTable::reset(int elements, std::size_t reserveItems)
 {
     renewStamp();
-    offset_.assign(elements, 0);
-    length_.assign(elements, 0);
-    capacity_.assign(elements, 0);
+    slot_.assign(elements, Slot{0, 0, 0});
     data_.clear();
     data_.reserve(reserveItems);
 }
@@ -49,25 +43,26 @@ void RingTable::assign(int element, std::span<const int> items)
 {
     renewStamp();
     const int n = static_cast<int>(items.size());
-    if (n > capacity_[element]) {
-        offset_[element] = static_cast<int>(data_.size());
-        capacity_[element] = n;
+    Slot& s = slot_[element];
+    if (n > s.capacity) {
+        s.offset = static_cast<int>(data_.size());
+        s.capacity = n;
         data_.insert(data_.end(), items.begin(), items.end());
     } else {
-        std::copy(items.begin(), items.end(), data_.begin() + offset_[element]);
+        std::copy(items.begin(), items.end(), data_.begin() + s.offset);
     }
-    length_[element] = n;
+    s.length = n;
 }
 
 void RingTable::fillInOrder(Items starts, Items items)
 {
     renewStamp();
     const std::size_t elements = starts.empty() ? 0 : starts.size() - 1;
-    length_.resize(elements);
-    for (std::size_t e = 0; e < elements; ++e) length_[e] = starts[e + 1] - starts[e];
-    capacity_ = length_;
-    starts.resize(elements);
-    offset_ = std::move(starts);
+    slot_.resize(elements);
+    parallelFor(elements, [&](std::size_t e) {
+        const int length = starts[e + 1] - starts[e];
+        slot_[e] = {starts[e], length, length};
+    });
     data_ = std::move(items);
 }
 

@@ -26,28 +26,30 @@ public:
     RingTable& operator=(RingTable&& other) noexcept;
 
     // Absent: no element has a list (distinct from present-but-empty lists).
-    bool absent() const { return offset_.empty(); }
+    bool absent() const { return slot_.empty(); }
     void clear();
 
     // Present with `elements` empty lists; `reserveItems` pre-sizes the block.
     void reset(int elements, std::size_t reserveItems = 0);
 
-    int elementCount() const { return static_cast<int>(offset_.size()); }
+    int elementCount() const { return static_cast<int>(slot_.size()); }
 
     // Changes with every change of the lists, to a value no other table has
     // had; a copy keeps it. Equal stamps therefore mean equal lists, and data
     // derived from the lists can be kept until the stamp changes.
     std::uint64_t stamp() const { return stamp_; }
-    int count(int element) const { return length_[element]; }
+    int count(int element) const { return slot_[element].length; }
 
     std::span<const int> operator[](int element) const
     {
-        return {data_.data() + offset_[element], static_cast<std::size_t>(length_[element])};
+        const Slot& s = slot_[element];
+        return {data_.data() + s.offset, static_cast<std::size_t>(s.length)};
     }
     std::span<int> mutableRing(int element)
     {
         renewStamp();
-        return {data_.data() + offset_[element], static_cast<std::size_t>(length_[element])};
+        const Slot& s = slot_[element];
+        return {data_.data() + s.offset, static_cast<std::size_t>(s.length)};
     }
 
     // `items` must not point into this table.
@@ -60,11 +62,17 @@ public:
     void fillInOrder(Items starts, Items items);
 
 private:
+    // Where an element's list starts in data_, its length and the room its
+    // slot has; side by side, so that a lookup reads one place.
+    struct Slot {
+        int offset;
+        int length;
+        int capacity;
+    };
+
     void renewStamp();
 
-    Items offset_;
-    Items length_;
-    Items capacity_;
+    UninitializedVector<Slot> slot_;
     Items data_;
     std::uint64_t stamp_ = 0;  // 0: never changed since construction (no lists)
 };

@@ -1,8 +1,17 @@
 #include "mesh/TriangleMesh.h"
 
+#include "mesh/Parallel.h"
+
 #include <algorithm>
+#include <limits>
 
 namespace polyfold {
+
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+} // namespace
 
 TriangleMesh TriangleMesh::fromSlots(Vec3fArray vertices, FaceArray faces)
 {
@@ -62,25 +71,62 @@ void TriangleMesh::copyGeometryFrom(const TriangleMesh& source)
     fileScale = source.fileScale;
     std::copy(source.boxMax, source.boxMax + 3, boxMax);
     std::copy(source.boxMin, source.boxMin + 3, boxMin);
+    fileVertices = source.fileVertices;
 }
 
 void TriangleMesh::compactFrom(const TriangleMesh& source)
 {
     geometryChanged();
-    std::vector<int> newIndex(source.vertexCount, -1);
-    setVertexCount(source.countUsedVertices());
-    int next = 0;
-    for (int v = 0; v < source.vertexCount; ++v) {
-        if (source.vertexRingSize(v) == 0) continue;
-        newIndex[v] = next;
+    // Kept elements are numbered in order by blocks: each block counts its
+    // kept elements, a prefix sum over the blocks gives each its first
+    // number, and the blocks then write in parallel.
+    constexpr std::size_t block = 16384;
+    const auto numberBlocks = [](std::size_t n, auto kept) {
+        std::vector<int> first(n / block + 2, 0);
+        parallelFor(first.size() - 1, [&](std::size_t b) {
+            int count = 0;
+            for (std::size_t i = b * block; i < std::min(n, (b + 1) * block); ++i) count += kept(i);
+            first[b + 1] = count;
+        }, block);
+        for (std::size_t b = 1; b < first.size(); ++b) first[b] += first[b - 1];
+        return first;
+    };
+    const auto forBlocks = [](std::size_t n, const std::vector<int>& first, auto write) {
+        parallelFor(first.size() - 1, [&](std::size_t b) {
+            int next = first[b];
+            for (std::size_t i = b * block; i < std::min(n, (b + 1) * block); ++i) write(i, next);
+        }, block);
+    };
+
+    const std::size_t n = static_cast<std::size_t>(source.vertexCount);
+    const auto used = [&](std::size_t v) { return source.vertexRingSize(static_cast<int>(v)) != 0; };
+    const std::vector<int> firstVertex = numberBlocks(n, used);
+    UninitializedVector<int> newIndex(n);
+    vertices.resize(firstVertex.back());
+    vertexCount = firstVertex.back();
+    // The file positions follow their vertices to the new numbering.
+    const Vec3fArray* sourceFile = source.fileVertices.get();
+    auto file = std::make_shared<Vec3fArray>();
+    if (sourceFile) file->resize(vertices.size());
+    forBlocks(n, firstVertex, [&](std::size_t v, int& next) {
+        newIndex[v] = used(v) ? next : -1;
+        if (!used(v)) return;
+        // A slot added after the open has no file position: NaN matches no
+        // working position, so the vertex is converted.
+        if (sourceFile) (*file)[next] = v < sourceFile->size() ? (*sourceFile)[v] : Vec3f{kNaN, kNaN, kNaN};
         vertices[next++] = source.vertices[v];
-    }
-    setFaceCount(source.countLiveFaces());
-    int nextFace = 0;
-    for (const Face& f : source.faces) {
-        if (f[0] < 0) continue;
-        faces[nextFace++] = {newIndex[f[0]], newIndex[f[1]], newIndex[f[2]]};
-    }
+    });
+    fileVertices = sourceFile ? std::move(file) : nullptr;
+
+    const std::size_t f = source.faces.size();
+    const auto live = [&](std::size_t g) { return source.faces[g][0] >= 0; };
+    const std::vector<int> firstFace = numberBlocks(f, live);
+    faces.resize(firstFace.back());
+    faceCount = firstFace.back();
+    forBlocks(f, firstFace, [&](std::size_t g, int& next) {
+        const Face& t = source.faces[g];
+        if (live(g)) faces[next++] = {newIndex[t[0]], newIndex[t[1]], newIndex[t[2]]};
+    });
     fileScale = source.fileScale;
     std::copy(source.boxMax, source.boxMax + 3, boxMax);
     std::copy(source.boxMin, source.boxMin + 3, boxMin);
@@ -91,10 +137,12 @@ void TriangleMesh::releaseArrays()
     const float keepMax[3] = {boxMax[0], boxMax[1], boxMax[2]};
     const float keepMin[3] = {boxMin[0], boxMin[1], boxMin[2]};
     const double keepScale = fileScale;
+    std::shared_ptr<const Vec3fArray> keepFile = std::move(fileVertices);
     *this = TriangleMesh{};
     std::copy(keepMax, keepMax + 3, boxMax);
     std::copy(keepMin, keepMin + 3, boxMin);
     fileScale = keepScale;
+    fileVertices = std::move(keepFile);
 }
 
 } // namespace polyfold

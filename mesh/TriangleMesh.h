@@ -122,11 +122,22 @@ public:
     }
     bool isCurrent(Attribute a) const { return computedFor_[index(a)] == geometryStamp.value(); }
     void markComputed(Attribute a) { computedFor_[index(a)] = geometryStamp.value(); }
+    // The attribute describes no geometry (its storage was released).
+    void forget(Attribute a) { computedFor_[index(a)] = 0; }
+    // What each attribute was computed for, to tell afterwards which ones
+    // an operation made.
+    using AttributeStamps = std::array<std::uint64_t, kAttributeCount>;
+    const AttributeStamps& attributeStamps() const { return computedFor_; }
 
     // ---- normalisation record (file coordinates) ---------------------------
     float boxMax[3] = {0.0f, 0.0f, 0.0f};
     float boxMin[3] = {0.0f, 0.0f, 0.0f};
     double fileScale = 1.0;
+    // Per vertex slot, the position normalize found (the file's own values),
+    // so that vertices no command moved go back to exactly these
+    // (mesh/FileCoordinates.h). Immutable, so copies of the mesh share it;
+    // null when normalize never ran.
+    std::shared_ptr<const Vec3fArray> fileVertices;
 
     // ---- container -------------------------------------------------------
     // A mesh holding these slots as they are (nothing derived, no connectivity).
@@ -154,8 +165,9 @@ public:
 
     // ---- geometry --------------------------------------------------------
     void normalize();
+    // Moves every vertex slot to its file coordinates (fileCoordinates).
     void restoreFileCoordinates();
-    // One working-coordinate point mapped as restoreFileCoordinates maps it.
+    // One working-coordinate point mapped back: centre + fileScale * p.
     Vec3f toFileCoordinates(Vec3f p) const;
     void computeFaceNormals();
     void computeVertexNormals();
@@ -170,7 +182,7 @@ public:
 
 private:
     static std::size_t index(Attribute a) { return static_cast<std::size_t>(a); }
-    std::array<std::uint64_t, kAttributeCount> computedFor_{};
+    AttributeStamps computedFor_{};
 };
 
 // The two operators over any position array and ring naming its entries (the

@@ -83,15 +83,9 @@ bool mayCover(const detail::PixelGrid& grid, const WindowPoint& a, const WindowP
     return false;
 }
 
-// A frame's loops run on a few threads: the rasteriser's threads take the
-// processors next, and on a busy machine a large team waits long for its
-// slowest member.
-constexpr int kFrameThreads = 4;
-
 // kept = faceOf(t) for every face t some pixel centre may lie in, in
 // order. The corners are taken to the window once per vertex and the faces
-// tested in parallel, one flag each; the copy is one pass. The threads are
-// let go at the end: the rasteriser needs the processors next.
+// tested in parallel, one flag each; the copy is one pass.
 template <typename FaceOf>
 void keepCovering(const detail::PixelGrid& grid, std::span<const Vec3f> positions, std::span<const Face> faces,
                   std::vector<Face>& kept, FaceOf faceOf)
@@ -102,15 +96,11 @@ void keepCovering(const detail::PixelGrid& grid, std::span<const Vec3f> position
     UninitializedVector<std::uint8_t>& flags = flagStore;
     window.resize(positions.size());
     flags.resize(faces.size());
-    parallelFor(positions.size(), [&](std::size_t v) { window[v] = toWindow(grid, positions[v]); }, kFrameThreads);
-    parallelFor(
-        faces.size(),
-        [&](std::size_t t) {
-            const Face& f = faces[t];
-            flags[t] = mayCover(grid, window[f[0]], window[f[1]], window[f[2]]) ? 1 : 0;
-        },
-        kFrameThreads);
-    releaseWaitingThreads();
+    parallelFor(positions.size(), [&](std::size_t v) { window[v] = toWindow(grid, positions[v]); });
+    parallelFor(faces.size(), [&](std::size_t t) {
+        const Face& f = faces[t];
+        flags[t] = mayCover(grid, window[f[0]], window[f[1]], window[f[2]]) ? 1 : 0;
+    });
     kept.clear();
     for (std::size_t t = 0; t < faces.size(); ++t)
         if (flags[t]) kept.push_back(faceOf(t));

@@ -203,7 +203,11 @@ void drawEllipsoid(const EllipsoidGlyph& glyph)
 {
     const int n = glyph.gridSize;
     if (n < 2) return;
-    const auto& [e0, e1, e2] = glyph.axes;
+    // Plain references: clang refuses structured bindings captured by a
+    // lambda when OpenMP is on.
+    const Vec3f& e0 = glyph.axes[0];
+    const Vec3f& e1 = glyph.axes[1];
+    const Vec3f& e2 = glyph.axes[2];
     // Grid point (i, j) is computed where it is used, so no working arrays
     // are needed.
     auto corner = [&](int i, int j) {

@@ -4,6 +4,7 @@
 #include "simplify/Decimator.h"
 
 #include "simplify/AngleCreases.h"
+#include "mesh/Parallel.h"
 
 #include <optional>
 
@@ -46,9 +47,10 @@ bool isDead(const auto& edge) { return edge.first < 0 || edge.second < 0; }
 void Decimator::buildVertexQuadrics()
 {
     const TriangleMesh& m = *mesh;
-    quadric_.assign(m.vertexCount, Quadric{});
-    for (int v = 0; v < m.vertexCount; ++v) {
-        Quadric& qv = quadric_[v];
+    quadric_.resize(m.vertexCount);
+    parallelFor(quadric_.size(), [&](std::size_t vertex) {
+        const int v = static_cast<int>(vertex);
+        Quadric qv;
         double areaSum = 0.0;
         for (int f : m.faceRing[v]) {
             const Vec3f n = m.faceNormals[f];
@@ -67,7 +69,8 @@ void Decimator::buildVertexQuadrics()
                 penalty *= boundaryWeight;
                 qv += penalty;
             }
-    }
+        quadric_[v] = qv;
+    });
 }
 
 void Decimator::buildEdges()
@@ -77,45 +80,47 @@ void Decimator::buildEdges()
     auto collapsible = [&](int v, int u) {
         return u < v && m.vertexKind[v] != VertexKind::NonManifold && m.vertexKind[u] != VertexKind::NonManifold;
     };
-    // First pass: count the edges and each vertex's share of them.
-    std::vector<int> start(n + 1, 0);
-    int edgeCount = 0;
-    for (int v = 0; v < n; ++v)
-        for (int u : m.vertexRing[v])
-            if (collapsible(v, u)) {
-                ++edgeCount;
-                ++start[v + 1];
-                ++start[u + 1];
-            }
-    for (int v = 0; v < n; ++v) start[v + 1] += start[v];
-
+    // Each edge belongs to its higher end: edges are numbered by that end,
+    // then by its ring order, from a prefix sum of the counts per vertex.
+    std::vector<int> firstEdge(n + 1);
+    parallelFor(n, [&](std::size_t v) {
+        int owned = 0;
+        for (int u : m.vertexRing[static_cast<int>(v)]) owned += collapsible(static_cast<int>(v), u);
+        firstEdge[v + 1] = owned;
+    });
+    firstEdge[0] = 0;
+    for (int v = 0; v < n; ++v) firstEdge[v + 1] += firstEdge[v];
+    const int edgeCount = firstEdge[n];
     edges_.resize(edgeCount);
-    target_.resize(edgeCount);
-    std::vector<int> lists(start[n]);
-    std::vector<int> fill(start.begin(), start.end() - 1);
-    int next = 0;
-    for (int v = 0; v < n; ++v)
+    parallelFor(n, [&](std::size_t vertex) {
+        const int v = static_cast<int>(vertex);
+        int next = firstEdge[v];
         for (int u : m.vertexRing[v])
-            if (collapsible(v, u)) {
-                edges_[next] = {v, u};
-                lists[fill[v]++] = next;
-                lists[fill[u]++] = next;
-                ++next;
-            }
-    incident_.reset(n, lists.size());
-    for (int v = 0; v < n; ++v)
-        incident_.assign(v, std::span<const int>(lists).subspan(start[v], start[v + 1] - start[v]));
+            if (collapsible(v, u)) edges_[next++] = {v, u};
+    });
+
+    // Each vertex's edges in edge order.
+    std::vector<int> start(n + 1, 0);
+    for (const Edge& e : edges_) {
+        ++start[e.first + 1];
+        ++start[e.second + 1];
+    }
+    for (int v = 0; v < n; ++v) start[v + 1] += start[v];
+    RingTable::Items lists(start[n]);
+    std::vector<int> fill(start.begin(), start.end() - 1);
+    for (int e = 0; e < edgeCount; ++e) {
+        lists[fill[edges_[e].first]++] = e;
+        lists[fill[edges_[e].second]++] = e;
+    }
+    incident_.fillInOrder(RingTable::Items(start.begin(), start.end()), std::move(lists));
     heap_.reset(edgeCount);
 }
 
-float Decimator::place(int e)
+EdgePlacement Decimator::place(int e) const
 {
     const Edge& edge = edges_[e];
-    const EdgePlacement placement =
-        placeEdge(quadric_[edge.first] + quadric_[edge.second], mesh->vertices[edge.first],
-                  mesh->vertices[edge.second]);
-    target_[e] = placement.target;
-    return placement.cost;
+    return placeEdge(quadric_[edge.first] + quadric_[edge.second], mesh->vertices[edge.first],
+                     mesh->vertices[edge.second]);
 }
 
 // All placements first, then the heap updates in the same order: the
@@ -124,7 +129,7 @@ float Decimator::place(int e)
 void Decimator::reevaluate(std::span<const int> edges)
 {
     costs_.resize(edges.size());
-    for (std::size_t i = 0; i < edges.size(); ++i) costs_[i] = place(edges[i]);
+    for (std::size_t i = 0; i < edges.size(); ++i) costs_[i] = place(edges[i]).cost;
     for (std::size_t i = 0; i < edges.size(); ++i) heap_.update(edges[i], costs_[i]);
 }
 
@@ -168,9 +173,10 @@ void Decimator::afterCollapse(int e, CollapseOpposites opposites)
 
 void Decimator::decimate(float rate)
 {
+    TriangleMesh& m = requireAttached(mesh, "decimation");
+    if (m.vertexRing.absent()) throw MissingPrecondition("decimation: the mesh has no connectivity");
     // Also rejects NaN; a rate of 0 or below removes nothing.
-    if (mesh == nullptr || mesh->vertexRing.absent() || !(rate > 0.0f)) return;
-    TriangleMesh& m = *mesh;
+    if (!(rate > 0.0f)) return;
     if (static_cast<int>(m.faceNormals.size()) != m.faceCount) m.computeFaceNormals();
 
     const int used = m.countUsedVertices();
@@ -180,14 +186,20 @@ void Decimator::decimate(float rate)
 
     buildVertexQuadrics();
     buildEdges();
-    for (int e = 0; e < static_cast<int>(edges_.size()); ++e) heap_.insert(e, place(e));
+    // Every edge placed at once, then inserted in edge order.
+    UninitializedVector<float> costs(edges_.size());
+    parallelFor(costs.size(), [&](std::size_t e) { costs[e] = place(static_cast<int>(e)).cost; });
+    for (int e = 0; e < static_cast<int>(costs.size()); ++e) heap_.insert(e, costs[e]);
 
     while (remaining > target && !heap_.empty()) {
         const int e = heap_.pop();
         const Edge edge = edges_[e];
         if (isDead(edge)) continue;
         CollapseOpposites opposites;
-        if (!collapseEdge(edge.first, edge.second, target_[e], opposites)) continue;
+        // The target is placed again rather than stored: the edge was last
+        // placed when one of its ends last changed, so the same inputs give
+        // the same target, and 12 bytes per edge stay out of the cache.
+        if (!collapseEdge(edge.first, edge.second, place(e).target, opposites)) continue;
         afterCollapse(e, opposites);
         --remaining;
     }
@@ -199,7 +211,6 @@ void Decimator::releaseWorkingData()
 {
     quadric_ = {};
     edges_ = {};
-    target_ = {};
     incident_.clear();
     heap_.release();
     list_ = {};
@@ -209,7 +220,7 @@ void Decimator::releaseWorkingData()
 
 void Decimator::detectCreasesByAngle(float limit)
 {
-    if (mesh) polyfold::detectCreasesByAngle(*mesh, limit, creaseGraph);
+    polyfold::detectCreasesByAngle(requireAttached(mesh, "crease detection"), limit, creaseGraph);
 }
 
 } // namespace polyfold

@@ -2,6 +2,7 @@
 // 1997), done in place on the mesh with locally maintained rings.
 #pragma once
 
+#include "mesh/MissingPrecondition.h"
 #include "mesh/TriangleMesh.h"
 #include "simplify/EdgeHeap.h"
 #include "simplify/Quadric.h"
@@ -24,7 +25,8 @@ public:
     void setMesh(TriangleMesh* target) { mesh = target; }
 
     // Removes about `rate` x the used vertices by edge collapses, cheapest
-    // first. Needs built connectivity; computes face normals when absent.
+    // first. Needs an attached mesh with built connectivity (else throws
+    // MissingPrecondition); computes face normals when absent.
     // Deleted faces are only marked (-1, -1, -1) and removed vertices keep
     // their slots with empty rings: the caller compacts the mesh
     // (compactFrom), rebuilds connectivity and face neighbours, and
@@ -45,8 +47,7 @@ public:
     std::vector<PairList> creaseGraph;
 
 private:
-    // The two ends of an edge, both -1 once it is dead. The targets live in
-    // their own array: the scans over a vertex's edges read only the ends.
+    // The two ends of an edge, both -1 once it is dead.
     struct Edge {
         int first;
         int second;
@@ -54,7 +55,7 @@ private:
 
     void buildVertexQuadrics();
     void buildEdges();
-    float place(int edge);  // stores the target, returns the cost
+    EdgePlacement place(int edge) const;
     void reevaluate(std::span<const int> edges);
     void afterCollapse(int e, CollapseOpposites opposites);
     bool passesTests(int v, int u, Vec3f x, CollapseOpposites& opposites, int& fA, int& fB);
@@ -64,9 +65,8 @@ private:
     void releaseWorkingData();
 
     // Working data of one decimate run.
-    std::vector<Quadric> quadric_;  // per vertex
-    std::vector<Edge> edges_;
-    std::vector<Vec3f> target_;  // per edge: where it collapses to
+    UninitializedVector<Quadric> quadric_;  // per vertex
+    UninitializedVector<Edge> edges_;
     RingTable incident_;  // per vertex: its edges
     EdgeHeap heap_;
 

@@ -5,10 +5,12 @@
 
 namespace polyfold {
 
-double signedVolume(const TriangleMesh& mesh)
+double signedVolume(const TriangleMesh& mesh) { return signedVolume(mesh, mesh.vertices); }
+
+double signedVolume(const TriangleMesh& mesh, std::span<const Vec3f> positions)
 {
     double sum = 0.0;
-    const Vec3f* x = mesh.vertices.data();
+    const Vec3f* x = positions.data();
     for (const Face& f : mesh.faces) {
         if (f[0] < 0) continue;
         const Vec3d a = static_cast<Vec3d>(x[f[0]]);

@@ -15,102 +15,102 @@ namespace polyfold {
 
 void Smoother::laplacianFlow(int iterations, float step)
 {
-    if (mesh) polyfold::laplacianFlow(*mesh, iterations, step);
+    polyfold::laplacianFlow(attached(), iterations, step);
 }
 
 void Smoother::meanCurvatureFlow(int iterations, float step)
 {
-    if (mesh) polyfold::meanCurvatureFlow(*mesh, iterations, step);
+    polyfold::meanCurvatureFlow(attached(), iterations, step);
 }
 
 void Smoother::modifiedMeanCurvatureFlow(int iterations, float step)
 {
-    if (mesh) polyfold::modifiedMeanCurvatureFlow(*mesh, iterations, step);
+    polyfold::modifiedMeanCurvatureFlow(attached(), iterations, step);
 }
 
 void Smoother::taubinSmoothing(int passPairs, float lambda, float k, TaubinWeight weight)
 {
-    if (mesh) polyfold::taubinSmoothing(*mesh, passPairs, lambda, k, weight);
+    polyfold::taubinSmoothing(attached(), passPairs, lambda, k, weight);
 }
 
 void Smoother::bilaplacianFlow(int iterations, float step)
 {
-    if (mesh) polyfold::bilaplacianFlow(*mesh, iterations, step);
+    polyfold::bilaplacianFlow(attached(), iterations, step);
 }
 
 ImplicitStepOutcome Smoother::implicitLaplacianFlow(float step)
 {
-    return mesh ? polyfold::implicitLaplacianFlow(*mesh, step) : ImplicitStepOutcome{};
+    return polyfold::implicitLaplacianFlow(attached(), step);
 }
 
 ImplicitStepOutcome Smoother::implicitMeanCurvatureFlow(float step)
 {
-    return mesh ? polyfold::implicitMeanCurvatureFlow(*mesh, step) : ImplicitStepOutcome{};
+    return polyfold::implicitMeanCurvatureFlow(attached(), step);
 }
 
 void Smoother::addNoise(float size)
 {
-    if (mesh) polyfold::addNoise(*mesh, size);
+    polyfold::addNoise(attached(), size);
 }
 
 void Smoother::adaptiveSmoothing(const AdaptiveSmoothingOptions& options)
 {
-    if (mesh) polyfold::adaptiveSmoothing(*mesh, options);
+    polyfold::adaptiveSmoothing(attached(), options);
 }
 
 void Smoother::medianAdaptiveSmoothing(const MedianAdaptiveSmoothingOptions& options)
 {
-    if (mesh) polyfold::medianAdaptiveSmoothing(*mesh, options);
+    polyfold::medianAdaptiveSmoothing(attached(), options);
 }
 
 void Smoother::buildVertexMeetFaces()
 {
-    if (mesh) polyfold::buildVertexMeetFaces(*mesh);
+    polyfold::buildVertexMeetFaces(attached());
 }
 
 void Smoother::averageFaceNormals(const NormalWeighting& weighting)
 {
-    if (mesh) polyfold::averageFaceNormals(*mesh, weighting);
+    polyfold::averageFaceNormals(attached(), weighting);
 }
 
 void Smoother::averageFaceNormalsWithVertexMeet(const NormalWeighting& weighting, float meetAtVertex)
 {
-    if (mesh) polyfold::averageFaceNormalsWithVertexMeet(*mesh, weighting, meetAtVertex);
+    polyfold::averageFaceNormalsWithVertexMeet(attached(), weighting, meetAtVertex);
 }
 
 void Smoother::medianFaceNormals(const MedianSelection& selection)
 {
-    if (mesh) polyfold::medianFaceNormals(*mesh, selection);
+    polyfold::medianFaceNormals(attached(), selection);
 }
 
 void Smoother::integrateByDistance(float stepSize)
 {
-    if (mesh) polyfold::integrateByDistance(*mesh, stepSize);
+    polyfold::integrateByDistance(attached(), stepSize);
 }
 
 void Smoother::integrateByDerivative(float stepSize)
 {
-    if (mesh) polyfold::integrateByDerivative(*mesh, stepSize);
+    polyfold::integrateByDerivative(attached(), stepSize);
 }
 
 void Smoother::integrateByDerivativePower(float stepSize, int power)
 {
-    if (mesh) polyfold::integrateByDerivativePower(*mesh, stepSize, power);
+    polyfold::integrateByDerivativePower(attached(), stepSize, power);
 }
 
 void Smoother::smoothCurvatures(int iterations, float blend)
 {
-    if (mesh) polyfold::smoothCurvatures(*mesh, iterations, blend);
+    polyfold::smoothCurvatures(attached(), iterations, blend);
 }
 
 void Smoother::smoothPrincipalDirections(int iterations, float sigma)
 {
-    if (mesh) polyfold::smoothPrincipalDirections(*mesh, iterations, sigma);
+    polyfold::smoothPrincipalDirections(attached(), iterations, sigma);
 }
 
 void Smoother::smoothRidgeLines(int iterations, float step)
 {
-    if (mesh) polyfold::smoothRidgeLines(*mesh, iterations, step);
+    polyfold::smoothRidgeLines(attached(), iterations, step);
 }
 
 } // namespace polyfold

@@ -1,8 +1,9 @@
 // The document's smoothing engine: a non-owning pointer to the current mesh
-// and the flows that move its vertices in place. Every operation does nothing
-// while no mesh is attached.
+// and the flows that move its vertices in place. Every operation throws
+// MissingPrecondition while no mesh is attached.
 #pragma once
 
+#include "mesh/MissingPrecondition.h"
 #include "mesh/TriangleMesh.h"
 #include "smoothing/AdaptiveSmoothing.h"
 #include "smoothing/ImplicitFlow.h"
@@ -46,6 +47,9 @@ public:
     void smoothPrincipalDirections(int iterations, float sigma);
 
     TriangleMesh* mesh = nullptr;
+
+private:
+    TriangleMesh& attached() const { return requireAttached(mesh, "smoothing"); }
 };
 
 } // namespace polyfold

@@ -37,7 +37,7 @@ void CPolyfoldDoc::onShapeAdaptive()
         run.integration = integrationOf(d);
         runBatched(options, [&](int count) {
             run.outerIterations = count;
-            smoother->adaptiveSmoothing(run);
+            smoother_->adaptiveSmoothing(run);
         });
     } else {
         MedianAdaptiveSmoothingOptions run;
@@ -46,7 +46,7 @@ void CPolyfoldDoc::onShapeAdaptive()
         run.integration = integrationOf(d);
         runBatched(options, [&](int count) {
             run.outerIterations = count;
-            smoother->medianAdaptiveSmoothing(run);
+            smoother_->medianAdaptiveSmoothing(run);
         });
     }
 }
@@ -74,13 +74,13 @@ void CPolyfoldDoc::onCurvatureTensorSmoothing()
     options.hideAtEnd = false;
     DisplayMode = showMax ? DisplayMode::MaxCurvature : DisplayMode::MinCurvature;
     const float blend = d.curvatureThreshold;
-    runBatched(options, [&](int count) { smoother->smoothCurvatures(count, blend); });
+    runBatched(options, [&](int count) { smoother_->smoothCurvatures(count, blend); });
 
     options.iterations = d.directionIteration;
     options.hideAtEnd = true;
     DisplayMode = showMax ? DisplayMode::MaxDirection : DisplayMode::MinDirection;
     const float sigma = d.directionThreshold;
-    runBatched(options, [&](int count) { smoother->smoothPrincipalDirections(count, sigma); });
+    runBatched(options, [&](int count) { smoother_->smoothPrincipalDirections(count, sigma); });
 
     DisplayMode = showMax ? DisplayMode::MaxTensorLines : DisplayMode::MinTensorLines;
     refreshView();

@@ -4,11 +4,18 @@
 #include "app/core/CPolyfoldDoc.h"
 #include "app/core/ScalarFields.h"
 #include "curvature/Curvature.h"
+#include "mesh/FileCoordinates.h"
 #include "mesh/LineGraph.h"
 
 #include <array>
 
 namespace polyfold {
+
+// The storage a row releases that the document keeps with its processing objects.
+struct AttributeStorage {
+    static std::vector<PairList>& creaseGraph(CPolyfoldDoc& d) { return d.decimator_->creaseGraph; }
+    static ErrorMeter& errors(CPolyfoldDoc& d) { return d.errorMeter_; }
+};
 
 namespace {
 
@@ -17,6 +24,7 @@ using T = AttributeType;
 using A = Attribute;
 
 constexpr const char* kCurvatureUnit = "1 / working unit (divide by fileScale for 1 / file unit)";
+constexpr const char* kWorkingUnit = "working units (file = normalisation box centre + fileScale * working)";
 
 // Frees an array's storage, not only its elements.
 template <typename Array>
@@ -36,8 +44,33 @@ AttributeData flat(T type, const Value* values, std::size_t rows, std::size_t co
     return data;
 }
 
-AttributeData points(std::span<const Vec3f> v) { return flat(T::Float32, &v.data()->x, v.size(), 3); }
-AttributeData vectors(std::span<const Vec3d> v) { return flat(T::Float64, &v.data()->x, v.size(), 3); }
+// Rows of `columns` values each, laid out one after another (Vec3, std::array).
+template <typename Row>
+AttributeData packed(T type, std::span<const Row> rows, std::size_t columns)
+{
+    return flat(type, static_cast<const void*>(rows.data()), rows.size(), columns);
+}
+
+AttributeData points(std::span<const Vec3f> v) { return packed(T::Float32, v, 3); }
+
+AttributeData ownedPoints(Vec3fArray v)
+{
+    AttributeData data = points(v);
+    data.ownedPoints = std::move(v);  // the buffer moves with its pointer
+    return data;
+}
+
+// Positions as a user reads them everywhere else: the file's coordinates.
+AttributeData fileVertices(const CPolyfoldDoc& d) { return ownedPoints(fileCoordinates(*d.mesh)); }
+
+AttributeData fileCentroids(const CPolyfoldDoc& d)
+{
+    Vec3fArray out;
+    out.resize(d.mesh->faceCentroids.size());
+    for (std::size_t f = 0; f < out.size(); ++f) out[f] = d.mesh->toFileCoordinates(d.mesh->faceCentroids[f]);
+    return ownedPoints(std::move(out));
+}
+AttributeData vectors(std::span<const Vec3d> v) { return packed(T::Float64, v, 3); }
 AttributeData doubles(std::span<const double> v) { return flat(T::Float64, v.data(), v.size(), 1); }
 AttributeData ints(std::span<const int> v) { return flat(T::Int32, v.data(), v.size(), 1); }
 AttributeData floats(std::span<const float> v) { return flat(T::Float32, v.data(), v.size(), 1); }
@@ -109,10 +142,11 @@ void releaseCurvature(CPolyfoldDoc& d)
 // Rows that share storage release it together: the first row of a group
 // names the release, the others none.
 const std::array kRows = {
-    AttributeRow{"vertices", E::Vertex, T::Float32, 3, "working units", std::nullopt,
+    AttributeRow{"vertices", E::Vertex, T::Float32, 3, "file units", std::nullopt, fileVertices, nullptr, nullptr},
+    AttributeRow{"workingVertices", E::Vertex, T::Float32, 3, kWorkingUnit, std::nullopt,
                  [](const CPolyfoldDoc& d) { return points(d.mesh->vertices); }, nullptr, nullptr},
     AttributeRow{"faces", E::Face, T::Int32, 3, "vertex index (-1 three times: deleted)", std::nullopt,
-                 [](const CPolyfoldDoc& d) { return flat(T::Int32, d.mesh->faces.data()->data(), d.mesh->faces.size(), 3); },
+                 [](const CPolyfoldDoc& d) { return packed(T::Int32, std::span<const Face>(d.mesh->faces), 3); },
                  nullptr, nullptr},
     AttributeRow{"vertexKind", E::Vertex, T::Int32, 1, "0 interior, 1 boundary, 2 non-manifold", std::nullopt,
                  [](const CPolyfoldDoc& d) {
@@ -122,15 +156,14 @@ const std::array kRows = {
                  nullptr, nullptr},
     AttributeRow{"faceNeighbours", E::Face, T::Int32, 3, "face index across edge k (-1: none)", std::nullopt,
                  [](const CPolyfoldDoc& d) {
-                     return flat(T::Int32, d.mesh->faceNeighbours.data()->data(), d.mesh->faceNeighbours.size(), 3);
+                     return packed(T::Int32, std::span<const std::array<int, 3>>(d.mesh->faceNeighbours), 3);
                  },
                  nullptr, nullptr},
     AttributeRow{"vertexNormals", E::Vertex, T::Float32, 3, "unit vector", A::VertexNormals,
                  [](const CPolyfoldDoc& d) { return points(d.mesh->vertexNormals); }, nullptr, computeNormals},
     AttributeRow{"faceNormals", E::Face, T::Float32, 3, "unit vector", A::FaceNormals,
                  [](const CPolyfoldDoc& d) { return points(d.mesh->faceNormals); }, nullptr, computeFaceNormals},
-    AttributeRow{"faceCentroids", E::Face, T::Float32, 3, "working units", A::FaceCentroids,
-                 [](const CPolyfoldDoc& d) { return points(d.mesh->faceCentroids); },
+    AttributeRow{"faceCentroids", E::Face, T::Float32, 3, "file units", A::FaceCentroids, fileCentroids,
                  [](CPolyfoldDoc& d) { release(d.mesh->faceCentroids); }, computeCentroids},
     AttributeRow{"maxCurvature", E::Vertex, T::Float64, 1, kCurvatureUnit, A::Curvature,
                  [](const CPolyfoldDoc& d) { return doubles(d.mesh->maxCurvature); }, releaseCurvature,
@@ -143,8 +176,10 @@ const std::array kRows = {
                  [](const CPolyfoldDoc& d) { return vectors(d.mesh->minDirection); }, nullptr, computeCurvatures},
     AttributeRow{"meanCurvature", E::Vertex, T::Float64, 1, kCurvatureUnit, A::Curvature,
                  [](const CPolyfoldDoc& d) { return field(d, CurvatureField::Mean); }, nullptr, computeCurvatures},
-    AttributeRow{"gaussCurvature", E::Vertex, T::Float64, 1, "1 / working unit squared", A::Curvature,
+    AttributeRow{"gaussCurvature", E::Vertex, T::Float64, 1, "1 / working unit squared (divide by fileScale squared for 1 / file unit squared)", A::Curvature,
                  [](const CPolyfoldDoc& d) { return field(d, CurvatureField::Gauss); }, nullptr, computeCurvatures},
+    AttributeRow{"totalCurvature", E::Vertex, T::Float64, 1, kCurvatureUnit, A::Curvature,
+                 [](const CPolyfoldDoc& d) { return field(d, CurvatureField::Total); }, nullptr, computeCurvatures},
     AttributeRow{"shapeIndex", E::Vertex, T::Float64, 1, "none, -1 cup to +1 cap", A::Curvature,
                  [](const CPolyfoldDoc& d) { return field(d, CurvatureField::ShapeIndex); }, nullptr,
                  computeCurvatures},
@@ -162,7 +197,7 @@ const std::array kRows = {
                  [](const CPolyfoldDoc& d) { return vectors(d.mesh->ravineDirection); }, nullptr, nullptr},
     AttributeRow{"edgeCurvature", E::FaceEdge, T::Float64, 3, kCurvatureUnit, A::EdgeCurvature,
                  [](const CPolyfoldDoc& d) {
-                     return flat(T::Float64, d.mesh->edgeCurvature.data()->data(), d.mesh->edgeCurvature.size(), 3);
+                     return packed(T::Float64, std::span<const std::array<double, 3>>(d.mesh->edgeCurvature), 3);
                  },
                  [](CPolyfoldDoc& d) { release(d.mesh->edgeCurvature); }, computeEdgeCurvatures},
     AttributeRow{"ridgeMark", E::Vertex, T::Int32, 1, "0 or 1", A::FeatureMarks,
@@ -184,8 +219,8 @@ const std::array kRows = {
     AttributeRow{"ravineLines", E::Edge, T::Int32, 2, "vertex index pair u < w", A::FeatureLines,
                  [](const CPolyfoldDoc& d) { return graphEdges(d.mesh->ravineLines); }, nullptr, nullptr},
     AttributeRow{"creaseLines", E::Edge, T::Int32, 2, "vertex index pair u < w", A::CreaseLines,
-                 [](const CPolyfoldDoc& d) { return graphEdges(d.decimator->creaseGraph); },
-                 [](CPolyfoldDoc& d) { release(d.decimator->creaseGraph); }, nullptr},
+                 [](const CPolyfoldDoc& d) { return graphEdges(d.creaseGraph()); },
+                 [](CPolyfoldDoc& d) { release(AttributeStorage::creaseGraph(d)); }, nullptr},
     AttributeRow{"strokes", E::StrokeSample, T::Float64, 6,
                  "stroke, family (0 max, 1 min), sample, face, barycentric b1, b2", A::Strokes,
                  [](const CPolyfoldDoc& d) { return strokeSamples(*d.mesh); },
@@ -207,11 +242,11 @@ const std::array kRows = {
                  },
                  nullptr},
     AttributeRow{"vertexErrors", E::Vertex, T::Float32, 1, "file units", A::VertexErrors,
-                 [](const CPolyfoldDoc& d) { return floats(d.errorMeter.vertexErrors); },
-                 [](CPolyfoldDoc& d) { release(d.errorMeter.vertexErrors); }, nullptr},
-    AttributeRow{"faceErrors", E::Face, T::Float32, 1, "file units", A::FaceErrors,
-                 [](const CPolyfoldDoc& d) { return floats(d.errorMeter.faceErrors); },
-                 [](CPolyfoldDoc& d) { release(d.errorMeter.faceErrors); }, nullptr},
+                 [](const CPolyfoldDoc& d) { return floats(d.errors().vertexErrors); },
+                 [](CPolyfoldDoc& d) { release(AttributeStorage::errors(d).vertexErrors); }, nullptr},
+    AttributeRow{"faceErrors", E::Face, T::Float32, 1, "none (distance between unit normals, 0 to 2)", A::FaceErrors,
+                 [](const CPolyfoldDoc& d) { return floats(d.errors().faceErrors); },
+                 [](CPolyfoldDoc& d) { release(AttributeStorage::errors(d).faceErrors); }, nullptr},
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "mesh/Attribute.h"
+#include "mesh/TriangleMesh.h"
 
 #include <cstddef>
 #include <optional>
@@ -22,7 +23,8 @@ enum class AttributeType { Float32, Float64, Int32 };
 
 // An attribute's values: rows x columns of one type, read in place from the
 // storage or, for values assembled on request (line graph edges, strokes,
-// fields of the curvature), from the owned buffer.
+// fields of the curvature, positions in file coordinates), from the owned
+// buffer.
 struct AttributeData {
     AttributeType type = AttributeType::Float64;
     std::size_t rows = 0;
@@ -30,6 +32,7 @@ struct AttributeData {
     const void* values = nullptr;
     std::vector<double> ownedDoubles;
     std::vector<int> ownedInts;
+    Vec3fArray ownedPoints;
 
     std::size_t bytes() const;
 };

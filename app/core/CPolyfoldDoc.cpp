@@ -5,26 +5,29 @@
 #include "app/core/MenuTree.h"
 #include "app/core/RecordTable.h"
 #include "mesh/FaceAndVertexNormals.h"
+#include "mesh/FileCoordinates.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <new>
 
 namespace polyfold {
 
 CPolyfoldDoc::CPolyfoldDoc()
-    : smoother(std::make_unique<Smoother>()),
-      decimator(std::make_unique<Decimator>()),
-      subdivider(std::make_unique<Subdivider>())
+    : smoother_(std::make_unique<Smoother>()),
+      decimator_(std::make_unique<Decimator>()),
+      subdivider_(std::make_unique<Subdivider>())
 {
 }
 
 // Processing objects first, the mesh last.
 CPolyfoldDoc::~CPolyfoldDoc()
 {
-    smoother.reset();
-    decimator.reset();
-    subdivider.reset();
+    smoother_.reset();
+    decimator_.reset();
+    subdivider_.reset();
     undoMesh.reset();
     mesh.reset();
 }
@@ -48,10 +51,15 @@ bool CPolyfoldDoc::runCommand(int id)
     if (!row) return false;
     editInProgress_ = false;
     runningCommand_ = id;
+    const TriangleMesh* meshBefore = mesh.get();
+    const TriangleMesh::AttributeStamps stampsBefore = mesh ? mesh->attributeStamps() : TriangleMesh::AttributeStamps{};
+    const auto releaseMade = [&] { releaseAttributesMadeSince(meshBefore, stampsBefore); };
     try {
         (this->*(row->run))();
+        if (editInProgress_) refuseUnwritableResult(id);
     } catch (const RunCancelled&) {
         const bool restored = editInProgress_;
+        releaseMade();
         restoreAfterFailure();
         showStatus(restored ? "Cancelled: the mesh is as it was before the command"
                             : "Cancelled");
@@ -59,6 +67,7 @@ bool CPolyfoldDoc::runCommand(int id)
         // The command's own memory is released by now, which usually leaves
         // enough to put the mesh back.
         const std::string command = "out of memory in \"" + menuPathOf(id).value_or("the command") + "\": ";
+        releaseMade();
         try {
             restoreAfterFailure();
             showError(command + "the command was abandoned and the mesh kept as it was before it");
@@ -66,6 +75,7 @@ bool CPolyfoldDoc::runCommand(int id)
             showError(command + "the command was abandoned; the mesh could not be put back (undo may)");
         }
     } catch (const std::exception& error) {
+        releaseMade();
         restoreAfterFailure();
         showError(error.what());
     }
@@ -73,6 +83,22 @@ bool CPolyfoldDoc::runCommand(int id)
     if (mesh) mesh->markChanged();
     editInProgress_ = false;
     return true;
+}
+
+// A result that a save could not write (a coordinate not finite, or beyond
+// the float range in file units) is an error, so the command is undone.
+void CPolyfoldDoc::refuseUnwritableResult(int id) const
+{
+    if (!mesh) return;
+    const std::optional<UnwritableCoordinate> bad = firstUnwritableCoordinate(*mesh);
+    if (!bad) return;
+    char value[40];
+    std::snprintf(value, sizeof value, "%g", bad->value);
+    const bool working = !std::isfinite(bad->value);
+    throw std::runtime_error("\"" + menuPathOf(id).value_or("the command") + "\" overflowed: vertex " +
+                             std::to_string(bad->vertex) + " got " + "xyz"[bad->axis] + " = " + value +
+                             (working ? " in working coordinates" : " in file units, beyond the float range (3.4e+38)") +
+                             "; the command was undone");
 }
 
 void CPolyfoldDoc::runNested(int id)
@@ -128,6 +154,20 @@ void CPolyfoldDoc::geometryEdited(std::initializer_list<Attribute> kept)
     for (Attribute a : kept) mesh->markComputed(a);
 }
 
+void CPolyfoldDoc::releaseAttributesMadeSince(const TriangleMesh* meshBefore,
+                                              const TriangleMesh::AttributeStamps& before)
+{
+    if (!mesh || mesh.get() != meshBefore) return;  // a new mesh holds nothing of the command
+    const TriangleMesh::AttributeStamps& now = mesh->attributeStamps();
+    for (const AttributeRow& row : attributeTable()) {
+        if (!row.release || !row.freshness) continue;
+        const auto at = static_cast<std::size_t>(*row.freshness);
+        if (now[at] == before[at]) continue;
+        row.release(*this);
+        mesh->forget(*row.freshness);
+    }
+}
+
 void CPolyfoldDoc::detectOnSmoothed(std::optional<int> smoothing, std::initializer_list<Attribute> results,
                                     const std::function<void()>& detect)
 {
@@ -159,11 +199,11 @@ void CPolyfoldDoc::refreshView()
 
 void CPolyfoldDoc::attachMesh()
 {
-    smoother->setMesh(mesh.get());
-    ridgeDetector.setMesh(mesh.get());
-    subdivider->setMesh(mesh.get());
-    decimator->setMesh(mesh.get());
-    errorMeter.setMesh(mesh.get());
+    smoother_->setMesh(mesh.get());
+    ridgeDetector_.setMesh(mesh.get());
+    subdivider_->setMesh(mesh.get());
+    decimator_->setMesh(mesh.get());
+    errorMeter_.setMesh(mesh.get());
 }
 
 void CPolyfoldDoc::makeUndoCopy()
@@ -197,8 +237,8 @@ void CPolyfoldDoc::restoreAfterFailure()
 void CPolyfoldDoc::openFile(const std::string& path)
 {
     auto fresh = std::make_unique<TriangleMesh>();
-    fileIO.setFile(path);
-    const std::vector<std::string> warnings = fileIO.read(*fresh);
+    fileIO_.setFile(path);
+    const std::vector<std::string> warnings = fileIO_.read(*fresh);
     adoptMesh(std::move(fresh));
     if (host) host->documentFileChanged(path);
     for (const std::string& w : warnings) showStatus(w);
@@ -206,10 +246,10 @@ void CPolyfoldDoc::openFile(const std::string& path)
 
 void CPolyfoldDoc::adoptMesh(std::unique_ptr<TriangleMesh> fresh)
 {
-    decimator = std::make_unique<Decimator>();
+    decimator_ = std::make_unique<Decimator>();
     mesh = std::move(fresh);
     attachMesh();
-    errorMeter.setIdealMesh(mesh.get());
+    errorMeter_.setIdealMesh(mesh.get());
     // Against the mesh as opened the errors are zero.
     mesh->markComputed(Attribute::VertexErrors);
     mesh->markComputed(Attribute::FaceErrors);
@@ -220,19 +260,26 @@ void CPolyfoldDoc::adoptMesh(std::unique_ptr<TriangleMesh> fresh)
     refreshView();
 }
 
+void CPolyfoldDoc::copyStateFrom(const CPolyfoldDoc& other)
+{
+    mesh = other.mesh ? std::make_unique<TriangleMesh>(*other.mesh) : nullptr;
+    undoMesh = other.undoMesh ? std::make_unique<TriangleMesh>(*other.undoMesh) : nullptr;
+    decimator_ = std::make_unique<Decimator>();
+    decimator_->creaseGraph = other.decimator_->creaseGraph;
+    errorMeter_ = other.errorMeter_;
+    attachMesh();
+    DisplayMode = other.DisplayMode;
+    recomputeFlag = other.recomputeFlag;
+    modified_ = other.modified_;
+}
+
 std::string CPolyfoldDoc::saveFile(const std::string& path)
 {
+    // The file coordinates are computed beside the mesh: a save leaves the
+    // document as it was.
     const std::string target = MeshFileIO::resolveSavePath(path).string();
-    const Vec3fArray before = mesh->vertices;
-    mesh->restoreFileCoordinates();
-    try {
-        fileIO.setFile(target);
-        fileIO.write(*mesh);
-    } catch (...) {
-        mesh->vertices = before;
-        throw;
-    }
-    mesh->normalize();
+    fileIO_.setFile(target, MeshFileIO::saveExtensionOf(target));
+    fileIO_.write(*mesh, fileCoordinates(*mesh));
     modified_ = false;
     if (host) host->documentFileChanged(target);
     return target;

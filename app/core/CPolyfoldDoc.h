@@ -43,15 +43,9 @@ public:
     HistogramSink* graphWindow = nullptr;
     DocumentHost* host = nullptr;
 
-    // ---- owned state ----
+    // ---- owned state (the processing objects are private, below) ----
     std::unique_ptr<TriangleMesh> mesh;      // absent until the first Open
     std::unique_ptr<TriangleMesh> undoMesh;  // geometry only
-    MeshFileIO fileIO;
-    std::unique_ptr<Smoother> smoother;
-    std::unique_ptr<Decimator> decimator;
-    std::unique_ptr<Subdivider> subdivider;
-    ErrorMeter errorMeter;  // its ideal is the mesh as last opened
-    RidgeDetector ridgeDetector;
 
     SmoothingDialog smoothingDialog;
     RidgeDialog ridgeDialog;
@@ -92,10 +86,23 @@ public:
     // Makes a mesh read elsewhere (normalised, connectivity built) the
     // current one, as Open does after reading.
     void adoptMesh(std::unique_ptr<TriangleMesh> fresh);
-    // Writes the mesh in file coordinates; returns the path written (an
-    // extension-less name gets ".ply2"). Throws on failure, leaving the
+    // Makes this document's mesh, undo copy, errors with their ideal, crease
+    // graph and display state copies of `other`'s (the records are the
+    // caller's to copy); its links to the outside world stay its own.
+    void copyStateFrom(const CPolyfoldDoc& other);
+    // Writes the mesh in file coordinates; returns the path written (see
+    // MeshFileIO::resolveSavePath: an extension-less new or regular file
+    // gets ".ply2"). Throws on failure, leaving the
     // mesh's coordinates as they were.
     std::string saveFile(const std::string& path);
+
+    // The errors last measured against the mesh as opened.
+    const ErrorMeter& errors() const { return errorMeter_; }
+    // The crease graph of the last "Face Angle" by the angle rule.
+    const std::vector<PairList>& creaseGraph() const { return decimator_->creaseGraph; }
+    // The mesh each processing object works on (all the current one).
+    const TriangleMesh* smoothedMesh() const { return smoother_->mesh; }
+    const TriangleMesh* decimatedMesh() const { return decimator_->mesh; }
 
     // True when a command changed the geometry since the last open or save.
     bool isModified() const { return modified_; }
@@ -157,6 +164,12 @@ private:
     void installRebuiltMesh(std::unique_ptr<TriangleMesh> replacement);
     void makeUndoCopy();
     void restoreAfterFailure();
+    // After a failed command: frees every derived attribute it made on the
+    // mesh it leaves (partial results and the memory they hold); `before`
+    // are that mesh's stamps when the command started.
+    void releaseAttributesMadeSince(const TriangleMesh* meshBefore, const TriangleMesh::AttributeStamps& before);
+    // Throws when the mesh holds a coordinate a save could not write.
+    void refuseUnwritableResult(int id) const;
     void curvatureOnDemand();
     // Runs `detect` on the surface the nested smoothing command `smoothing`
     // leaves (none: on the mesh as it is), then puts the positions from before
@@ -205,6 +218,16 @@ private:
     void onShowVertexError();
     void onShowFaceError();
     void onLocalMax();
+
+    friend struct AttributeStorage;  // the attribute rows release what they name
+
+    // The processing objects, attached to the current mesh.
+    MeshFileIO fileIO_;
+    std::unique_ptr<Smoother> smoother_;
+    std::unique_ptr<Decimator> decimator_;
+    std::unique_ptr<Subdivider> subdivider_;
+    ErrorMeter errorMeter_;  // its ideal is the mesh as last opened
+    RidgeDetector ridgeDetector_;
 
     bool editInProgress_ = false;  // an undo copy of this command's start exists
     int runningCommand_ = 0;

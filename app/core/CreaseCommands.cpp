@@ -13,9 +13,9 @@ void CPolyfoldDoc::detectCreases()
     if (!mesh) return;
     if (angleDialog.threshold == CreaseThreshold::ConstantAngle) {
         const double degreesToRadians = 0.017453292519943278;
-        decimator->detectCreasesByAngle(static_cast<float>(-std::cos(angleDialog.constantAngle * degreesToRadians)));
+        decimator_->detectCreasesByAngle(static_cast<float>(-std::cos(angleDialog.constantAngle * degreesToRadians)));
     } else {
-        ridgeDetector.detectCreasesByHistogram(angleDialog.hi * 0.01f, angleDialog.low * 0.01f);
+        ridgeDetector_.detectCreasesByHistogram(angleDialog.hi * 0.01f, angleDialog.low * 0.01f);
     }
 }
 

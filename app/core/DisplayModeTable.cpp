@@ -24,25 +24,13 @@ bool drawCurvatureMap(const SceneInputs& in, CurvatureField field)
     return drawVertexColorMap(in.mesh, std::vector<float>(values.begin(), values.end()), {in.grayScale});
 }
 
-// The ridge marks and line graphs are drawn over the surface as it is now:
-// normals not computed for its geometry are computed first (once, not on
-// every frame: computing renews the change stamp the drawings keep their
-// arrays by).
-void refreshNormals(TriangleMesh& mesh, bool faceNormals)
-{
-    if (faceNormals && !mesh.isCurrent(Attribute::FaceNormals)) mesh.computeFaceNormals();
-    if (!mesh.isCurrent(Attribute::VertexNormals)) mesh.computeVertexNormals();
-}
-
 bool drawRidgeMarks(const SceneInputs& in, bool pointsOnly)
 {
-    refreshNormals(in.mesh, false);
     return drawRidgeVertices(in.mesh, in.camera, {in.grayScale, pointsOnly});
 }
 
 bool drawLines(const SceneInputs& in)
 {
-    refreshNormals(in.mesh, true);
     return drawLineGraphs(in.mesh, in.camera, {in.grayScale, in.doc.angleDialog.shadedSurface != 0});
 }
 
@@ -62,12 +50,12 @@ std::vector<double> edgeCurvatureHistogram(const CPolyfoldDoc& doc) { return edg
 
 std::vector<double> vertexErrorHistogram(const CPolyfoldDoc& doc)
 {
-    return {doc.errorMeter.vertexErrors.begin(), doc.errorMeter.vertexErrors.end()};
+    return {doc.errors().vertexErrors.begin(), doc.errors().vertexErrors.end()};
 }
 
 std::vector<double> faceErrorHistogram(const CPolyfoldDoc& doc)
 {
-    return {doc.errorMeter.faceErrors.begin(), doc.errorMeter.faceErrors.end()};
+    return {doc.errors().faceErrors.begin(), doc.errors().faceErrors.end()};
 }
 
 // The legend's values: the coloured arrays, checked against the mesh.
@@ -92,14 +80,14 @@ std::vector<double> edgeCurvatureScale(const CPolyfoldDoc& doc)
 
 std::vector<double> vertexErrorScale(const CPolyfoldDoc& doc)
 {
-    return doc.errorMeter.vertexErrors.size() == static_cast<std::size_t>(doc.mesh->vertexCount)
+    return doc.errors().vertexErrors.size() == static_cast<std::size_t>(doc.mesh->vertexCount)
                ? vertexErrorHistogram(doc)
                : std::vector<double>{};
 }
 
 std::vector<double> faceErrorScale(const CPolyfoldDoc& doc)
 {
-    return doc.errorMeter.faceErrors.size() == static_cast<std::size_t>(doc.mesh->faceCount) ? faceErrorHistogram(doc)
+    return doc.errors().faceErrors.size() == static_cast<std::size_t>(doc.mesh->faceCount) ? faceErrorHistogram(doc)
                                                                                              : std::vector<double>{};
 }
 
@@ -121,55 +109,55 @@ constexpr bool followsGrayScale = true;
 constexpr bool rampOnly = false;
 
 const DisplayModeRow rows[] = {
-    {M::SmoothShading, normals, nullptr, [](const SceneInputs& in) { return drawSmoothShaded(in.mesh); }},
-    {M::FlatShading, faceNormals, nullptr, [](const SceneInputs& in) { return drawFlatShaded(in.mesh); }},
-    {M::WireFrame, normals, nullptr, [](const SceneInputs& in) { return drawWireFrame(in.mesh, in.camera); }},
-    {M::MaxDirection, curvature, nullptr,
+    {M::SmoothShading, normals, none, nullptr, [](const SceneInputs& in) { return drawSmoothShaded(in.mesh); }},
+    {M::FlatShading, faceNormals, none, nullptr, [](const SceneInputs& in) { return drawFlatShaded(in.mesh); }},
+    {M::WireFrame, normals, none, nullptr, [](const SceneInputs& in) { return drawWireFrame(in.mesh, in.camera); }},
+    {M::MaxDirection, curvature, none, nullptr,
      [](const SceneInputs& in) { return drawPrincipalDirections(in.mesh, {true, false, in.grayScale}); }},
-    {M::RidgePoints, none, nullptr, [](const SceneInputs& in) { return drawRidgeMarks(in, true); }},
-    {M::RidgeGlyphs, none, nullptr, [](const SceneInputs& in) { return drawRidgeMarks(in, false); }},
-    {M::MaxCurvature, curvature, curvatureHistogram<CurvatureField::Max>, curvatureMap<CurvatureField::Max>,
+    {M::RidgePoints, none, normals, nullptr, [](const SceneInputs& in) { return drawRidgeMarks(in, true); }},
+    {M::RidgeGlyphs, none, normals, nullptr, [](const SceneInputs& in) { return drawRidgeMarks(in, false); }},
+    {M::MaxCurvature, curvature, none, curvatureHistogram<CurvatureField::Max>, curvatureMap<CurvatureField::Max>,
      followsGrayScale, curvatureColors<CurvatureField::Max>("maximal curvature")},
-    {M::LineGraphs, normals | S::FaceNormals | S::Creases, nullptr, drawLines},
-    {M::MaxTensorLines, curvature, nullptr,
+    {M::LineGraphs, normals | S::FaceNormals | S::Creases, normals | S::FaceNormals, nullptr, drawLines},
+    {M::MaxTensorLines, curvature, none, nullptr,
      [](const SceneInputs& in) { return drawTensorLines(in.mesh, {true, false, in.grayScale}); }, rampOnly,
      curvatureColors<CurvatureField::Max>("maximal curvature")},
-    {M::MinTensorLines, curvature, nullptr,
+    {M::MinTensorLines, curvature, none, nullptr,
      [](const SceneInputs& in) { return drawTensorLines(in.mesh, {false, true, in.grayScale}); }, rampOnly,
      curvatureColors<CurvatureField::Min>("minimal curvature")},
-    {M::MinDirection, curvature, nullptr,
+    {M::MinDirection, curvature, none, nullptr,
      [](const SceneInputs& in) { return drawPrincipalDirections(in.mesh, {false, true, in.grayScale}); }},
-    {M::TotalCurvature, curvature, curvatureHistogram<CurvatureField::Total>, curvatureMap<CurvatureField::Total>,
+    {M::TotalCurvature, curvature, none, curvatureHistogram<CurvatureField::Total>, curvatureMap<CurvatureField::Total>,
      followsGrayScale, curvatureColors<CurvatureField::Total>("total curvature")},
-    {M::MeanCurvature, curvature, curvatureHistogram<CurvatureField::Mean>, curvatureMap<CurvatureField::Mean>,
+    {M::MeanCurvature, curvature, none, curvatureHistogram<CurvatureField::Mean>, curvatureMap<CurvatureField::Mean>,
      followsGrayScale, curvatureColors<CurvatureField::Mean>("mean curvature")},
-    {M::GaussCurvature, curvature, curvatureHistogram<CurvatureField::Gauss>, curvatureMap<CurvatureField::Gauss>,
+    {M::GaussCurvature, curvature, none, curvatureHistogram<CurvatureField::Gauss>, curvatureMap<CurvatureField::Gauss>,
      followsGrayScale, curvatureColors<CurvatureField::Gauss>("Gaussian curvature", "1/unit\u00b2", -2)},
-    {M::MinCurvature, curvature, curvatureHistogram<CurvatureField::Min>, curvatureMap<CurvatureField::Min>,
+    {M::MinCurvature, curvature, none, curvatureHistogram<CurvatureField::Min>, curvatureMap<CurvatureField::Min>,
      followsGrayScale, curvatureColors<CurvatureField::Min>("minimal curvature")},
-    {M::ShapeIndex, curvature, curvatureHistogram<CurvatureField::ShapeIndex>,
+    {M::ShapeIndex, curvature, none, curvatureHistogram<CurvatureField::ShapeIndex>,
      curvatureMap<CurvatureField::ShapeIndex>, followsGrayScale,
      curvatureColors<CurvatureField::ShapeIndex>("shape index", "", 0)},
-    {M::Curvedness, curvature, curvatureHistogram<CurvatureField::Curvedness>,
+    {M::Curvedness, curvature, none, curvatureHistogram<CurvatureField::Curvedness>,
      curvatureMap<CurvatureField::Curvedness>, followsGrayScale, curvatureColors<CurvatureField::Curvedness>("curvedness")},
-    {M::BoundaryAndNonManifold, none, nullptr,
+    {M::BoundaryAndNonManifold, none, none, nullptr,
      [](const SceneInputs& in) { return drawBoundaryAndNonManifold(in.mesh); }},
-    {M::EdgeCurvature, faceNormals | S::EdgeCurvature, edgeCurvatureHistogram,
+    {M::EdgeCurvature, faceNormals | S::EdgeCurvature, none, edgeCurvatureHistogram,
      [](const SceneInputs& in) { return drawEdgeColorMap(in.mesh); }, rampOnly,
      {"edge curvature", perLength, -1, edgeCurvatureScale}},
-    {M::Silhouette, normals, nullptr, [](const SceneInputs& in) { return drawSilhouette(in.mesh, in.camera, {}); }},
-    {M::MaxStrokes, none, nullptr,
+    {M::Silhouette, normals, none, nullptr, [](const SceneInputs& in) { return drawSilhouette(in.mesh, in.camera, {}); }},
+    {M::MaxStrokes, none, none, nullptr,
      [](const SceneInputs& in) { return drawStrokes(in.mesh, in.camera, StrokeFamily::Maximum); }},
-    {M::MinStrokes, none, nullptr,
+    {M::MinStrokes, none, none, nullptr,
      [](const SceneInputs& in) { return drawStrokes(in.mesh, in.camera, StrokeFamily::Minimum); }},
-    {M::Points, none, nullptr, [](const SceneInputs& in) { return drawPoints(in.mesh); }},
-    {M::VertexError, static_cast<unsigned>(S::VertexErrors), vertexErrorHistogram,
-     [](const SceneInputs& in) { return drawVertexColorMap(in.mesh, in.doc.errorMeter.vertexErrors, {in.grayScale}); },
+    {M::Points, none, none, nullptr, [](const SceneInputs& in) { return drawPoints(in.mesh); }},
+    {M::VertexError, static_cast<unsigned>(S::VertexErrors), none, vertexErrorHistogram,
+     [](const SceneInputs& in) { return drawVertexColorMap(in.mesh, in.doc.errors().vertexErrors, {in.grayScale}); },
      followsGrayScale, {"vertex error", "unit", 0, vertexErrorScale}},
-    {M::FaceError, static_cast<unsigned>(S::FaceErrors), faceErrorHistogram,
-     [](const SceneInputs& in) { return drawFaceColorMap(in.mesh, in.doc.errorMeter.faceErrors, {in.grayScale}); },
+    {M::FaceError, static_cast<unsigned>(S::FaceErrors), none, faceErrorHistogram,
+     [](const SceneInputs& in) { return drawFaceColorMap(in.mesh, in.doc.errors().faceErrors, {in.grayScale}); },
      followsGrayScale, {"face error", "normal distance", 0, faceErrorScale}},
-    {M::PickRegion, none, nullptr, [](const SceneInputs& in) { return drawPickRegion(in.mesh); }},
+    {M::PickRegion, none, none, nullptr, [](const SceneInputs& in) { return drawPickRegion(in.mesh); }},
 };
 
 } // namespace

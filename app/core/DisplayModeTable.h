@@ -33,7 +33,7 @@ constexpr bool hasStep(unsigned steps, RecomputeStep step) { return (steps & sta
 
 // What a drawing reads besides the mesh.
 struct SceneInputs {
-    TriangleMesh& mesh;
+    const TriangleMesh& mesh;
     const CPolyfoldDoc& doc;
     const ViewCamera& camera;
     bool grayScale;
@@ -54,6 +54,10 @@ struct ColorScaleField {
 struct DisplayModeRow {
     DisplayMode mode;
     unsigned steps;  // RecomputeStep bits
+    // Normals (VertexNormals, FaceNormals bits) taken afresh before every
+    // frame: the ridge marks and line graphs are drawn over the surface as it
+    // is now.
+    unsigned frameSteps;
     // The histogram window's values, or null for a mode without histogram.
     std::vector<double> (*histogram)(const CPolyfoldDoc& doc);
     // Draws the mode; false when its data are absent or sized for another

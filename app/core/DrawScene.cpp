@@ -13,6 +13,8 @@ void CPolyfoldDoc::DrawScene()
     if (!mesh) return;
     const DisplayModeRow* row = displayModeRow(DisplayMode);
     if (!row) return;
+    if (hasStep(row->frameSteps, RecomputeStep::FaceNormals)) mesh->computeFaceNormals();
+    if (hasStep(row->frameSteps, RecomputeStep::VertexNormals)) mesh->computeVertexNormals();
     const ViewCamera defaultCamera;
     const SceneInputs inputs{*mesh, *this, firstView ? firstView->camera() : defaultCamera,
                              visualizationDialog.grayScale != 0};

@@ -1,6 +1,7 @@
 // Commands that change the mesh: smoothing, noise, subdivision and
 // simplification. Each keeps the undo copy of the geometry it started from.
 #include "app/core/CPolyfoldDoc.h"
+#include "app/core/MemoryEstimate.h"
 #include "app/core/PhaseProgress.h"
 #include "smoothing/ImplicitRunReport.h"
 #include "smoothing/SmoothingMethods.h"
@@ -9,6 +10,20 @@
 #include <stdexcept>
 
 namespace polyfold {
+
+namespace {
+
+// The refined mesh a level makes: four faces per face and about one new
+// vertex per edge, each with its positions, normals, rings and neighbours
+// (about 64 bytes a face and 64 a vertex, as the arrays are laid out).
+std::uint64_t refinedLevelBytes(const TriangleMesh& mesh)
+{
+    const auto faces = static_cast<std::uint64_t>(mesh.faceCount);
+    const auto vertices = static_cast<std::uint64_t>(mesh.vertexCount) + faces * 3 / 2;
+    return 64 * (4 * faces + vertices);
+}
+
+} // namespace
 
 void CPolyfoldDoc::onShape()
 {
@@ -26,9 +41,9 @@ void CPolyfoldDoc::onShape()
     ImplicitRunReport report;
     runBatched(options, [&](int count) {
         if (method->implicit())
-            report.add(method->implicitStep(*smoother, step));
+            report.add(method->implicitStep(*smoother_, step));
         else
-            method->run(*smoother, count, step);
+            method->run(*smoother_, count, step);
     });
     if (const std::string message = leftOutStepsMessage(report, smoothingDialog.method); !message.empty())
         showStatus(message);
@@ -38,7 +53,7 @@ void CPolyfoldDoc::onNoise()
 {
     if (!mesh || !showDialog(noiseDialog)) return;
     makeUndoCopy();
-    smoother->addNoise(noiseDialog.noiseSize);
+    smoother_->addNoise(noiseDialog.noiseSize);
     geometryEdited();
     mesh->computeFaceNormals();
     mesh->computeVertexNormals();
@@ -52,9 +67,11 @@ void CPolyfoldDoc::onSubdivision()
     if (!mesh || !showDialog(subdivisionDialog)) return;
     const SubdivisionScheme* scheme = findSubdivisionScheme(subdivisionDialog.method);
     if (!scheme) throw std::invalid_argument("no subdivision method named \"" + subdivisionDialog.method + "\"");
+    requireMemoryFor("a subdivision level of " + std::to_string(mesh->countLiveFaces()) + " faces",
+                     refinedLevelBytes(*mesh));
     makeUndoCopy();
     PhaseProgress progress(progressDialog, 2);
-    (subdivider.get()->*(scheme->run))();
+    (subdivider_.get()->*(scheme->run))();
     geometryEdited();
     progress.next();
     recomputeFlag = 1;
@@ -68,7 +85,7 @@ void CPolyfoldDoc::onSimplification()
     if (!mesh || !showDialog(decimationDialog)) return;
     makeUndoCopy();
     PhaseProgress progress(progressDialog, 3);
-    decimator->decimate(decimationDialog.reductionRate);
+    decimator_->decimate(decimationDialog.reductionRate);
     progress.next();
     auto compacted = std::make_unique<TriangleMesh>();
     compacted->compactFrom(*mesh);

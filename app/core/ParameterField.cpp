@@ -3,30 +3,58 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 
 namespace polyfold {
 
 namespace {
 
-std::optional<double> parseNumber(const std::string& text, bool integer)
+// A number as the field's type holds it; `beyondType` tells a well-formed
+// number too large for that type (an int, a float) from a text that is not a
+// number at all.
+struct ParsedNumber {
+    std::optional<double> value;
+    bool beyondType = false;
+};
+
+ParsedNumber parseNumberText(const std::string& text, bool integer)
 {
     const char* begin = text.data();
     const char* end = begin + text.size();
     while (begin < end && *begin == ' ') ++begin;
     while (end > begin && end[-1] == ' ') --end;
-    if (begin == end) return std::nullopt;
+    if (begin == end) return {};
     if (*begin == '+') ++begin;
     if (integer) {
         long long value = 0;
         auto [ptr, ec] = std::from_chars(begin, end, value);
-        if (ec != std::errc{} || ptr != end) return std::nullopt;
-        if (value < -2147483648LL || value > 2147483647LL) return std::nullopt;
-        return static_cast<double>(value);
+        const bool digits = ptr == end && (ec == std::errc{} || ec == std::errc::result_out_of_range);
+        if (ec != std::errc{} || value < -2147483648LL || value > 2147483647LL) return {std::nullopt, digits};
+        if (ptr != end) return {};
+        return {static_cast<double>(value)};
     }
     float value = 0;
     auto [ptr, ec] = std::from_chars(begin, end, value);
-    if (ec != std::errc{} || ptr != end || !std::isfinite(value)) return std::nullopt;
-    return value;
+    if (ptr != end) return {};
+    if (ec == std::errc::result_out_of_range) {
+        // Too large for a float, or so small that it rounds to zero.
+        double wide = 0;
+        const auto [widePtr, wideEc] = std::from_chars(begin, end, wide);
+        const bool overflow = wideEc != std::errc{} || !(std::abs(wide) < 1.0);
+        if (overflow) return {std::nullopt, widePtr == end};
+        return {static_cast<double>(static_cast<float>(wide))};
+    }
+    if (ec != std::errc{} || !std::isfinite(value)) return {};
+    return {value};
+}
+
+std::optional<double> parseNumber(const std::string& text, bool integer) { return parseNumberText(text, integer).value; }
+
+double checkedNumber(const std::string& text, bool integer)
+{
+    const std::optional<double> value = parseNumber(text, integer);
+    if (!value) throw std::invalid_argument("not " + std::string(integer ? "an integer" : "a number") + ": \"" + text + "\"");
+    return *value;
 }
 
 std::optional<int> choiceIndex(const ParameterField& field, const std::string& text)
@@ -88,7 +116,13 @@ std::optional<std::string> validateFieldText(const ParameterField& field, const 
     case FieldKind::Int:
     case FieldKind::Float: {
         const bool integer = field.kind == FieldKind::Int;
-        const auto value = parseNumber(text, integer);
+        const ParsedNumber parsed = parseNumberText(text, integer);
+        if (parsed.beyondType && field.minimum)
+            return "\"" + field.name + "\" must be " + rangeText(field) + ", not " + text;
+        if (parsed.beyondType)
+            return "\"" + field.name + "\" is out of range: " + text + " is beyond the range of " +
+                   (integer ? "an integer (-2147483648 to 2147483647)" : "a float (magnitude up to 3.40282e+38)");
+        const std::optional<double> value = parsed.value;
         if (!value)
             return "\"" + field.name + "\" needs " + (integer ? "an integer" : "a number") +
                    ", not \"" + text + "\"";
@@ -112,5 +146,9 @@ std::string formatFloat(float value)
     auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     return ec == std::errc{} ? std::string(buffer, ptr) : std::string("0");
 }
+
+int fieldInteger(const std::string& text) { return static_cast<int>(checkedNumber(text, true)); }
+
+float fieldFloat(const std::string& text) { return static_cast<float>(checkedNumber(text, false)); }
 
 } // namespace polyfold

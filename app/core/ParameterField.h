@@ -38,6 +38,12 @@ struct ParameterField {
 // the value is acceptable. Choices accept a button label or its position.
 std::optional<std::string> validateFieldText(const ParameterField& field, const std::string& text);
 
+// The value of a number field's text (an integer field's or a float
+// field's), exactly as validateFieldText accepts it; throws
+// std::invalid_argument for a text it refuses.
+int fieldInteger(const std::string& text);
+float fieldFloat(const std::string& text);
+
 // Canonical text of an acceptable value (a choice given by position becomes its label).
 std::string canonicalFieldText(const ParameterField& field, const std::string& text);
 

@@ -5,7 +5,6 @@
 #include "smoothing/SmoothingMethods.h"
 #include "subdivision/SubdivisionMethod.h"
 
-#include <charconv>
 #include <string>
 
 namespace polyfold {
@@ -18,26 +17,6 @@ const ParameterField* RecordTable::find(const std::string& name) const
 }
 
 namespace {
-
-int toInt(const std::string& text)
-{
-    int value = 0;
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    while (begin < end && (*begin == ' ' || *begin == '+')) ++begin;
-    std::from_chars(begin, end, value);
-    return value;
-}
-
-float toFloat(const std::string& text)
-{
-    float value = 0;
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    while (begin < end && (*begin == ' ' || *begin == '+')) ++begin;
-    std::from_chars(begin, end, value);
-    return value;
-}
 
 struct Range {
     double minimum;
@@ -60,7 +39,7 @@ public:
         ParameterField f = base(std::move(name), std::move(group), FieldKind::Int, range);
         f.defaultText = std::to_string(Record{}.*member);
         f.read = [member](const void* r) { return std::to_string(static_cast<const Record*>(r)->*member); };
-        f.write = [member](void* r, const std::string& t) { static_cast<Record*>(r)->*member = toInt(t); };
+        f.write = [member](void* r, const std::string& t) { static_cast<Record*>(r)->*member = fieldInteger(t); };
         return add(std::move(f));
     }
 
@@ -70,7 +49,7 @@ public:
         ParameterField f = base(std::move(name), std::move(group), FieldKind::Float, range);
         f.defaultText = formatFloat(Record{}.*member);
         f.read = [member](const void* r) { return formatFloat(static_cast<const Record*>(r)->*member); };
-        f.write = [member](void* r, const std::string& t) { static_cast<Record*>(r)->*member = toFloat(t); };
+        f.write = [member](void* r, const std::string& t) { static_cast<Record*>(r)->*member = fieldFloat(t); };
         return add(std::move(f));
     }
 
@@ -80,7 +59,7 @@ public:
         f.enabled = enabled;
         f.defaultText = std::to_string(Record{}.*member);
         f.read = [member](const void* r) { return std::to_string(static_cast<const Record*>(r)->*member); };
-        f.write = [member](void* r, const std::string& t) { static_cast<Record*>(r)->*member = toInt(t); };
+        f.write = [member](void* r, const std::string& t) { static_cast<Record*>(r)->*member = fieldInteger(t); };
         return add(std::move(f));
     }
 
@@ -352,7 +331,7 @@ const RecordTable& tableOf<DecimationDialog>()
 {
     static const RecordTable table =
         TableBuilder<DecimationDialog>("DecimationDialog", "Decimation", 140)
-            .real("Reduction rate (0-1)", "", &DecimationDialog::reductionRate)
+            .real("Reduction rate (0-1)", "", &DecimationDialog::reductionRate, Range{0, 1})
             .cancelText("ｷｬﾝｾﾙ")
             .build();
     return table;

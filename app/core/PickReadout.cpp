@@ -75,9 +75,9 @@ std::optional<PickReadout> pickReadout(const CPolyfoldDoc& doc, int face, Vec3f 
         perVertex("meanCurvature", vertexField(mesh, CurvatureField::Mean), perLength);
         perVertex("gaussCurvature", vertexField(mesh, CurvatureField::Gauss), perLength * perLength);
     }
-    perVertex("vertexError", doc.errorMeter.vertexErrors, 1.0);
-    if (doc.errorMeter.faceErrors.size() == static_cast<std::size_t>(mesh.faceCount))
-        r.values.emplace_back("faceError", doc.errorMeter.faceErrors[face]);
+    perVertex("vertexError", doc.errors().vertexErrors, 1.0);
+    if (doc.errors().faceErrors.size() == static_cast<std::size_t>(mesh.faceCount))
+        r.values.emplace_back("faceError", doc.errors().faceErrors[face]);
     if (modeBefore == DisplayMode::EdgeCurvature && mesh.edgeCurvature.size() == static_cast<std::size_t>(mesh.faceCount))
         for (int k = 0; k < 3; ++k)
             r.values.emplace_back("edgeCurvature" + std::to_string(k), mesh.edgeCurvature[face][k] * perLength);

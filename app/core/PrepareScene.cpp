@@ -38,8 +38,8 @@ void CPolyfoldDoc::prepareScene()
         if (hasStep(row->steps, RecomputeStep::Curvature)) computeCurvature(*mesh);
         if (hasStep(row->steps, RecomputeStep::EdgeCurvature)) computeEdgeCurvature(*mesh);
         if (hasStep(row->steps, RecomputeStep::Creases)) detectCreases();
-        if (hasStep(row->steps, RecomputeStep::VertexErrors)) measured(Attribute::VertexErrors, errorMeter.measureVertexErrors());
-        if (hasStep(row->steps, RecomputeStep::FaceErrors)) measured(Attribute::FaceErrors, errorMeter.measureFaceErrors());
+        if (hasStep(row->steps, RecomputeStep::VertexErrors)) measured(Attribute::VertexErrors, errorMeter_.measureVertexErrors());
+        if (hasStep(row->steps, RecomputeStep::FaceErrors)) measured(Attribute::FaceErrors, errorMeter_.measureFaceErrors());
         if (row->histogram) showModeHistogram(DisplayMode);
     }
     recomputeFlag = 0;

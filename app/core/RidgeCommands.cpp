@@ -41,17 +41,17 @@ void CPolyfoldDoc::onLocalMax()
         computeCurvature(*mesh);
         if (d.curvatureTensor) runNested(CommandId::CurvatureTensorSmoothing);
 
-        ridgeDetector.detectExtrema();
-        const WeakThresholds weak = ridgeDetector.threshold(thresholdOptionsOf(d));
-        if (d.absoluteValueComparison) ridgeDetector.keepDominant();
-        ridgeDetector.fillGaps();
+        ridgeDetector_.detectExtrema();
+        const WeakThresholds weak = ridgeDetector_.threshold(thresholdOptionsOf(d));
+        if (d.absoluteValueComparison) ridgeDetector_.keepDominant();
+        ridgeDetector_.fillGaps();
 
         if (!edges) {
             if (d.ridgeDirection) computeRidgeDirections(*mesh);
             DisplayMode = d.ridgeDirection ? DisplayMode::RidgeGlyphs : DisplayMode::RidgePoints;
         } else {
-            ridgeDetector.buildLines();
-            if (d.connecting) ridgeDetector.connectLines({d.connectThreshold, weak});
+            ridgeDetector_.buildLines();
+            if (d.connecting) ridgeDetector_.connectLines({d.connectThreshold, weak});
             DisplayMode = DisplayMode::LineGraphs;
         }
     });
@@ -68,7 +68,7 @@ void CPolyfoldDoc::onLocalMax()
 void CPolyfoldDoc::fairRidgeLines(int iterations)
 {
     if (!editInProgress_) makeUndoCopy();
-    smoother->smoothRidgeLines(iterations, 0.1f);
+    smoother_->smoothRidgeLines(iterations, 0.1f);
     geometryEdited({Attribute::FeatureMarks, Attribute::FeatureLines});
     computeFaceAndVertexNormals(*mesh);
 }

@@ -2,6 +2,7 @@
 // silhouette view with both families kept by the light (which also leaves
 // the dominant ridge and ravine marks of the surface).
 #include "app/core/CPolyfoldDoc.h"
+#include "app/core/MemoryEstimate.h"
 #include "features/StrokeGeneration.h"
 #include "features/StrokeMask.h"
 
@@ -25,6 +26,7 @@ void CPolyfoldDoc::showStrokes(polyfold::DisplayMode mode)
     DisplayMode = mode;
     curvatureOnDemand();
     if (!showDialog(seedDialog)) return;
+    requireMemoryFor(std::to_string(seedDialog.amountOfSeed) + " stroke seeds", strokeBytesEstimate(seedDialog.amountOfSeed));
     mesh->computeFaceNormals();
     generateStrokes(*mesh, seedDialog.amountOfSeed);
     refreshView();
@@ -41,9 +43,9 @@ void CPolyfoldDoc::onSilhouette()
     mesh->computeFaceNormals();
     generateStrokes(*mesh, silhouetteSeeds);
     computeStrokeMask(*mesh, tensorSmoothDialog.directionThreshold);
-    ridgeDetector.detectExtrema();
-    ridgeDetector.thresholdByHistogram(silhouetteMarkFractions);
-    ridgeDetector.keepDominant();
+    ridgeDetector_.detectExtrema();
+    ridgeDetector_.thresholdByHistogram(silhouetteMarkFractions);
+    ridgeDetector_.keepDominant();
     refreshView();
 }
 

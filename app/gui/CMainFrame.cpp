@@ -24,6 +24,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -268,7 +269,7 @@ void CMainFrame::saveViewPicture(CChildFrame& child)
     if (const auto& legend = view.legendOverlay().legend())
         drawColorLegendText(image, *legend, legendBarFor(view.width(), view.height()));
     try {
-        savePng(image, path);
+        savePng(image, QFile::encodeName(path).toStdString());
     } catch (const std::exception& error) {
         errorDisplay(QString::fromUtf8(error.what()));
         return;
@@ -306,7 +307,11 @@ void CMainFrame::createToolBar()
     const std::pair<int, ToolbarImage> buttons[] = {
         {FileNew, ToolbarImage::New}, {FileOpen, ToolbarImage::Open}, {FileSave, ToolbarImage::Save},
         {0, ToolbarImage::New}, {AppAbout, ToolbarImage::About}};
-    for (const auto& [id, image] : buttons) {
+    for (const auto& button : buttons) {
+        // Named copies, not a structured binding: clang refuses capturing
+        // one in a lambda when OpenMP is on.
+        const int id = button.first;
+        const ToolbarImage image = button.second;
         if (id == 0) {
             toolbar_->addSeparator();
             continue;

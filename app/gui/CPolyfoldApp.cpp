@@ -3,6 +3,7 @@
 #include "app/gui/Artwork.h"
 #include "app/gui/CPolyfoldView.h"
 #include "app/gui/RuntimeDirectory.h"
+#include "mesh/Parallel.h"
 #include "mesh/ProcessMemory.h"
 
 #include <QApplication>
@@ -13,6 +14,8 @@ namespace polyfold::gui {
 void CPolyfoldApp::prepareProcess()
 {
     keepFreedMemoryForReuse();
+    // The thread setting is read now, so that a warning about it comes first.
+    threadCount();
     ensureRuntimeDirectory();
     QSurfaceFormat::setDefaultFormat(viewSurfaceFormat());
 }

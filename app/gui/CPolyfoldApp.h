@@ -21,7 +21,8 @@ public:
     static constexpr const char* applicationName = "Polyfold";
 
     // The process set-up the desktop needs before its QApplication exists:
-    // freed memory kept for reuse, a runtime folder, the views' GL format.
+    // freed memory kept for reuse, the thread setting read, a runtime
+    // folder, the views' GL format.
     static void prepareProcess();
 
     // The settings under the organisation and application name.

@@ -8,10 +8,12 @@
 #include "app/gui/ProgressDialog.h"
 #include "app/gui/QtFileChooser.h"
 #include "app/gui/RecordDialog.h"
+#include "app/paint/ViewImage.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -21,6 +23,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <exception>
 
 namespace polyfold::gui {
 
@@ -40,9 +43,13 @@ bool savePicture(QWidget& widget, const QDir& directory, const QString& name)
 {
     waitUntilExposed(widget);
     const QString path = directory.filePath(name + QStringLiteral(".png"));
-    if (widget.grab().save(path, "PNG")) return true;
-    std::fprintf(stderr, "polyfold: cannot write %s\n", qPrintable(path));
-    return false;
+    try {
+        savePng(widget.grab().toImage(), QFile::encodeName(path).toStdString());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "polyfold: %s\n", e.what());
+        return false;
+    }
+    return true;
 }
 
 } // namespace

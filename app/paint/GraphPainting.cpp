@@ -1,9 +1,7 @@
 #include "app/paint/GraphPainting.h"
 
-#include "app/paint/PaintError.h"
 #include "app/paint/TextPainting.h"
-
-#include <QSaveFile>
+#include "io/FileAccess.h"
 
 #include <cstdio>
 #include <string>
@@ -33,7 +31,7 @@ QImage renderGraphImage(const GraphModel& model, QSize size)
     return image;
 }
 
-void writeGraphCsv(const GraphModel& model, const QString& path)
+void writeGraphCsv(const GraphModel& model, const std::filesystem::path& path)
 {
     std::string text;
     char line[256];
@@ -45,10 +43,7 @@ void writeGraphCsv(const GraphModel& model, const QString& path)
         std::snprintf(line, sizeof line, "%d,%.17g,%d\n", i, model.binLowerEdges[i], model.binCounts[i]);
         text += line;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) < 0 ||
-        !file.commit())
-        throw PaintError("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+    io::writeFileSafely(path, text, {.kind = "CSV file"});
 }
 
 } // namespace polyfold

@@ -8,7 +8,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QSize>
-#include <QString>
+
+#include <filesystem>
 
 namespace polyfold {
 
@@ -18,7 +19,8 @@ void paintGraph(QPainter& painter, const GraphModel& model, QSize size);
 QImage renderGraphImage(const GraphModel& model, QSize size);
 
 // A comment line with the statistics, a column header, then one row per bin:
-// index, lower edge, count. Written to a temporary file, then renamed.
-void writeGraphCsv(const GraphModel& model, const QString& path);
+// index, lower edge, count. Written by io::writeFileSafely (MeshFileError on
+// failure).
+void writeGraphCsv(const GraphModel& model, const std::filesystem::path& path);
 
 } // namespace polyfold

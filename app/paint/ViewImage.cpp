@@ -4,8 +4,10 @@
 #include "app/paint/PaintError.h"
 #include "app/paint/TextPainting.h"
 
+#include "io/FileAccess.h"
+
+#include <QBuffer>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <cstring>
 #include <string>
@@ -36,17 +38,22 @@ void drawCountsOverlay(QImage& image, int shownVertexCount, int shownFaceCount)
     paintCountsOverlay(painter, lines);
 }
 
-void savePng(const QImage& image, const QString& path)
+QByteArray encodePng(const QImage& image)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw PaintError("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
-    if (!image.save(&file, "PNG")) {
-        file.cancelWriting();
-        throw PaintError("cannot encode " + path.toStdString() + " as PNG");
-    }
-    if (!file.commit())
-        throw PaintError("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        throw PaintError("cannot encode a " + std::to_string(image.width()) + "x" + std::to_string(image.height()) +
+                         " picture as PNG");
+    return bytes;
+}
+
+void savePng(const QImage& image, const std::filesystem::path& path)
+{
+    const QByteArray bytes = encodePng(image);
+    io::writeFileSafely(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                        {.kind = "PNG file"});
 }
 
 } // namespace polyfold

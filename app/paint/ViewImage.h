@@ -4,10 +4,11 @@
 // PaintError is thrown.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
-#include <QString>
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
 
 namespace polyfold {
@@ -21,8 +22,12 @@ QImage imageFromPixels(std::span<const std::uint8_t> rgbaTopDown, int width, int
 // digits after "Face  :" when the face count is 0.
 void drawCountsOverlay(QImage& image, int shownVertexCount, int shownFaceCount);
 
-// Writes a temporary file beside `path`, then renames it over `path`; an
-// existing file is left untouched on failure.
-void savePng(const QImage& image, const QString& path);
+// The PNG file of the picture, in memory; PaintError when it cannot be encoded.
+QByteArray encodePng(const QImage& image);
+
+// Encodes the picture, then writes it by io::writeFileSafely: a regular file
+// is replaced whole or not at all, a device or a pipe is written in place.
+// MeshFileError names the file and the cause when the write fails.
+void savePng(const QImage& image, const std::filesystem::path& path);
 
 } // namespace polyfold

@@ -1,5 +1,6 @@
 #include "app/session/MeshReport.h"
 
+#include "mesh/FileCoordinates.h"
 #include "mesh/MeshTopology.h"
 #include "smoothing/SignedVolume.h"
 
@@ -11,21 +12,6 @@
 namespace polyfold {
 
 namespace {
-
-// JSON has no infinity or NaN: such a value is null.
-std::string number(double value)
-{
-    if (!std::isfinite(value)) return "null";
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.17g", value);
-    return buffer;
-}
-
-std::string triple(const std::optional<std::array<float, 3>>& v)
-{
-    if (!v) return "null";
-    return "[" + number((*v)[0]) + "," + number((*v)[1]) + "," + number((*v)[2]) + "]";
-}
 
 GeometryCounts countGeometry(const TriangleMesh& m)
 {
@@ -40,7 +26,14 @@ GeometryCounts countGeometry(const TriangleMesh& m)
     c.boundaryEdges = countBoundaryEdges(m);
     c.components = countComponents(m);
     c.boundaryLoops = countBoundaryLoops(m);
-    c.signedVolume = signedVolume(m);
+    const Vec3fArray file = fileCoordinates(m);
+    c.signedVolume = signedVolume(m, file);
+    if (const std::optional<Box> box = usedVertexBox(m, file)) {
+        c.boxMin = std::array<float, 3>{box->min.x, box->min.y, box->min.z};
+        c.boxMax = std::array<float, 3>{box->max.x, box->max.y, box->max.z};
+        c.extent = std::array<double, 3>{double(box->max.x) - box->min.x, double(box->max.y) - box->min.y,
+                                         double(box->max.z) - box->min.z};
+    }
     return c;
 }
 
@@ -52,7 +45,7 @@ void appendValues(std::string& out, const Value* row, std::size_t columns)
         if constexpr (std::is_integral_v<Value>)
             out += std::to_string(row[c]);
         else
-            out += number(static_cast<double>(row[c]));
+            out += jsonNumber(static_cast<double>(row[c]));
     }
 }
 
@@ -83,12 +76,33 @@ std::string strokeRows(const AttributeData& data)
     for (std::size_t i = 0; i < data.rows; ++i, v += 6) {
         out += std::to_string(static_cast<long long>(v[0])) + (v[1] == 0.0 ? ",max," : ",min,") +
                std::to_string(static_cast<long long>(v[2])) + ',' + std::to_string(static_cast<long long>(v[3]));
-        out += ',' + number(v[4]) + ',' + number(v[5]) + '\n';
+        out += ',' + jsonNumber(v[4]) + ',' + jsonNumber(v[5]) + '\n';
     }
     return out;
 }
 
 } // namespace
+
+std::string jsonNumber(double value)
+{
+    if (!std::isfinite(value)) return "null";
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.17g", value);
+    return buffer;
+}
+
+std::vector<std::pair<std::string, std::string>> infoColumns(const MeshInfo& info)
+{
+    static const char* const corners[] = {"X", "Y", "Z"};
+    std::vector<std::pair<std::string, std::string>> columns;
+    for (const InfoField& field : infoFields(info))
+        for (int k = 0; k < field.columns; ++k) {
+            const std::string name = field.columns == 1 ? field.name : std::string(field.name) + corners[k];
+            const std::string value = field.values.empty() ? "" : field.values[static_cast<std::size_t>(k)];
+            columns.emplace_back(name, value == "null" ? "" : value);
+        }
+    return columns;
+}
 
 int countBoundaryEdges(const TriangleMesh& mesh)
 {
@@ -126,34 +140,64 @@ MeshInfo meshInfo(const CPolyfoldDoc& doc, InfoCache& cache)
     info.counts = cache.counts;
     info.vertexSlots = m.vertexCount;
     info.faceSlots = m.faceCount;
-    info.boxMin = std::array<float, 3>{m.boxMin[0], m.boxMin[1], m.boxMin[2]};
-    info.boxMax = std::array<float, 3>{m.boxMax[0], m.boxMax[1], m.boxMax[2]};
     info.fileScale = m.fileScale;
+    // None before a vertex was normalised: the initial box has its minimum
+    // above its maximum.
+    if (m.boxMin[0] <= m.boxMax[0]) {
+        info.normalisationBoxMin = std::array<float, 3>{m.boxMin[0], m.boxMin[1], m.boxMin[2]};
+        info.normalisationBoxMax = std::array<float, 3>{m.boxMax[0], m.boxMax[1], m.boxMax[2]};
+    }
     return info;
+}
+
+std::vector<InfoField> infoFields(const MeshInfo& info)
+{
+    const GeometryCounts& c = info.counts;
+    const auto one = [](const char* name, std::string value) { return InfoField{name, 1, {std::move(value)}}; };
+    const auto three = [](const char* name, const auto& v) {
+        InfoField field{name, 3, {}};
+        if (v)
+            for (auto x : *v) field.values.push_back(jsonNumber(x));
+        return field;
+    };
+    return {one("usedVertices", std::to_string(c.usedVertices)),
+            one("liveFaces", std::to_string(c.liveFaces)),
+            one("vertexSlots", std::to_string(info.vertexSlots)),
+            one("faceSlots", std::to_string(info.faceSlots)),
+            one("interior", std::to_string(c.interior)),
+            one("boundary", std::to_string(c.boundary)),
+            one("nonManifold", std::to_string(c.nonManifold)),
+            one("boundaryEdges", std::to_string(c.boundaryEdges)),
+            one("components", std::to_string(c.components)),
+            one("boundaryLoops", std::to_string(c.boundaryLoops)),
+            three("boxMin", c.boxMin),
+            three("boxMax", c.boxMax),
+            three("extent", c.extent),
+            one("signedVolume", jsonNumber(c.signedVolume)),
+            info.fileScale ? one("fileScale", jsonNumber(*info.fileScale)) : InfoField{"fileScale", 1, {}},
+            three("normalisationBoxMin", info.normalisationBoxMin),
+            three("normalisationBoxMax", info.normalisationBoxMax),
+            one("displayMode", std::to_string(info.displayMode)),
+            one("hasUndo", info.hasUndo ? "true" : "false")};
 }
 
 std::string infoJson(const MeshInfo& info)
 {
-    const GeometryCounts& c = info.counts;
     std::string out = "{";
-    out += "\"usedVertices\":" + std::to_string(c.usedVertices);
-    out += ",\"liveFaces\":" + std::to_string(c.liveFaces);
-    out += ",\"vertexSlots\":" + std::to_string(info.vertexSlots);
-    out += ",\"faceSlots\":" + std::to_string(info.faceSlots);
-    out += ",\"interior\":" + std::to_string(c.interior);
-    out += ",\"boundary\":" + std::to_string(c.boundary);
-    out += ",\"nonManifold\":" + std::to_string(c.nonManifold);
-    out += ",\"boundaryEdges\":" + std::to_string(c.boundaryEdges);
-    out += ",\"components\":" + std::to_string(c.components);
-    out += ",\"boundaryLoops\":" + std::to_string(c.boundaryLoops);
-    out += ",\"boxMin\":" + triple(info.boxMin);
-    out += ",\"boxMax\":" + triple(info.boxMax);
-    out += ",\"fileScale\":" + (info.fileScale ? number(*info.fileScale) : std::string("null"));
-    out += ",\"signedVolume\":" + number(c.signedVolume);
-    out += ",\"displayMode\":" + std::to_string(info.displayMode);
-    out += ",\"hasUndo\":" + std::string(info.hasUndo ? "true" : "false");
-    out += "}";
-    return out;
+    for (const InfoField& field : infoFields(info)) {
+        if (out.size() > 1) out += ',';
+        out += "\"" + std::string(field.name) + "\":";
+        if (field.values.empty()) {
+            out += "null";
+        } else if (field.columns == 1) {
+            out += field.values[0];
+        } else {
+            out += '[';
+            for (std::size_t i = 0; i < field.values.size(); ++i) out += (i ? "," : "") + field.values[i];
+            out += ']';
+        }
+    }
+    return out + "}";
 }
 
 std::string infoJson(const CPolyfoldDoc& doc)

@@ -77,6 +77,11 @@ void Session::execute(const std::vector<std::string>& words, std::ostream& outpu
         output << infoJson(info()) << std::endl;
         return;
     }
+    if (command == "record") {
+        const RecordedValue& value = record(parseRecord(words));
+        output << value.name << '=' << value.value << std::endl;
+        return;
+    }
     if (command == "export") {
         requireArguments(words, 3, "export ATTRIBUTE PATH.csv");
         return exportAttribute(words[1], words[2]);
@@ -207,6 +212,18 @@ AttributeData Session::attribute(const std::string& name)
     if (!isAttributeCurrent(doc, *row))
         throw SessionError("the mesh has no " + name + " (run the command that computes it first)");
     return row->view(doc);
+}
+
+const RecordedValue& Session::record(const RecordRequest& request)
+{
+    RecordedValue value{request.name, {}};
+    if (request.statistic == RecordStatistic::Info) {
+        value.value = infoValue(info(), request.source).value_or("");
+    } else {
+        const AttributeData data = attribute(request.source);
+        value.value = attributeStatistic(*attributeRow(request.source), data, request.statistic);
+    }
+    return recorded.emplace_back(std::move(value));
 }
 
 void Session::exportAttribute(const std::string& name, const std::string& path)

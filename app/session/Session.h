@@ -7,6 +7,7 @@
 #include "app/core/PickReadout.h"
 #include "app/core/CPolyfoldDoc.h"
 #include "app/session/MeshReport.h"
+#include "app/session/RecordedValue.h"
 #include "app/session/ScriptedFrontEnd.h"
 
 #include <iosfwd>
@@ -33,7 +34,8 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // Runs one script line given as words; `info` prints to `output`.
+    // Runs one script line given as words; `info` and `record` print to
+    // `output` (`record` as one NAME=value line).
     void execute(const std::vector<std::string>& words, std::ostream& output);
 
     void open(const std::string& path);
@@ -59,12 +61,17 @@ public:
     AttributeData attribute(const std::string& name);
     // Its CSV rows as `export` writes them.
     void exportAttribute(const std::string& name, const std::string& path);
+    // Takes the requested value from the document now and appends it to
+    // `recorded`.
+    const RecordedValue& record(const RecordRequest& request);
 
     CPolyfoldDoc doc;
     ScriptedDialogs dialogs;
     ScriptedFiles files;
     HistogramStore histogram;
     OffscreenView view;
+    // The values `record` took, in the order it took them.
+    std::vector<RecordedValue> recorded;
 
 private:
     // Runs a document command and turns an error it reported into a SessionError.

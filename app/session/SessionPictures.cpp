@@ -6,6 +6,7 @@
 #include "app/paint/ColorLegendText.h"
 #include "app/paint/GraphPainting.h"
 #include "app/paint/ViewImage.h"
+#include "io/FileAccess.h"
 #include "render/ViewSetup.h"
 #include "render/headless/HeadlessContext.h"
 
@@ -65,7 +66,8 @@ std::pair<int, int> parseRenderSize(const std::string& text)
 // right edge; without it the picture is the view's alone.
 void Session::render(const std::string& path, int width, int height, bool withLegend)
 {
-    if (!endsWith(path, ".png")) throw SessionError("render writes PNG files: \"" + path + "\"");
+    if (!endsWith(path, ".png") && !io::isWrittenInPlace(path))
+        throw SessionError("render writes PNG files: \"" + path + "\"");
     if (width < 1 || height < 1 || width > 8192 || height > 8192)
         throw SessionError("expected a size between 1x1 and 8192x8192, found " + std::to_string(width) + "x" +
                            std::to_string(height));
@@ -89,7 +91,7 @@ void Session::render(const std::string& path, int width, int height, bool withLe
         QImage image = imageFromPixels(context.readPixels(), width, height);
         drawCountsOverlay(image, view.shownVertexCount, view.shownFaceCount);
         if (legend) drawColorLegendText(image, *legend, bar);
-        savePng(image, QString::fromStdString(path));
+        savePng(image, path);
     } catch (const std::exception& e) {
         throw SessionError(e.what(), SessionError::Kind::File);
     }
@@ -102,11 +104,10 @@ void Session::writeHistogram(const std::string& path)
     graph.rebin(GraphModel::initialWidth);
     try {
         if (endsWith(path, ".csv")) {
-            writeGraphCsv(graph, QString::fromStdString(path));
-        } else if (endsWith(path, ".png")) {
+            writeGraphCsv(graph, path);
+        } else if (endsWith(path, ".png") || io::isWrittenInPlace(path)) {
             ensureGuiApplication();
-            savePng(renderGraphImage(graph, QSize(GraphModel::initialWidth, GraphModel::initialHeight)),
-                    QString::fromStdString(path));
+            savePng(renderGraphImage(graph, QSize(GraphModel::initialWidth, GraphModel::initialHeight)), path);
         } else {
             throw SessionError("histogram writes .png or .csv files: \"" + path + "\"");
         }

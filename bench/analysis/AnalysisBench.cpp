@@ -1,9 +1,12 @@
 // Error measurement against the ideal (vertex and face errors, elements per
 // second) and the pick region (faces per second) on a 1M-face torus and, when
-// the shared data are there, the 870k-face dragon; both meshes are noised
-// after the ideal is taken, as in a smoothing experiment.
+// the shared data are there, the 870k-face dragon and the closed bunny
+// refined twice by Loop (1.2M faces); the meshes are noised after the ideal
+// is taken, as in a smoothing experiment (bench/peers/open3d_distance.py
+// times Open3D's closest points on the same bunny).
 #include "analysis/ErrorMeter.h"
 #include "analysis/PickRegion.h"
+#include "subdivision/Subdivider.h"
 #include "tests/support/MeshFiles.h"
 #include "tests/support/MeshGenerators.h"
 #include "tests/support/TestData.h"
@@ -39,6 +42,19 @@ Experiment& torus()
 Experiment& dragon()
 {
     static Experiment e(testing::readMeshWithNormals(testing::sharedMesh("dragon-870k.ply")));
+    return e;
+}
+
+Experiment& bunnyTwiceRefined()
+{
+    static Experiment e([] {
+        TriangleMesh m = testing::readMeshWithNormals(testing::sharedMesh("bunny-closed.off"));
+        Subdivider subdivider;
+        subdivider.setMesh(&m);
+        subdivider.subdivideLoop();
+        subdivider.subdivideLoop();
+        return m;
+    }());
     return e;
 }
 
@@ -86,6 +102,7 @@ int main(int argc, char** argv)
     using namespace polyfold;
     registerMesh("Analysis/torus1M", torus);
     if (!testing::sharedMesh("dragon-870k.ply").empty()) registerMesh("Analysis/dragon870k", dragon);
+    if (!testing::sharedMesh("bunny-closed.off").empty()) registerMesh("Analysis/bunnyLoop2", bunnyTwiceRefined);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

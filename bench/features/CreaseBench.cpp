@@ -53,8 +53,10 @@ void registerMesh(const std::string& name, const MeshSource& source)
         detectCreasesByAngle(m, limit, creaseGraph);
     };
     const CreaseRule histogram = [](TriangleMesh& m) { detectCreasesByHistogram(m, 90 * 0.01f, 80 * 0.01f); };
-    for (const auto& [label, rule] : {std::pair{"/angle165", angle}, std::pair{"/histogram90-80", histogram}}) {
-        const std::string full = "FaceAngle/" + name + label;
+    for (const auto& entry : {std::pair{"/angle165", angle}, std::pair{"/histogram90-80", histogram}}) {
+        const std::string full = "FaceAngle/" + name + entry.first;
+        // A named copy: clang refuses capturing a structured binding when OpenMP is on.
+        const CreaseRule rule = entry.second;
         benchmark::RegisterBenchmark(full.c_str(), [source, rule](benchmark::State& state) {
             runRule(state, source, rule);
         })->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 // normals against a plain loop over the face array; and the whole read
 // (parse, normalise, connectivity) plus normals. Single thread.
 // Run: build/<preset>/bench/io/polyfold-io-bench [--benchmark_filter=Parse]
+#include "io/FileAccess.h"
 #include "io/MeshFileIO.h"
 #include "tests/support/MeshGenerators.h"
 #include "tests/support/TestData.h"
@@ -226,6 +227,21 @@ void vertexNormalsPlainLoop(benchmark::State& state, const InputFile* f)
     state.SetItemsProcessed(state.iterations() * m.faceCount);
 }
 
+// io::writeFileSafely of a 4 KB file into a folder that holds `entries`
+// other files: the temporary file, its flush and rename, and the look for
+// stale temporary files of the target, which reads the folder.
+void safeWriteIntoFolder(benchmark::State& state)
+{
+    const auto entries = static_cast<int>(state.range(0));
+    const std::filesystem::path folder = g_tempDir / ("folder-" + std::to_string(entries));
+    std::filesystem::create_directories(folder);
+    for (int i = 0; i < entries; ++i) std::ofstream(folder / ("other-" + std::to_string(i) + ".ply2"));
+    const std::string bytes(4096, 'x');
+    for (auto _ : state) io::writeFileSafely(folder / "target.csv", bytes, {.kind = "CSV file"});
+    state.SetItemsProcessed(state.iterations());
+    std::filesystem::remove_all(folder);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -253,6 +269,11 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(("VertexNormalsPlainLoop/" + f.label).c_str(), vertexNormalsPlainLoop, p)
             ->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("SafeWrite/entries", safeWriteIntoFolder)
+        ->Arg(0)
+        ->Arg(1000)
+        ->Arg(100000)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::error_code ec;

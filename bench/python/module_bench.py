@@ -1,4 +1,5 @@
-"""Overhead of a module call over the C++ command, and a 1M-face mesh from numpy.
+"""Overhead of a module call over the C++ command, and a 1M-face mesh from
+numpy: making it, reading it, copying its arrays out.
 
 Run from the source root after a build:
     PYTHONPATH=build/default/python /usr/bin/python3 bench/python/module_bench.py
@@ -34,10 +35,17 @@ def best(f, repeat):
 def main():
     small = polyfold.Document.from_arrays(*grid(3))
     calls = 20000
-    per_call = best(lambda: [small.run("Visualization/Points") for _ in range(calls)], 3) / calls
-    print(f"run('Visualization/Points') on a 8-face mesh: {per_call * 1e6:.1f} us per call")
-    info_call = best(lambda: [small.info() for _ in range(calls)], 3) / calls
-    print(f"info() on a 8-face mesh: {info_call * 1e6:.1f} us per call")
+    per_call = {
+        "run('Visualization/Points')": lambda: small.run("Visualization/Points"),
+        "the same through the core module": lambda: small._core.run("Visualization/Points", []),
+        "smooth(iterations=1, animate=False)": lambda: small.smooth(iterations=1, animate=False),
+        "run('Edit/Smoothing/Shape', Iteration=1)": lambda: small.run("Edit/Smoothing/Shape", Iteration=1),
+        "info()": small.info,
+        "vertices": lambda: small.vertices,
+    }
+    for name, call in per_call.items():
+        seconds = best(lambda: [call() for _ in range(calls)], 3) / calls
+        print(f"{name} on a 8-face mesh: {seconds * 1e6:.1f} us per call")
 
     vertices, faces = grid(708)
     print(f"grid: {len(vertices)} vertices, {len(faces)} faces")
@@ -51,6 +59,19 @@ def main():
             polyfold.Document().open(path)
 
         print(f"Document.open of the same mesh as binary PLY: {best(read, 3) * 1e3:.0f} ms")
+
+    doc = polyfold.Document.from_arrays(vertices, faces)
+    doc.curvature("mean")
+    for name in ["vertices", "faces", "vertexNormals", "faceNormals", "maxCurvature", "meanCurvature"]:
+        reference = doc.attribute(name)
+        copy = best(lambda: np.array(reference, copy=True), 10)
+        attribute = best(lambda: doc.attribute(name), 10)
+        print(f"attribute({name!r}) {reference.shape}: {attribute * 1e3:.2f} ms, numpy copy {copy * 1e3:.2f} ms")
+    print(f"faces property: {best(lambda: doc.faces, 10) * 1e3:.2f} ms")
+    holed = faces.copy()
+    holed[::100] = -1
+    with_holes = polyfold.Document.from_arrays(vertices, holed)
+    print(f"faces property with 1% of the faces deleted: {best(lambda: with_holes.faces, 10) * 1e3:.2f} ms")
 
 
 if __name__ == "__main__":

@@ -91,6 +91,8 @@ std::string measureDistance(const BenchOptions& o)
 int main(int argc, char** argv)
 {
     keepFreedMemoryForReuse();
+    // The thread setting is read now, so that a warning about it comes first.
+    threadCount();
     try {
         const BenchOptions o = parseOptions(argc, argv);
         std::string line;

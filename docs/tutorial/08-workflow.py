@@ -34,7 +34,7 @@ for name, e in errors.items():
 part = polyfold.Document()
 part.open(MESH)
 part.run("Visualization/Curvature/Curvature/mean")
-mean = 0.5 * (part.attribute("maxCurvature") + part.attribute("minCurvature"))
+mean = part.attribute("meanCurvature", units="working")
 counts, edges = np.histogram(mean, bins=6)
 print("mean curvature (per working unit): vertices per bin")
 for count, low, high in zip(counts, edges[:-1], edges[1:]):

@@ -1,13 +1,18 @@
-"""Shared fixtures: generated meshes as numpy arrays and the paths the tests use."""
+"""Shared fixtures: generated meshes as numpy arrays, the paths the tests use,
+and a way to run Python in a process of its own."""
 import os
 import pathlib
+import subprocess
+import sys
+import textwrap
 
 import numpy as np
 import pytest
 
 import polyfold
 
-SAMPLES = pathlib.Path(__file__).resolve().parents[2] / "samples"
+SOURCE = pathlib.Path(__file__).resolve().parents[2]
+SAMPLES = SOURCE / "samples"
 
 
 def icosphere(radius=1.0, level=3):
@@ -36,6 +41,14 @@ def icosphere(radius=1.0, level=3):
             refined += [(a, ab, ca), (b, bc, ab), (c, ca, bc), (ab, bc, ca)]
         f = refined
     return np.array(vertices) * radius, np.array(f, dtype=np.int64)
+
+
+def run_python(code, *, env=None, timeout=120, cwd=None):
+    """Runs code in a new interpreter with this one's module path; returns
+    the finished process."""
+    environment = dict(os.environ, **(env or {}))
+    return subprocess.run([sys.executable, "-c", textwrap.dedent(code)], capture_output=True, text=True,
+                          timeout=timeout, env=environment, cwd=cwd)
 
 
 @pytest.fixture

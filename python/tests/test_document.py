@@ -12,10 +12,10 @@ def test_arrays_round_trip_through_the_document(tmp_path):
     vertices, faces = icosphere(3.0, 2)
     vertices += (100.0, -5.0, 2.0)
     doc = polyfold.Document.from_arrays(vertices, faces)
-    np.testing.assert_allclose(doc.vertices(), vertices, rtol=0, atol=2e-5)
+    np.testing.assert_allclose(doc.vertices, vertices, rtol=0, atol=2e-5)
     np.testing.assert_array_equal(doc.faces, faces)
-    assert doc.vertices().dtype == np.float32 and doc.faces.dtype == np.int32
-    normalised = doc.vertices(normalised=True)
+    assert doc.vertices.dtype == np.float32 and doc.faces.dtype == np.int32
+    normalised = doc.attribute("workingVertices")
     extent = normalised.max(axis=0) - normalised.min(axis=0)
     assert extent.max() == pytest.approx(20.0, rel=1e-6)
     assert np.all(doc.vertex_kind == 0)
@@ -23,14 +23,33 @@ def test_arrays_round_trip_through_the_document(tmp_path):
     doc.save(str(tmp_path / "sphere.obj"))
     reread = polyfold.Document()
     reread.open(str(tmp_path / "sphere.obj"))
-    np.testing.assert_allclose(reread.vertices(), doc.vertices(), rtol=0, atol=2e-5)
+    np.testing.assert_allclose(reread.vertices, doc.vertices, rtol=0, atol=2e-5)
     np.testing.assert_array_equal(reread.faces, doc.faces)
+
+
+def test_vertices_and_info_are_in_file_units_and_exact(tmp_path):
+    vertices, faces = icosphere(10.0, 2)
+    vertices = (vertices + (1e6, -1e6, 3.0)).astype(np.float32)
+    doc = polyfold.Document.from_arrays(vertices, faces)
+    np.testing.assert_array_equal(doc.vertices, vertices)
+    np.testing.assert_array_equal(doc.attribute("vertices"), vertices)
+    working = doc.attribute("workingVertices")
+    assert (working.max(axis=0) - working.min(axis=0)).max() == pytest.approx(20.0, rel=1e-6)
+    info = doc.info()
+    assert info["boxMin"] == vertices.min(axis=0).tolist()
+    assert info["boxMax"] == vertices.max(axis=0).tolist()
+    doc.save(str(tmp_path / "far.ply"))
+    assert doc.info() == info
+    reread = polyfold.Document()
+    reread.open(str(tmp_path / "far.ply"))
+    np.testing.assert_array_equal(reread.vertices, vertices)
 
 
 def test_from_arrays_drops_faces_out_of_range_and_refuses_bad_input():
     vertices, faces = icosphere(1.0, 1)
     faces = np.vstack([faces, [[0, 1, 999]], [[-1, 2, 3]]])
-    doc = polyfold.Document.from_arrays(vertices, faces)
+    with pytest.warns(polyfold.PolyfoldWarning, match="2 of 82 faces were dropped"):
+        doc = polyfold.Document.from_arrays(vertices, faces)
     assert doc.info()["liveFaces"] == 80
     with pytest.raises(ValueError, match="shape"):
         polyfold.Document.from_arrays(vertices[:, :2], faces)
@@ -54,14 +73,13 @@ def test_every_command_is_reachable_by_its_menu_path(sphere_doc):
 
 
 def test_mean_curvature_of_an_icosphere_is_one_over_its_radius():
-    # The mesh is normalised to a largest extent of 20: a sphere of radius 10.
     doc = polyfold.Document.from_arrays(*icosphere(1.0, 4))
     doc.run("Visualization/Curvature/Curvature/mean")
     kmax, kmin = doc.attribute("maxCurvature"), doc.attribute("minCurvature")
     mean = 0.5 * (kmax + kmin)
     assert mean.shape == (2562,) and mean.dtype == np.float64
-    assert np.mean(mean) == pytest.approx(0.1, rel=0.02)
-    assert np.max(np.abs(mean - 0.1)) < 0.1 * 0.1
+    assert np.mean(mean) == pytest.approx(1.0, rel=0.02)
+    assert np.max(np.abs(mean - 1.0)) < 0.1
     assert doc.attribute("maxDirection").shape == (2562, 3)
 
 
@@ -86,10 +104,10 @@ def test_strokes_and_their_mask_as_arrays():
     ({"Step Size": "fast"}, "needs a number"),
 ])
 def test_a_bad_field_raises_value_error_before_anything_changes(sphere_doc, fields, message):
-    before = sphere_doc.vertices()
+    before = sphere_doc.vertices
     with pytest.raises(ValueError, match=message):
         sphere_doc.run("Edit/Smoothing/Shape", **fields)
-    np.testing.assert_array_equal(sphere_doc.vertices(), before)
+    np.testing.assert_array_equal(sphere_doc.vertices, before)
     assert sphere_doc.info()["hasUndo"] is False
 
 
@@ -110,19 +128,19 @@ def test_unknown_commands_missing_files_and_absent_attributes(sphere_doc, tmp_pa
         sphere_doc.save(str(tmp_path / "missing-folder" / "x.ply2"))
     empty = polyfold.Document()
     with pytest.raises(ValueError, match="no mesh"):
-        empty.vertices()
+        empty.vertices
     empty.run("Edit/Smoothing/Shape")
     assert empty.info()["usedVertices"] == 0
 
 
 def test_set_then_run_and_undo(sphere_doc):
-    before = sphere_doc.vertices()
+    before = sphere_doc.vertices
     sphere_doc.set("Edit/Smoothing/Shape", Iteration=7, **{"Animate flow": False})
     assert {f["name"]: f["value"] for f in sphere_doc.fields("Edit/Smoothing/Shape")}["Iteration"] == "7"
     sphere_doc.run("Edit/Smoothing/Noise", **{"Noise Size": 0.2})
-    assert not np.array_equal(sphere_doc.vertices(), before)
+    assert not np.array_equal(sphere_doc.vertices, before)
     sphere_doc.undo()
-    np.testing.assert_array_equal(sphere_doc.vertices(), before)
+    np.testing.assert_array_equal(sphere_doc.vertices, before)
 
 
 def test_progress_callback_sees_every_batch_and_can_stop_the_run(sphere_doc):
@@ -131,7 +149,7 @@ def test_progress_callback_sees_every_batch_and_can_stop_the_run(sphere_doc):
     sphere_doc.run("Edit/Smoothing/Shape", Iteration=30, per=10)
     assert seen == [(10, 0, 30), (20, 0, 30), (30, 0, 30)]
 
-    before = sphere_doc.vertices()
+    before = sphere_doc.vertices
 
     def stop(position, lower, upper):
         raise KeyboardInterrupt("enough")
@@ -139,7 +157,7 @@ def test_progress_callback_sees_every_batch_and_can_stop_the_run(sphere_doc):
     sphere_doc.on_progress = stop
     with pytest.raises(KeyboardInterrupt, match="enough"):
         sphere_doc.run("Edit/Smoothing/Shape", Iteration=100, per=10)
-    np.testing.assert_array_equal(sphere_doc.vertices(), before)
+    np.testing.assert_array_equal(sphere_doc.vertices, before)
 
 
 def test_documents_run_in_threads_with_the_results_of_a_sequential_run():
@@ -156,7 +174,7 @@ def test_documents_run_in_threads_with_the_results_of_a_sequential_run():
     for t in threads:
         t.join()
     for d in docs:
-        np.testing.assert_array_equal(d.vertices(), reference.vertices())
+        np.testing.assert_array_equal(d.vertices, reference.vertices)
 
 
 def test_render_and_histogram_write_their_files(tmp_path):
@@ -167,14 +185,14 @@ def test_render_and_histogram_write_their_files(tmp_path):
     doc.histogram(str(tmp_path / "gauss.csv"))
     assert (tmp_path / "gauss.png").read_bytes()[:8] == b"\x89PNG\r\n\x1a\n"
     assert (tmp_path / "gauss.csv").stat().st_size > 0
-    with pytest.raises(RuntimeError, match="8192"):
+    with pytest.raises(ValueError, match="8192"):
         doc.render(str(tmp_path / "huge.png"), width=100000, height=10)
 
 
 def test_the_class_and_its_methods_are_documented():
     assert "Document" in polyfold.__doc__ or polyfold.Document.__doc__
     for name in ["open", "save", "undo", "info", "render", "histogram", "run", "set", "commands", "fields",
-                 "vertices", "attribute", "from_arrays"]:
+                 "vertices", "faces", "attribute", "attributes", "from_arrays", "copy", "pick", "smooth"]:
         assert len(getattr(polyfold.Document, name).__doc__) > 40, name
 
 
@@ -216,11 +234,14 @@ def test_errors_after_noise_and_the_region_of_a_pick(sphere_doc):
     doc.run("EXPERIMET/Show Face Error")
     assert doc.attribute("faceErrors").shape == (320,)
     assert doc.attribute("faceErrors").max() > 0
-    doc.pick(400, 300)
+    face = doc.pick(400, 300)
     labels = doc.attribute("regionLabels")
     assert labels.dtype == np.int32 and labels.shape == (320,)
-    assert np.count_nonzero(labels == 0) == 1
+    assert np.flatnonzero(labels == 0).tolist() == [face]
     assert doc.info()["displayMode"] == 30
+    assert doc.pick(0, 0) is None  # the corner of the view shows no face
+    assert np.flatnonzero(doc.attribute("regionLabels") == 0).tolist() == [face]
+
 
 def test_local_max_marks_are_integer_flags_on_every_line_vertex():
     # A spheroid flattened to half its height, whose equator is a ridge.

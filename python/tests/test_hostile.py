@@ -31,7 +31,7 @@ def test_every_command_on_a_hostile_mesh(name, tmp_path):
             doc.run(path)
         except RuntimeError:
             pass  # a command may refuse; the document must stay usable
-        assert np.all(np.isfinite(doc.vertices())), path
+        assert np.all(np.isfinite(doc.vertices)), path
         doc.render(str(tmp_path / "view.png"), 32, 24)
         for ext in ["ply2", "ply", "off"]:
             doc.save(str(tmp_path / f"saved.{ext}"))
@@ -49,12 +49,12 @@ def test_every_command_on_a_hostile_mesh(name, tmp_path):
 ])
 def test_hostile_files_are_refused_and_keep_the_mesh(name, text, tmp_path):
     doc = polyfold.Document.from_arrays(SPHERE_V, SPHERE_F)
-    before = doc.vertices()
+    before = doc.vertices
     (tmp_path / name).write_text(text)
     try:
         doc.open(str(tmp_path / name))
     except OSError as error:
         assert name in str(error)
-        np.testing.assert_array_equal(doc.vertices(), before)
+        np.testing.assert_array_equal(doc.vertices, before)
     else:
-        assert np.all(np.isfinite(doc.vertices()))
+        assert np.all(np.isfinite(doc.vertices))

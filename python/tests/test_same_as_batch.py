@@ -37,6 +37,6 @@ def test_module_matches_the_batch_tool(name, tmp_path, batch_exe):
     doc.save(str(tmp_path / "module.ply2"))
     assert (tmp_path / "batch.ply2").read_bytes() == (tmp_path / "module.ply2").read_bytes()
     rows = (tmp_path / "batch.csv").read_text().splitlines()
-    kmax = doc.attribute("maxCurvature")
+    kmax = doc.attribute("maxCurvature", units="working")  # as the batch export writes it
     assert len(rows) == len(kmax)
     assert [float(r.split(",")[1]) for r in rows] == list(kmax)

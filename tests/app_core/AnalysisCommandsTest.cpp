@@ -68,14 +68,14 @@ TEST_F(ErrorModes, AfterSubdivisionNothingIsMeasuredUntilUndo)
 {
     fx.doc.runCommand(CommandId::Subdivision);
     EXPECT_TRUE(show(CommandId::ShowVertexError).empty());
-    EXPECT_TRUE(fx.doc.errorMeter.vertexErrors.empty());
+    EXPECT_TRUE(fx.doc.errors().vertexErrors.empty());
     ASSERT_EQ(fx.dialogs.statuses.size(), 1u);
     EXPECT_NE(fx.dialogs.statuses[0].find("vertex or face count"), std::string::npos);
     EXPECT_TRUE(show(CommandId::ShowFaceError).empty());
     EXPECT_EQ(fx.dialogs.statuses.size(), 2u);
 
     fx.doc.runCommand(CommandId::Undo);
-    EXPECT_EQ(fx.doc.errorMeter.faceErrors, std::vector<float>(fx.doc.mesh->faceCount, 0.0f));
+    EXPECT_EQ(fx.doc.errors().faceErrors, std::vector<float>(fx.doc.mesh->faceCount, 0.0f));
 }
 
 TEST_F(ErrorModes, OpeningAnotherMeshMakesItTheIdeal)

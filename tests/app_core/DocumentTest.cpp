@@ -40,7 +40,7 @@ TEST_F(Document, OpenSetsFlatShadingNormalsAndRecentFile)
     EXPECT_FALSE(fx.doc.mesh->vertexNormals.empty());
     EXPECT_EQ(fx.files.lastFilter, "All files(*.*)|*.*||");
     EXPECT_EQ(fx.host.files, std::vector<std::string>{sphere});
-    EXPECT_EQ(fx.doc.smoother->mesh, fx.doc.mesh.get());
+    EXPECT_EQ(fx.doc.smoothedMesh(), fx.doc.mesh.get());
 }
 
 TEST_F(Document, CancelledOpenChangesNothing)
@@ -286,7 +286,7 @@ TEST_F(Document, RunTimeErrorInsideACommandRestoresTheMeshAndReportsIt)
         EXPECT_TRUE(fresh.doc.runCommand(CommandId::Shape));
         EXPECT_EQ(fresh.dialogs.errors, std::vector<std::string>{failure.message});
         EXPECT_EQ(fresh.doc.mesh->vertices, before);
-        EXPECT_EQ(fresh.doc.smoother->mesh, fresh.doc.mesh.get());
+        EXPECT_EQ(fresh.doc.smoothedMesh(), fresh.doc.mesh.get());
         EXPECT_EQ(fresh.progress.calls.back(), "hide");
         // The document is still usable.
         fresh.doc.runCommand(CommandId::Shape);
@@ -307,23 +307,53 @@ TEST_F(Document, DataAfterTheDeclaredCountsOpensWithAWarning)
 
 // Noise far beyond the mesh's size moves vertices to where file coordinates
 // no longer fit a float: the save is refused, the old file and the mesh stay.
-TEST_F(Document, SaveOfCoordinatesBeyondTheFloatRangeKeepsTheFileAndTheMesh)
+// A command whose result a save could not write (a coordinate beyond the
+// float range in file units, or not finite) is refused with the command and
+// the value named, and undone: the mesh is the one the command started from,
+// and a save then writes the file's own values.
+TEST_F(Document, CommandsThatOverflowAreRefusedAndUndone)
 {
-    TriangleMesh big = makeIcosphere(50.0, 2);
-    const std::string path = dir.writeMesh("big.ply2", big);
-    const std::string old = readText(path);
-    open(path);
-    fx.dialogs.editTitle = "Noise";
-    fx.dialogs.edits = {{"Noise Size", "3e38"}};
-    fx.doc.runCommand(CommandId::Noise);
-    const Vec3fArray noisy = fx.doc.mesh->vertices;
-    for (const Vec3f& p : noisy) ASSERT_TRUE(isFinite(p));
-    fx.files.saveNames.push_back(path);
-    fx.doc.runCommand(CommandId::FileSaveAs);
-    ASSERT_EQ(fx.dialogs.errors.size(), 1u);
-    EXPECT_NE(fx.dialogs.errors[0].find("is not a finite number"), std::string::npos) << fx.dialogs.errors[0];
-    EXPECT_EQ(readText(path), old);
-    EXPECT_EQ(fx.doc.mesh->vertices, noisy);
+    struct Case {
+        const char* name;
+        double radius;
+        int command;
+        const char* dialog;
+        FieldAssignments edits;
+        const char* menuPath;
+    };
+    const Case cases[] = {
+        {"inflating shape", 1e38, CommandId::Shape, "Smoothing",
+         {{"Step Size", "-1"}, {"Volume prevervation by re-scaling", "0"}, {"Animate flow", "0"}},
+         "\"Edit/Smoothing/Shape\""},
+        {"huge shape step", 1e38, CommandId::Shape, "Smoothing", {{"Step Size", "1e30"}, {"Animate flow", "0"}},
+         "\"Edit/Smoothing/Shape\""},
+        {"huge noise", 1e38, CommandId::Noise, "Noise", {{"Noise Size", "1e30"}}, "\"Edit/Smoothing/Noise\""},
+        {"noise beyond the float range", 50.0, CommandId::Noise, "Noise", {{"Noise Size", "3e38"}},
+         "\"Edit/Smoothing/Noise\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TriangleMesh sphereMesh = makeIcosphere(c.radius, 2);
+        const std::string path = dir.writeMesh("big.ply2", sphereMesh);
+        const std::string old = readText(path);
+        open(path);
+        const Vec3fArray before = fx.doc.mesh->vertices;
+        fx.dialogs.errors.clear();
+        fx.dialogs.editTitle = c.dialog;
+        fx.dialogs.edits = c.edits;
+        fx.doc.runCommand(c.command);
+        ASSERT_EQ(fx.dialogs.errors.size(), 1u);
+        const std::string& error = fx.dialogs.errors[0];
+        EXPECT_EQ(error.rfind(std::string(c.menuPath) + " overflowed: vertex ", 0), 0u) << error;
+        EXPECT_TRUE(error.find("e+") != std::string::npos || error.find("inf") != std::string::npos) << error;
+        EXPECT_NE(error.find("undone"), std::string::npos) << error;
+        EXPECT_EQ(fx.doc.mesh->vertices, before);
+
+        fx.files.saveNames.push_back(dir.file("again.ply2"));
+        fx.doc.runCommand(CommandId::FileSaveAs);
+        EXPECT_EQ(fx.dialogs.errors.size(), 1u);
+        EXPECT_EQ(readText(dir.file("again.ply2")), old);
+    }
 }
 
 TEST_F(Document, SaveWritesFileCoordinatesAndAddsExtension)
@@ -363,7 +393,7 @@ TEST_F(Document, SimplificationCompactsAndKeepsTheFileRecord)
     EXPECT_LT(m.vertexCount, 162);
     EXPECT_EQ(m.boxMax[2], top);
     EXPECT_EQ(m.fileScale, scale);
-    EXPECT_EQ(fx.doc.decimator->mesh, fx.doc.mesh.get());
+    EXPECT_EQ(fx.doc.decimatedMesh(), fx.doc.mesh.get());
     EXPECT_TRUE(fx.doc.undoMesh);
 }
 

@@ -31,7 +31,7 @@ TEST(FaceAngleCommand, AngleRuleFillsTheLinesAndTheCreaseGraphAndShowsMode12)
     ASSERT_EQ(boxEdges(r.mesh()).size(), 12u);
     EXPECT_EQ(lineGraphEdges(r.mesh().ridgeLines), boxEdges(r.mesh()));
     EXPECT_TRUE(lineGraphEdges(r.mesh().ravineLines).empty());
-    EXPECT_EQ(lineGraphEdges(r.fx.doc.decimator->creaseGraph), boxEdges(r.mesh()));
+    EXPECT_EQ(lineGraphEdges(r.fx.doc.creaseGraph()), boxEdges(r.mesh()));
     EXPECT_FALSE(r.fx.doc.undoMesh);  // no smoothing ran: nothing to undo
 }
 
@@ -73,9 +73,9 @@ TEST(FaceAngleCommand, AGeometryEditReleasesTheCreaseGraph)
 {
     FaceAngleRun r(makeBlock(2.0, 1));
     r.run({{"Threshold", "Constant Angle (0-180)"}});
-    ASSERT_FALSE(r.fx.doc.decimator->creaseGraph.empty());
+    ASSERT_FALSE(r.fx.doc.creaseGraph().empty());
     r.fx.doc.runCommand(CommandId::Noise);
-    EXPECT_TRUE(r.fx.doc.decimator->creaseGraph.empty());
+    EXPECT_TRUE(r.fx.doc.creaseGraph().empty());
     EXPECT_TRUE(r.mesh().ridgeLines.empty());
 }
 

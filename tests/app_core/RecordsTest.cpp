@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <regex>
 
 #include <cstdio>
 
@@ -160,11 +161,62 @@ TEST(Records, RadioGroupsTakeButtonLabelsAndRefuseDisabledButtons)
     EXPECT_FLOAT_EQ(tensor.directionThreshold, 2.0f);
 }
 
-TEST(Records, ReductionRateHasNoRange)
+// A label that states a range, "(0-1)" or "[0:1]", promises it: the field
+// holds that range, and a value outside is refused with a message naming it.
+TEST(Records, EveryRangeALabelStatesIsTheFieldsRange)
 {
-    DecimationDialog record;
-    EXPECT_FALSE(tableOf<DecimationDialog>().assign(&record, {{"Reduction rate (0-1)", "1.5"}}));
-    EXPECT_FLOAT_EQ(record.reductionRate, 1.5f);
+    const std::regex stated(R"([\(\[](-?[0-9.]+)[-:](-?[0-9.]+)[\)\]])");
+    CPolyfoldDoc doc;
+    std::vector<std::string> labelled;
+    for (const BoundRecord& r : doc.records()) {
+        for (const ParameterField& f : r.table->fields) {
+            std::smatch m;
+            if (!std::regex_search(f.label, m, stated)) continue;
+            labelled.push_back(f.name);
+            const double low = std::stod(m[1]), high = std::stod(m[2]);
+            ASSERT_TRUE(f.minimum && f.maximum) << f.name;
+            EXPECT_EQ(*f.minimum, low) << f.name;
+            EXPECT_EQ(*f.maximum, high) << f.name;
+            const auto error = r.table->validate(r.record, {{f.name, text(high + 1)}});
+            ASSERT_TRUE(error) << f.name;
+            EXPECT_NE(error->find("between " + text(low) + " and " + text(high)), std::string::npos) << *error;
+        }
+    }
+    EXPECT_EQ(labelled, (std::vector<std::string>{"Meet at vertex effect[0:1]", "Constant Angle (0-180)",
+                                                  "Reduction rate (0-1)"}));
+}
+
+// A well-formed number beyond what the field's type holds is out of range,
+// not "not a number"; one that is no number at all says so.
+TEST(Records, NumbersBeyondTheTypeAreOutOfRange)
+{
+    struct Case {
+        const char* field;
+        const char* value;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Noise Size", "1e39", "\"Noise Size\" is out of range: 1e39 is beyond the range of a float"},
+        {"Noise Size", "-4e38", "\"Noise Size\" is out of range: -4e38 is beyond the range of a float"},
+        {"Noise Size", "1e39x", "\"Noise Size\" needs a number, not \"1e39x\""},
+        {"Noise Size", "abc", "\"Noise Size\" needs a number, not \"abc\""},
+    };
+    NoiseDialog noise;
+    for (const Case& c : cases) {
+        const auto error = tableOf<NoiseDialog>().assign(&noise, {{c.field, c.value}});
+        ASSERT_TRUE(error) << c.value;
+        EXPECT_EQ(error->rfind(c.message, 0), 0u) << *error;
+    }
+    EXPECT_FALSE(tableOf<NoiseDialog>().assign(&noise, {{"Noise Size", "1e-50"}}));
+    EXPECT_EQ(noise.noiseSize, 0.0f);
+
+    SmoothingDialog smoothing;
+    const auto beyondInt = tableOf<SmoothingDialog>().assign(&smoothing, {{"per", "99999999999"}});
+    ASSERT_TRUE(beyondInt);
+    EXPECT_NE(beyondInt->find("out of range"), std::string::npos) << *beyondInt;
+    const auto beyondRange = tableOf<SmoothingDialog>().assign(&smoothing, {{"Iteration", "99999999999"}});
+    ASSERT_TRUE(beyondRange);
+    EXPECT_NE(beyondRange->find("between 1 and 10000"), std::string::npos) << *beyondRange;
 }
 
 } // namespace

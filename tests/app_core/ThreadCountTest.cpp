@@ -1,9 +1,11 @@
 // Every parallel operation gives the same bytes on one thread and on several.
 #include "analysis/EdgeCurvature.h"
+#include "analysis/ErrorMeter.h"
 #include "app/core/ScalarFields.h"
 #include "curvature/Curvature.h"
 #include "curvature/RidgeDirections.h"
 #include "features/CurvatureExtrema.h"
+#include "features/StrokeGeneration.h"
 #include "features/StrokeMask.h"
 #include "mesh/FaceAndVertexNormals.h"
 #include "mesh/Parallel.h"
@@ -28,8 +30,8 @@ using namespace polyfold::testing;
 
 namespace {
 
-template <typename T>
-std::string bytesOf(const std::vector<T>& values)
+template <typename T, typename Allocator>
+std::string bytesOf(const std::vector<T, Allocator>& values)
 {
     std::string out;
     appendBytes(out, values);
@@ -87,6 +89,39 @@ std::function<std::string(TriangleMesh&)> medianAdaptive(NormalIntegration integ
     };
 }
 
+// The errors of the mesh noised after its ideal was taken, with the face
+// normals the face measurement leaves.
+std::function<std::string(TriangleMesh&)> errors(bool (ErrorMeter::*measure)())
+{
+    return [measure](TriangleMesh& m) {
+        ErrorMeter meter;
+        meter.setIdealMesh(&m);
+        addDeterministicNoise(m, 0.01, 3);
+        EXPECT_TRUE((meter.*measure)());
+        return bytesOf(meter.vertexErrors) + bytesOf(meter.faceErrors) + bytesOf(m.faceNormals);
+    };
+}
+
+// Field by field: a sample's padding bytes are not part of it.
+std::string sampleBytes(const std::vector<StrokeSample>& samples)
+{
+    std::vector<int> faces;
+    std::vector<double> weights;
+    for (const StrokeSample& s : samples) {
+        faces.push_back(s.face);
+        weights.insert(weights.end(), {s.b1, s.b2});
+    }
+    return bytesOf(faces) + bytesOf(weights) + '|';
+}
+
+std::string strokeBytes(const TriangleMesh& m)
+{
+    std::string out = sampleBytes(m.strokeSeeds);
+    for (const auto* family : {&m.maxStrokes, &m.minStrokes})
+        for (const std::vector<StrokeSample>& stroke : *family) out += sampleBytes(stroke);
+    return out;
+}
+
 std::vector<float> floatField(const TriangleMesh& m)
 {
     const std::vector<double> mean = vertexField(m, CurvatureField::Mean);
@@ -110,6 +145,9 @@ const std::vector<Operation>& operations()
         {"edge curvature", [](TriangleMesh& m) { computeEdgeCurvature(m); return meshBytes(m); }},
         {"curvature extrema", [](TriangleMesh& m) { detectCurvatureExtrema(m); return meshBytes(m); }},
         {"stroke mask", [](TriangleMesh& m) { computeStrokeMask(m, 0.5f); return bytesOf(m.strokeMask); }},
+        {"strokes", [](TriangleMesh& m) { generateStrokes(m, 2000); return strokeBytes(m); }},
+        {"vertex errors", errors(&ErrorMeter::measureVertexErrors)},
+        {"face errors", errors(&ErrorMeter::measureFaceErrors)},
         {"colour maps",
          [](TriangleMesh& m) {
              computeCurvature(m);
@@ -147,7 +185,9 @@ const std::vector<Operation>& operations()
              Decimator d;
              d.setMesh(&m);
              d.decimate(0.5f);
-             return meshBytes(m);
+             TriangleMesh compacted;
+             compacted.compactFrom(m);
+             return meshBytes(m) + meshBytes(compacted);
          }},
     };
     return table;
@@ -222,9 +262,6 @@ TEST(ThreadCount, LoopsSplitByElementCount)
     EXPECT_EQ(threadsFor(100), 1);
     EXPECT_EQ(threadsFor(3 * 1024), 3);
     EXPECT_EQ(threadsFor(1000000), 8);
-    EXPECT_EQ(threadsFor(1000000, 4), 4) << "a loop's own limit";
-    EXPECT_EQ(threadsFor(3 * 1024, 4), 3);
-    EXPECT_EQ(threadsFor(1000000, 12), 8) << "never past the setting";
     setThreadCount(0);
     EXPECT_EQ(threadCount(), 1);
 }

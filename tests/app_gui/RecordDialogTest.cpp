@@ -126,9 +126,9 @@ TEST(RecordDialog, TitlesAndButtonTexts)
     EXPECT_EQ(shown.dialog.windowTitle(), QStringLiteral("Decimation"));
     EXPECT_EQ(shown.control<QPushButton>("OK")->text(), QStringLiteral("OK"));
     EXPECT_EQ(shown.control<QPushButton>("Cancel")->text(), QStringLiteral("ｷｬﾝｾﾙ"));
-    shown.type("Reduction rate (0-1)", "1.5");
+    shown.type("Reduction rate (0-1)", "0.25");
     shown.click("OK");
-    EXPECT_FLOAT_EQ(decimation.reductionRate, 1.5f);
+    EXPECT_FLOAT_EQ(decimation.reductionRate, 0.25f);
 
     SmoothingDialog smoothing;
     ShownDialog other(tableOf<SmoothingDialog>(), &smoothing);

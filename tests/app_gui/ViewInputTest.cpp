@@ -6,6 +6,7 @@
 #include "app/gui/CountsOverlay.h"
 #include "app/paint/CountsOverlayText.h"
 #include "render/PickRay.h"
+#include "subdivision/Subdivider.h"
 
 #include <QFile>
 #include <QStatusBar>
@@ -216,7 +217,9 @@ TEST_F(ViewInputTest, DoubleClickOnTheMeshPicksAFaceAndShowsItsRegion)
 TEST_F(ViewInputTest, ErrorsThatCannotBeMeasuredAreExplainedInTheStatusBar)
 {
     doc().openFile(writeTetrahedron(QStringLiteral("tetra.ply2")).toStdString());
-    doc().subdivider->subdivideLinear();  // as "Subdivision" does, without its dialog
+    Subdivider subdivider;  // as "Subdivision" does, without its dialog
+    subdivider.setMesh(doc().mesh.get());
+    subdivider.subdivideLinear();
     menuAction(QStringLiteral("EXPERIMET/Show Vertex Error"))->trigger();
     EXPECT_TRUE(frame().statusBar()->currentMessage().contains(QStringLiteral("vertex or face count")))
         << frame().statusBar()->currentMessage().toStdString();

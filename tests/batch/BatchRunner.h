@@ -4,7 +4,9 @@
 #include "tests/app_core/TempFiles.h"
 
 #include <cstdio>
+#include <sstream>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 
 namespace polyfold::testing {
@@ -14,6 +16,15 @@ struct BatchResult {
     std::string out;
     std::string err;
 };
+
+// The lines of a run's output, without their line ends.
+inline std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
 
 inline BatchResult runBatch(const TempDir& dir, const std::string& script, const std::string& flags = "")
 {
@@ -28,6 +39,26 @@ inline BatchResult runBatch(const TempDir& dir, const std::string& script, const
     result.out = readText(outPath);
     result.err = readText(errPath);
     return result;
+}
+
+// The numbers of `key` in an `info` line: one for a number, three for a box
+// corner or an extent, none for null.
+inline std::vector<double> infoNumbers(const std::string& line, const std::string& key)
+{
+    std::vector<double> values;
+    const std::size_t at = line.find("\"" + key + "\":");
+    if (at == std::string::npos) return values;
+    std::size_t p = at + key.size() + 3;
+    const bool array = line[p] == '[';
+    if (array) ++p;
+    while (p < line.size() && line[p] != 'n') {
+        std::size_t used = 0;
+        values.push_back(std::stod(line.substr(p), &used));
+        p += used;
+        if (!array || line[p] != ',') break;
+        ++p;
+    }
+    return values;
 }
 
 } // namespace polyfold::testing

@@ -1,4 +1,5 @@
 #include "tests/batch/BatchRunner.h"
+#include "tests/batch/InfoJson.h"
 #include "tests/support/MeshEdges.h"
 #include "tests/support/MeshGenerators.h"
 #include "tests/support/TestData.h"
@@ -18,6 +19,7 @@ class Batch : public ::testing::Test {
 protected:
     TempDir dir;
     std::string sphere = dir.writeMesh("sphere.ply2", makeIcosphere(1.0, 2));
+    std::string huge = dir.writeMesh("huge.ply2", makeIcosphere(1e38, 2));
 };
 
 TEST_F(Batch, OpenWireFrameSaveInfo)
@@ -30,11 +32,11 @@ TEST_F(Batch, OpenWireFrameSaveInfo)
                                    "save out.ply2\n"
                                    "info\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.out.find("\"usedVertices\":162"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\"liveFaces\":320"), std::string::npos);
-    EXPECT_NE(r.out.find("\"displayMode\":3"), std::string::npos);
-    EXPECT_NE(r.out.find("\"hasUndo\":false"), std::string::npos);
-    EXPECT_NE(r.out.find("\"boundaryEdges\":0"), std::string::npos);
+    EXPECT_EQ(lastInfo(r.out)["usedVertices"], "162") << r.out;
+    EXPECT_EQ(lastInfo(r.out)["liveFaces"], "320");
+    EXPECT_EQ(lastInfo(r.out)["displayMode"], "3");
+    EXPECT_EQ(lastInfo(r.out)["hasUndo"], "false");
+    EXPECT_EQ(lastInfo(r.out)["boundaryEdges"], "0");
     EXPECT_EQ(readText(dir.file("out.ply2")).substr(0, 8), "162\n320\n");
 }
 
@@ -75,6 +77,17 @@ INSTANTIATE_TEST_SUITE_P(
                   2, "needs a number"},
         ErrorCase{"out_of_range", "open sphere.ply2\n\n\"Edit/Smoothing/Shape\" Iteration=0\nsave after.ply2\n", 3,
                   "between 1 and 10000"},
+        ErrorCase{"reduction_rate_above_one",
+                  "open sphere.ply2\n\"Edit/Simplification (not yet)\" \"Reduction rate (0-1)=1.5\"\nsave after.ply2\n", 2,
+                  "\"Reduction rate (0-1)\" must be between 0 and 1, not 1.5"},
+        ErrorCase{"reduction_rate_negative",
+                  "open sphere.ply2\n\"Edit/Simplification (not yet)\" \"Reduction rate (0-1)=-1\"\nsave after.ply2\n", 2,
+                  "must be between 0 and 1, not -1"},
+        ErrorCase{"beyond_the_float_range", "open sphere.ply2\n\"Edit/Smoothing/Noise\" \"Noise Size=1e39\"\nsave after.ply2\n",
+                  2, "\"Noise Size\" is out of range: 1e39 is beyond the range of a float"},
+        ErrorCase{"overflowing_result",
+                  "open huge.ply2\n\"Edit/Smoothing/Shape\" \"Step Size=1e30\" \"Animate flow=0\"\nsave after.ply2\n", 2,
+                  "\"Edit/Smoothing/Shape\" overflowed: vertex 0 got "},
         ErrorCase{"missing_file", "open nowhere.ply2\nsave after.ply2\n", 1, "nowhere.ply2"},
         ErrorCase{"garbled_file", "open sphere.ply2\nopen script.txt\nsave after.ply2\n", 2, "script.txt"},
         ErrorCase{"unknown_extension", "open sphere.ply2\nsave after.PLY2\nsave after.ply2\n", 2, "ply2"},
@@ -100,7 +113,7 @@ TEST_F(Batch, RefusedMethodLeavesNoUndoCopy)
     const BatchResult r =
         runBatch(dir, "open sphere.ply2\n\"Edit/Smoothing/Shape\" \"Method=Laplacian flow\"\ninfo\n", "--keep-going");
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.out.find("\"hasUndo\":false"), std::string::npos) << r.out;
+    EXPECT_EQ(lastInfo(r.out)["hasUndo"], "false") << r.out;
 }
 
 TEST_F(Batch, StandardOutputHoldsOnlyTheInfoLineAfterAnImplicitFlow)
@@ -129,7 +142,7 @@ TEST_F(Batch, RefusedLineChangesNothingBeforeTheCommandRuns)
                                    "info\n",
                                    "--keep-going");
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.out.find("\"hasUndo\":false"), std::string::npos) << r.out;
+    EXPECT_EQ(lastInfo(r.out)["hasUndo"], "false") << r.out;
 }
 
 TEST_F(Batch, KeepGoingReportsEveryFailureAndKeepsTheDocument)
@@ -152,8 +165,8 @@ TEST_F(Batch, SetThenRunUsesTheRecord)
                                    "\"Edit/Subdivision\"\n"
                                    "info\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.out.find("\"liveFaces\":1280"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\"hasUndo\":true"), std::string::npos);
+    EXPECT_EQ(lastInfo(r.out)["liveFaces"], "1280") << r.out;
+    EXPECT_EQ(lastInfo(r.out)["hasUndo"], "true");
 }
 
 TEST_F(Batch, ExportWritesOneRowPerElement)
@@ -188,7 +201,7 @@ TEST_F(Batch, FaceAngleExportsItsLineGraphsAsSortedEdgeRows)
                                    "export creaseLines stale.csv\n");
     EXPECT_EQ(r.exitCode, 1);  // the noise released the creases
     EXPECT_NE(r.err.find("script.txt:8: the mesh has no creaseLines"), std::string::npos) << r.err;
-    EXPECT_NE(r.out.find("\"displayMode\":12"), std::string::npos) << r.out;
+    EXPECT_EQ(lastInfo(r.out)["displayMode"], "12") << r.out;
     std::string expected;
     for (const auto& [u, w] : boxEdgesOf(cube, 1.0f)) expected += std::to_string(u) + "," + std::to_string(w) + "\n";
     EXPECT_EQ(std::count(expected.begin(), expected.end(), '\n'), 12);
@@ -221,8 +234,10 @@ TEST_F(Batch, LocalMaxExportsMarksAndLinesAndSavesThemInPlyR)
                                    "info\n"
                                    "export ridgeDirection directions.csv\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.out.find("\"displayMode\":12"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\"displayMode\":7"), std::string::npos) << r.out;
+    const std::vector<InfoValues> info = infoLines(r.out);
+    ASSERT_EQ(info.size(), 2u) << r.out;
+    EXPECT_EQ(info[0].at("displayMode"), "12") << r.out;
+    EXPECT_EQ(info[1].at("displayMode"), "7") << r.out;
 
     const int first = 1 + kRoundedCrestRing * slices;
     std::string marks, lines;
@@ -274,10 +289,11 @@ TEST_F(Batch, AdaptiveSmoothingKeepsAnUndoCopyAndTensorSmoothingEndsInItsMode)
                                    "export vertices tensor.csv\n"
                                    "export maxDirection dmax.csv\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.out.find("\"hasUndo\":true"), std::string::npos) << r.out;
-    const std::size_t second = r.out.find("\"displayMode\":15");
-    ASSERT_NE(second, std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\"displayMode\":14", second), std::string::npos) << r.out;
+    const std::vector<InfoValues> info = infoLines(r.out);
+    ASSERT_EQ(info.size(), 3u) << r.out;
+    EXPECT_EQ(info[0].at("hasUndo"), "true") << r.out;
+    EXPECT_EQ(info[1].at("displayMode"), "15") << r.out;
+    EXPECT_EQ(info[2].at("displayMode"), "14") << r.out;
     EXPECT_NE(readText(dir.file("noisy.csv")), readText(dir.file("smoothed.csv")));
     EXPECT_EQ(readText(dir.file("smoothed.csv")), readText(dir.file("tensor.csv")));
     const std::string directions = readText(dir.file("dmax.csv"));
@@ -309,7 +325,7 @@ TEST_F(Batch, ReadsEverySharedMesh)
         if (entry.path().extension() == ".md") continue;
         const BatchResult r = runBatch(dir, "open \"" + entry.path().string() + "\"\ninfo\n");
         EXPECT_EQ(r.exitCode, 0) << entry.path() << r.err;
-        EXPECT_NE(r.out.find("\"liveFaces\":"), std::string::npos);
+        EXPECT_EQ(lastInfo(r.out).count("liveFaces"), 1u) << r.out;
     }
 }
 
@@ -398,7 +414,7 @@ TEST_F(Batch, ErrorsRightAfterOpeningAreZeroAndExported)
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(exportedValues(readText(dir.file("vertex.csv"))), std::vector<std::string>(162, "0"));
     EXPECT_EQ(exportedValues(readText(dir.file("face.csv"))), std::vector<std::string>(320, "0"));
-    EXPECT_NE(r.out.find("\"displayMode\":29"), std::string::npos) << r.out;
+    EXPECT_EQ(lastInfo(r.out)["displayMode"], "29") << r.out;
     EXPECT_TRUE(r.err.empty()) << r.err;
 }
 
@@ -435,7 +451,7 @@ TEST_F(Batch, PickAtAPixelOfTheLastRenderShowsTheRegion)
     std::istringstream out(r.out);
     for (std::string line; std::getline(out, line);) lines.push_back(line);
     ASSERT_EQ(lines.size(), 4u) << r.out;  // read-out, info, miss, info
-    EXPECT_NE(lines[1].find("\"displayMode\":30"), std::string::npos) << r.out;
+    EXPECT_EQ(parseInfoLine(lines[1])["displayMode"], "30") << r.out;
     EXPECT_EQ(lines[2], "{\"face\":-1}");
     EXPECT_EQ(lines[3], lines[1]);  // the miss changed nothing
     const std::vector<std::string> labels = exportedValues(readText(dir.file("labels.csv")));
@@ -473,7 +489,7 @@ TEST_F(Batch, StrokesAndTheirMaskAreExportedAndDrawn)
                                    "render silhouette.png 96x72\n"
                                    "info\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.out.find("\"displayMode\":23"), std::string::npos) << r.out;
+    EXPECT_EQ(lastInfo(r.out)["displayMode"], "23") << r.out;
 
     std::istringstream strokes(readText(dir.file("strokes.csv")));
     std::vector<std::string> expectedOrder;

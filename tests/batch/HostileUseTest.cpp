@@ -3,6 +3,7 @@
 // exports into folders that do not exist.
 #include "app/session/MeshReport.h"
 #include "tests/batch/BatchRunner.h"
+#include "tests/batch/InfoJson.h"
 #include "tests/support/MeshGenerators.h"
 
 #include <gtest/gtest.h>
@@ -22,15 +23,6 @@ void expectJsonNumbers(const std::string& line)
     EXPECT_EQ(line.find("nan"), std::string::npos) << line;
 }
 
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    for (std::size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
-        out.push_back(text.substr(start, nl - start));
-    return out;
-}
-
 // Vertices at x = +-3e38: the extent exceeds the float range, yet the mesh
 // opens with a finite scale, saves over itself and opens again with the same
 // coordinates up to rounding relative to its size.
@@ -41,11 +33,11 @@ TEST(HostileUse, MeshSpanningMoreThanTheFloatRangeSurvivesSaveOverItself)
     dir.write("huge.ply2", "4\n2\n-3e38 0 0\n3e38 0 0\n0 1e38 0\n0 0 1e38\n3 0 1 2\n3 0 3 1\n");
     const BatchResult r = runBatch(dir, "open huge.ply2\ninfo\nsave huge.ply2\nopen huge.ply2\ninfo\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const std::vector<std::string> info = lines(r.out);
+    const std::vector<std::string> info = linesOf(r.out);
     ASSERT_EQ(info.size(), 2u) << r.out;
     for (const std::string& line : info) {
         expectJsonNumbers(line);
-        EXPECT_NE(line.find("\"fileScale\":3.00000000549775"), std::string::npos) << line;
+        EXPECT_EQ(parseInfoLine(line)["fileScale"], "3.0000000054977561e+37") << line;
     }
     const TriangleMesh back = parseMeshFile(dir.file("huge.ply2"), "ply2");
     ASSERT_EQ(back.vertexCount, 4);
@@ -61,7 +53,7 @@ TEST(HostileUse, InfoPrintsNullForValuesJsonCannotHold)
     doc.mesh->boxMax[1] = std::numeric_limits<float>::quiet_NaN();
     const std::string line = infoJson(doc);
     expectJsonNumbers(line);
-    EXPECT_NE(line.find("\"fileScale\":null"), std::string::npos) << line;
+    EXPECT_EQ(parseInfoLine(line)["fileScale"], "null") << line;
     EXPECT_NE(line.find(",null,"), std::string::npos) << line;
 }
 
@@ -76,7 +68,7 @@ TEST(HostileUse, ExportToDevStdoutFollowsEarlierOutput)
         dir.write("script.txt", "open t.ply2\ninfo\nexport faces /dev/stdout\ninfo\n");
         const std::string command = "cd '" + dir.file("") + "' && '" POLYFOLD_BATCH_EXE "' script.txt" + redirect;
         ASSERT_EQ(std::system(command.c_str()), 0);
-        const std::vector<std::string> out = lines(readText(dir.file("out.txt")));
+        const std::vector<std::string> out = linesOf(readText(dir.file("out.txt")));
         ASSERT_EQ(out.size(), 3u);
         EXPECT_EQ(out[0].substr(0, 1), "{");
         EXPECT_EQ(out[1], "0,0,1,2");
@@ -105,7 +97,7 @@ TEST(HostileUse, DataAfterTheDeclaredCountsIsAWarningOnStandardError)
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("script.txt:1: warning: marks.ply2:7: data after the 3 vertices and 1 face"), std::string::npos)
         << r.err;
-    EXPECT_NE(r.out.find("\"liveFaces\":1"), std::string::npos);
+    EXPECT_EQ(lastInfo(r.out)["liveFaces"], "1");
 }
 
 // A component that collapses makes implicit steps diverge: they are left
@@ -121,7 +113,7 @@ TEST(HostileUse, LeftOutImplicitStepsAreAWarningOnStandardError)
     EXPECT_NE(r.err.find("script.txt:2: warning: \"Mean Curvature Flow (Desbrun, implicit)\": "), std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find(" of 20 steps did not converge and were left out"), std::string::npos) << r.err;
-    EXPECT_NE(r.out.find("\"hasUndo\":true"), std::string::npos);
+    EXPECT_EQ(lastInfo(r.out)["hasUndo"], "true");
 }
 
 } // namespace

@@ -9,6 +9,9 @@
 
 #include <cstdlib>
 #include <optional>
+#include <sstream>
+
+#include <sched.h>
 
 using namespace polyfold;
 using namespace polyfold::testing;
@@ -119,6 +122,61 @@ TEST(ThreadSetting, OneThreadAndEveryCoreWriteTheSameFiles)
         ++compared;
     }
     EXPECT_GT(compared, static_cast<int>(commands.size()) * 3);
+}
+
+int processorsAvailable()
+{
+    cpu_set_t set;
+    EXPECT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
+    return CPU_COUNT(&set);
+}
+
+// The lines of standard error that are ours (Qt's hashing library brings an
+// OpenMP runtime of its own, which speaks of OMP_NUM_THREADS too).
+std::string ownLines(const std::string& err)
+{
+    std::istringstream in(err);
+    std::string own;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("polyfold: ", 0) == 0) own += line + "\n";
+    return own;
+}
+
+// A setting that is not a positive integer is named in a warning with what is
+// used instead (OMP_NUM_THREADS when it is valid, else every processor); the
+// script still runs, and valid settings say nothing.
+TEST(ThreadSetting, InvalidValuesAreNamedInAWarning)
+{
+    const std::string every = std::to_string(processorsAvailable()) + " threads (every processor)";
+    const struct {
+        const char* polyfold;
+        const char* openMp;
+        std::string warning;  // empty: none
+    } cases[] = {
+        {"0", nullptr, "polyfold: POLYFOLD_THREADS=\"0\" is not a positive integer; using " + every},
+        {"-2", nullptr, "polyfold: POLYFOLD_THREADS=\"-2\" is not a positive integer; using " + every},
+        {"abc", nullptr, "polyfold: POLYFOLD_THREADS=\"abc\" is not a positive integer; using " + every},
+        {"2.5", nullptr, "polyfold: POLYFOLD_THREADS=\"2.5\" is not a positive integer; using " + every},
+        {"", nullptr, "polyfold: POLYFOLD_THREADS=\"\" is not a positive integer; using " + every},
+        {"abc", "3", "polyfold: POLYFOLD_THREADS=\"abc\" is not a positive integer; using 3 threads (OMP_NUM_THREADS)"},
+        {"0", "4,2", "polyfold: POLYFOLD_THREADS=\"0\" is not a positive integer; using 4 threads (OMP_NUM_THREADS)"},
+        {nullptr, "many", "polyfold: OMP_NUM_THREADS=\"many\" is not a positive integer; using " + every},
+        {"2", "many", ""},
+        {"3", nullptr, ""},
+        {nullptr, "2", ""},
+        {nullptr, nullptr, ""},
+    };
+    TempDir dir;
+    dir.writeMesh("mesh.ply", makeIcosphere(1.0, 3));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("POLYFOLD_THREADS=") + (c.polyfold ? c.polyfold : "(unset)") +
+                     " OMP_NUM_THREADS=" + (c.openMp ? c.openMp : "(unset)"));
+        const ScopedEnvironment polyfold("POLYFOLD_THREADS", c.polyfold);
+        const ScopedEnvironment openMp("OMP_NUM_THREADS", c.openMp);
+        const BatchResult result = runBatch(dir, "open mesh.ply\n\"Edit/Smoothing/Shape\"\nsave out.ply\n");
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(ownLines(result.err), c.warning.empty() ? "" : c.warning + "\n");
+    }
 }
 
 } // namespace

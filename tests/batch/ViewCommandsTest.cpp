@@ -17,14 +17,6 @@ using namespace polyfold::testing;
 
 namespace {
 
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 class ViewCommands : public ::testing::Test {
 protected:
     TempDir dir;

@@ -11,6 +11,7 @@
 #include "app/core/MenuTree.h"
 #include "app/core/DisplayModeTable.h"
 #include "io/MeshFileIO.h"
+#include "mesh/FileCoordinates.h"
 #include "render/ViewSetup.h"
 #include "render/headless/HeadlessContext.h"
 #include "smoothing/SolverLog.h"
@@ -290,6 +291,7 @@ public:
         }
         if (!fx.doc.mesh) return;
         ASSERT_TRUE(allFinite(fx.doc.mesh->vertices)) << what << ": non-finite positions";
+        ASSERT_FALSE(firstUnwritableCoordinate(*fx.doc.mesh)) << what << ": left a coordinate a save cannot write";
         ASSERT_TRUE(allFinite(fx.doc.mesh->vertexNormals)) << what << ": non-finite vertex normals";
         ASSERT_TRUE(allFinite(fx.doc.mesh->faceNormals)) << what << ": non-finite face normals";
         if (fx.doc.undoMesh) {
@@ -323,9 +325,10 @@ public:
         endSceneFrame();
     }
 
-    // Saves in every written format over an existing file, then reads each
-    // file back. A refused save must name the non-finite value and leave
-    // the file and the mesh as they were.
+    // Saves in every written format over an existing file, twice, then
+    // reads each file back. Every command leaves a mesh a save can write
+    // (or is undone), a save leaves the document as it was, and the second
+    // save writes the same bytes.
     void saveEveryFormat(const std::string& what)
     {
         if (!fx.doc.mesh) return;
@@ -346,12 +349,13 @@ public:
                 }
             }
             if (error) {
-                EXPECT_NE(error->find("is not a finite number"), std::string::npos) << what << ": " << *error;
-                EXPECT_EQ(readText(path), sentinel) << what << ": a failed save changed the file";
-                EXPECT_TRUE(MeshSnapshot(fx.doc) == before) << what << ": a failed save changed the mesh";
+                ADD_FAILURE() << what << ": save " << ext << " refused: " << *error;
                 continue;
             }
-            ASSERT_TRUE(allFinite(fx.doc.mesh->vertices)) << what << ", after save " << ext;
+            EXPECT_TRUE(MeshSnapshot(fx.doc) == before) << what << ": a save changed the document";
+            const std::string first = readText(path);
+            fx.doc.saveFile(path);
+            EXPECT_EQ(readText(path), first) << what << ": a second save wrote other bytes";
             TriangleMesh back;
             MeshFileIO io;
             io.setFile(path);

@@ -9,18 +9,18 @@
 namespace polyfold {
 namespace {
 
-TEST(RidgeDetector, WithoutAMeshEveryOperationDoesNothing)
+TEST(RidgeDetector, WithoutAMeshEveryOperationIsRefused)
 {
     RidgeDetector detector;
-    detector.detectExtrema();
-    detector.thresholdConstant(1.0f);
-    EXPECT_EQ(detector.thresholdByHistogram({}).ridge, 0.0);
-    EXPECT_EQ(detector.threshold({}).ravine, 0.0);
-    detector.keepDominant();
-    detector.fillGaps();
-    detector.buildLines();
-    detector.connectLines({});
-    EXPECT_EQ(detector.mesh, nullptr);
+    EXPECT_THROW(detector.detectExtrema(), MissingPrecondition);
+    EXPECT_THROW(detector.thresholdConstant(1.0f), MissingPrecondition);
+    EXPECT_THROW(detector.thresholdByHistogram({}), MissingPrecondition);
+    EXPECT_THROW(detector.threshold({}), MissingPrecondition);
+    EXPECT_THROW(detector.keepDominant(), MissingPrecondition);
+    EXPECT_THROW(detector.fillGaps(), MissingPrecondition);
+    EXPECT_THROW(detector.buildLines(), MissingPrecondition);
+    EXPECT_THROW(detector.connectLines({}), MissingPrecondition);
+    EXPECT_THROW(detector.detectCreasesByHistogram(0.9f, 0.8f), MissingPrecondition);
 }
 
 // The crest circle of makeRoundedCrest: the whole pipeline with the default

@@ -1,7 +1,7 @@
 #include "tests/fuzz/FuzzBodies.h"
 
 #include "app/session/Session.h"
-#include "app/batch/ScriptLexer.h"
+#include "app/session/ScriptLexer.h"
 #include "app/core/MenuTree.h"
 #include "io/MeshFileIO.h"
 #include "tests/support/HostileFiles.h"

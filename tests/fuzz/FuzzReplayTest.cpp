@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -36,5 +37,16 @@ TEST_P(FuzzReplay, SeedsAndKeptInputsPass)
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay, ::testing::ValuesIn(fuzz::targetNames()),
                          [](const auto& info) { return info.param; });
+
+// A kept input in a folder that names no target would never be replayed.
+TEST(FuzzRegressions, EveryFolderNamesATarget)
+{
+    const std::vector<std::string>& names = fuzz::targetNames();
+    for (const auto& entry : std::filesystem::directory_iterator(POLYFOLD_FUZZ_REGRESSIONS)) {
+        if (!entry.is_directory()) continue;
+        const std::string folder = entry.path().filename().string();
+        EXPECT_NE(std::find(names.begin(), names.end(), folder), names.end()) << folder << " is not a fuzz target";
+    }
+}
 
 } // namespace

@@ -225,10 +225,11 @@ TEST(EmptyByHeader, ReadsAsAnEmptyMesh)
                 "end_header\n"},
     };
     TempDir dir;
-    for (const auto& [extension, contents] : files) {
-        SCOPED_TRACE(extension);
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.first);
+        const std::string name = std::string("e.") + file.first;
         TriangleMesh mesh;
-        EXPECT_EQ(errorOf([&] { mesh = readMesh(dir.write(std::string("e.") + extension, contents)); }),
+        EXPECT_EQ(errorOf([&] { mesh = readMesh(dir.write(name, file.second)); }),
                   "(no error)");
         EXPECT_EQ(mesh.vertexCount, 0);
         EXPECT_EQ(mesh.faceCount, 0);

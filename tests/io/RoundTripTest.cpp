@@ -1,6 +1,7 @@
 // Write then read gives the same faces and exactly the same coordinates, for
 // every written format, at every scale; deleted faces and unreferenced
 // vertices never reach a file and the numbering is compacted in order.
+#include "mesh/FileCoordinates.h"
 #include "tests/io/IoTestHelpers.h"
 #include "tests/support/MeshGenerators.h"
 
@@ -111,6 +112,40 @@ TEST_P(RoundTrip, EmptyMesh)
     const TriangleMesh back = readMesh(p);
     EXPECT_EQ(back.vertexCount, 0);
     EXPECT_EQ(back.faceCount, 0);
+}
+
+// What the document does: read (normalised), then write the file coordinates
+// (mesh/FileCoordinates.h). A mesh no command touched is written with the
+// file's own floats, at every scale, and a second cycle gives the same bytes.
+TEST_P(RoundTrip, OpenSaveOpenSaveKeepsTheFileValuesAndBytes)
+{
+    const Written w = GetParam();
+    TempDir dir;
+    const std::pair<const char*, TriangleMesh> meshes[] = {
+        {"unit", meshFrom({{1e-7f, 0.017f, 3}, {0, 0, 0}, {1, 0, 0}, {0, 1, 1e-7f}},
+                          {{0, 1, 2}, {0, 2, 3}, {0, 3, 1}, {1, 3, 2}})},
+        {"tiny", scaled(makeIcosphere(1.0, 2), 1e-7f, {})},
+        {"millionOffset", scaled(makeTorus(2.0, 0.5, 12, 8), 1.0f, {1e6f, -1e6f, 1e6f})},
+        {"nearlyCollinear", meshFrom({{0, 0, 0}, {1, 1e-6f, 0}, {2, 0, 1e-6f}, {3, 3e-6f, 0}},
+                                     {{0, 1, 2}, {1, 3, 2}})}};
+    for (const auto& [name, mesh] : meshes) {
+        SCOPED_TRACE(name);
+        const auto original = dir / (std::string(name) + "-0." + w.extension);
+        writeMesh(mesh, original);
+        std::string saved[2];
+        auto from = original;
+        for (int cycle = 0; cycle < 2; ++cycle) {
+            const TriangleMesh opened = readMesh(from);
+            const auto to = dir / (std::string(name) + "-" + std::to_string(cycle + 1) + "." + w.extension);
+            MeshFileIO io;
+            io.setFile(to);
+            io.write(opened, fileCoordinates(opened));
+            saved[cycle] = readFileText(to);
+            from = to;
+        }
+        EXPECT_EQ(saved[0], saved[1]) << "a second open and save changed the bytes";
+        expectSameGeometry(mesh, parseMeshFile(from, w.extension));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip,

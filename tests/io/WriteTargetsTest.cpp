@@ -2,11 +2,14 @@
 // back are refused; pipes, devices, sockets and the process's own descriptors
 // are written in place and never replaced; a folder that refuses new files
 // leaves its files writable in place; owners are kept; an interrupted save
-// leaves no temporary file.
+// leaves no temporary file, and one a killed writer left goes with the next
+// write; names with a NUL are refused, names too long for a temporary file
+// beside them are written in place.
 #include "io/FileAccess.h"
 #include "tests/io/IoTestHelpers.h"
 #include "tests/support/MeshGenerators.h"
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -15,6 +18,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -357,6 +361,172 @@ TEST(Interrupted, SaveRemovesItsTemporaryFile)
         ASSERT_TRUE(seen) << "the temporary file was never seen";
         EXPECT_EQ(dir.entries(), (std::vector<std::string>{"big.ply2"}));
         EXPECT_EQ(readFileText(p), kOld);
+    }
+}
+
+// A file name of 254 characters is valid, but the temporary name beside it
+// is not: the file is written in place, whether it exists or not.
+TEST(LongNames, NameWithoutRoomForATemporaryNameIsWrittenInPlace)
+{
+    const std::string name = std::string(249, 'n') + ".ply2";
+    for (const bool exists : {true, false}) {
+        SCOPED_TRACE(exists ? "existing file" : "new file");
+        TempDir dir;
+        const auto p = dir / name;
+        if (exists) dir.write(name, kOld);
+        EXPECT_EQ(errorOf([&] { writeMesh(makeTetrahedron(), p); }), "(no error)");
+        EXPECT_EQ(readFileText(p), ply2Text(makeTetrahedron()));
+        EXPECT_EQ(dir.entries(), (std::vector<std::string>{name}));
+    }
+}
+
+// A name with a NUL would reach the system cut at the NUL ("a" here, a file
+// that exists): every reading and writing entry point refuses it, naming it,
+// and touches nothing.
+TEST(NulNames, AreRefusedByEveryReaderAndWriter)
+{
+    TempDir dir;
+    const std::string cut = (dir / "a").string();
+    const std::filesystem::path withNul = cut + std::string("\0b.ply2", 7);
+    const std::vector<std::pair<const char*, std::function<void()>>> entries = {
+        {"writeFileSafely", [&] { io::writeFileSafely(withNul, "rows\n", {.kind = "CSV file"}); }},
+        {"MeshFileIO::write", [&] { writeMesh(makeTetrahedron(), withNul); }},
+        {"resolveSavePath", [&] { MeshFileIO::resolveSavePath(withNul); }},
+        {"MeshFileIO::read", [&] { readMesh(withNul); }},
+        {"parseMeshFile", [&] { parseMeshFile(withNul, "ply2"); }},
+        {"readWholeFile", [&] { io::readWholeFile(withNul); }},
+    };
+    for (const auto& [what, call] : entries) {
+        SCOPED_TRACE(what);
+        dir.write("a", kOld);
+        const std::string message = errorOf(call);
+        EXPECT_NE(message.find("'" + cut + "\\0b.ply2': the name holds a NUL character"), std::string::npos)
+            << message;
+        EXPECT_EQ(readFileText(cut), kOld);
+        EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a"}));
+        std::filesystem::remove(cut);
+        EXPECT_NE(errorOf(call), "(no error)");
+        EXPECT_TRUE(dir.entries().empty());
+    }
+}
+
+// A name without extension gets ".ply2" when it is a new or a regular file;
+// what is written in place keeps its name (and is written as ply2); a
+// directory is refused.
+TEST(SaveTargets, ExtensionIsAddedOnlyToFiles)
+{
+    TempDir dir;
+    dir.write("plain", kOld);
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/null", dir / "null-link");
+    std::filesystem::create_symlink(dir / "missing", dir / "dangling");
+    std::filesystem::create_directory(dir / "folder");
+    struct Case {
+        std::filesystem::path chosen;
+        std::filesystem::path resolved;
+    };
+    for (const Case& c : {Case{dir / "new", dir / "new.ply2"}, Case{dir / "plain", dir / "plain.ply2"},
+                          Case{dir / "dangling", dir / "dangling.ply2"}, Case{dir / "pipe", dir / "pipe"},
+                          Case{dir / "null-link", dir / "null-link"}, Case{"/dev/null", "/dev/null"},
+                          Case{"/dev/stdout", "/dev/stdout"}, Case{dir / "x.off", dir / "x.off"}}) {
+        SCOPED_TRACE(c.chosen);
+        const std::filesystem::path resolved = MeshFileIO::resolveSavePath(c.chosen);
+        EXPECT_EQ(resolved, c.resolved);
+        EXPECT_EQ(MeshFileIO::saveExtensionOf(resolved), resolved == dir / "x.off" ? "off" : "ply2");
+    }
+    const std::string message = errorOf([&] { MeshFileIO::resolveSavePath(dir / "folder"); });
+    EXPECT_EQ(message, "cannot write mesh file '" + (dir / "folder").string() + "': it is a directory");
+}
+
+// A writer killed outright (SIGKILL) leaves its temporary file; the next
+// write of the same target removes it.
+TEST(StaleTemporaries, KilledWritersFileGoesWithTheNextWrite)
+{
+    TempDir dir;
+    const auto p = dir.write("m.ply2", kOld);
+    bool seen = false;
+    for (int attempt = 0; attempt < 5 && !seen; ++attempt) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            io::writeFileSafely(p, std::string(std::size_t{256} << 20, '7'));
+            ::_exit(0);
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!seen && std::chrono::steady_clock::now() < deadline && ::waitpid(pid, nullptr, WNOHANG) == 0) {
+            for (const std::string& name : dir.entries())
+                if (name.ends_with(".tmp")) seen = true;
+            if (!seen) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        if (seen) ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    ASSERT_TRUE(seen) << "the temporary file was never seen";
+    ASSERT_EQ(dir.entries().size(), 2u);
+    writeMesh(makeTetrahedron(), p);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"m.ply2"}));
+    EXPECT_EQ(readFileText(p), ply2Text(makeTetrahedron()));
+}
+
+// Writers of one file at the same time: each rename puts a complete file in
+// place, and no temporary file stays.
+TEST(StaleTemporaries, SimultaneousWritersLeaveOneCompleteFile)
+{
+    TempDir dir;
+    const auto p = dir / "shared.csv";
+    constexpr int kWriters = 8;
+    auto payload = [](int writer) { return std::string(std::size_t{20000} + 1000 * writer, char('a' + writer)); };
+    std::vector<std::thread> writers;
+    std::atomic<int> failures{0};
+    for (int w = 0; w < kWriters; ++w)
+        writers.emplace_back([&, w] {
+            for (int round = 0; round < 25; ++round) {
+                try {
+                    io::writeFileSafely(p, payload(w), {.kind = "CSV file"});
+                } catch (const MeshFileError&) {
+                    ++failures;
+                }
+            }
+        });
+    for (std::thread& t : writers) t.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"shared.csv"}));
+    const std::string text = readFileText(p);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text, payload(text[0] - 'a'));
+}
+
+// What holds the temporary name and is not an abandoned file stays as it
+// is: one a running writer holds (locked), a link, a named pipe. The write
+// goes through a name of its own and leaves nothing else behind.
+TEST(StaleTemporaries, TemporaryNameInUseIsLeftAlone)
+{
+    enum class Holder { RunningWriter, Link, Pipe };
+    for (const Holder holder : {Holder::RunningWriter, Holder::Link, Holder::Pipe}) {
+        SCOPED_TRACE(static_cast<int>(holder));
+        TempDir dir;
+        const auto p = dir.write("m.ply2", kOld);
+        const auto taken = dir / "m.ply2.~writing.tmp";
+        int locked = -1;
+        if (holder == Holder::RunningWriter) {
+            dir.write(taken.filename().string(), "partial");
+            locked = ::open(taken.c_str(), O_RDONLY);
+            ASSERT_EQ(::flock(locked, LOCK_EX), 0);
+        } else if (holder == Holder::Link) {
+            std::filesystem::create_symlink(p, taken);
+        } else {
+            ASSERT_EQ(::mkfifo(taken.c_str(), 0600), 0);
+        }
+        writeMesh(makeTetrahedron(), p);
+        EXPECT_EQ(readFileText(p), ply2Text(makeTetrahedron()));
+        EXPECT_EQ(dir.entries(), (std::vector<std::string>{"m.ply2", "m.ply2.~writing.tmp"}));
+        if (holder == Holder::RunningWriter) {
+            EXPECT_EQ(readFileText(taken), "partial");
+            ::close(locked);
+        } else if (holder == Holder::Link) {
+            EXPECT_TRUE(std::filesystem::is_symlink(taken));
+        } else {
+            EXPECT_TRUE(S_ISFIFO(statOf(taken).st_mode));
+        }
     }
 }
 

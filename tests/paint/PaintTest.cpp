@@ -1,6 +1,7 @@
 #include "app/paint/GraphPainting.h"
 #include "app/paint/PaintError.h"
 #include "app/paint/ViewImage.h"
+#include "io/MeshFileError.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,7 @@ TEST(GraphPainting, CsvHoldsTheStatisticsAndEveryBin)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("hist.csv");
-    writeGraphCsv(sampleGraph(), path);
+    writeGraphCsv(sampleGraph(), path.toStdString());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
@@ -94,7 +95,7 @@ TEST(GraphPainting, CsvHoldsTheStatisticsAndEveryBin)
 
 TEST(GraphPainting, CsvToAMissingFolderFails)
 {
-    EXPECT_THROW(writeGraphCsv(sampleGraph(), "/nonexistent-folder/hist.csv"), PaintError);
+    EXPECT_THROW(writeGraphCsv(sampleGraph(), "/nonexistent-folder/hist.csv"), MeshFileError);
 }
 
 TEST(ViewImage, PixelsKeepTheirRowOrder)
@@ -131,12 +132,12 @@ TEST(ViewImage, SavePngRoundTripsAndReportsFailure)
     QImage image(4, 3, QImage::Format_RGB32);
     image.fill(qRgb(10, 20, 30));
     const QString path = dir.filePath("view.png");
-    savePng(image, path);
+    savePng(image, path.toStdString());
     const QImage back(path);
     ASSERT_FALSE(back.isNull());
     EXPECT_EQ(back.size(), QSize(4, 3));
     EXPECT_EQ(back.pixel(3, 2), qRgb(10, 20, 30));
-    EXPECT_THROW(savePng(image, "/nonexistent-folder/view.png"), PaintError);
+    EXPECT_THROW(savePng(image, "/nonexistent-folder/view.png"), MeshFileError);
 }
 
 } // namespace

@@ -129,7 +129,7 @@ TEST(AngleRule, ReplacesEarlierLinesAndSkipsDeletedFaces)
 TEST(AngleRule, DecimatorKeepsTheCreasesOfItsMesh)
 {
     Decimator decimator;
-    decimator.detectCreasesByAngle(limitFor(165));  // no mesh: nothing happens
+    EXPECT_THROW(decimator.detectCreasesByAngle(limitFor(165)), MissingPrecondition);
     EXPECT_TRUE(decimator.creaseGraph.empty());
 
     TriangleMesh mesh = makeBlock(2.0, 1);

@@ -163,14 +163,14 @@ TEST(Decimate, OpenCylinderKeepsItsRimsAndOrientation)
     expectOrientedLike(original, result);
 }
 
-TEST(Decimate, AfterDetachingLeavesTheFormerMeshAlone)
+TEST(Decimate, AfterDetachingIsRefusedAndLeavesTheFormerMeshAlone)
 {
     TriangleMesh mesh = makeIcosphere(1.0, 2);
     const TriangleMesh before = mesh;
     Decimator decimator;
     decimator.setMesh(&mesh);
     decimator.setMesh(nullptr);
-    decimator.decimate(0.5f);
+    EXPECT_THROW(decimator.decimate(0.5f), MissingPrecondition);
     EXPECT_EQ(mesh.faces, before.faces);
     EXPECT_EQ(mesh.vertices, before.vertices);
 }

@@ -147,10 +147,6 @@ TEST_F(RidgeLineFairing, NothingMovesWithoutLinesOrIterations)
     grid.ravineLines.clear();
     smoothRidgeLines(grid, 2, 0.1f);
     EXPECT_EQ(grid.vertices, original);
-
-    Smoother detached;
-    detached.smoothRidgeLines(2, 0.1f);
-    EXPECT_EQ(detached.mesh, nullptr);
 }
 
 } // namespace

@@ -3,42 +3,55 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 using namespace polyfold;
 using namespace polyfold::testing;
 
 namespace {
 
-void runEveryOperation(Smoother& s)
+const std::vector<std::function<void(Smoother&)>>& everyOperation()
 {
-    s.laplacianFlow(2, 0.5f);
-    s.meanCurvatureFlow(2, 0.01f);
-    s.modifiedMeanCurvatureFlow(2, 0.5f);
-    s.taubinSmoothing(2, 0.5f, 0.1f, TaubinWeight::Cotangent);
-    s.bilaplacianFlow(2, 0.5f);
-    s.implicitLaplacianFlow(0.5f);
-    s.implicitMeanCurvatureFlow(0.5f);
-    s.addNoise(0.05f);
-    s.buildVertexMeetFaces();
-    s.averageFaceNormals({});
-    s.averageFaceNormalsWithVertexMeet({}, 0.5f);
-    s.medianFaceNormals({});
-    s.integrateByDistance(0.1f);
-    s.integrateByDerivative(0.1f);
-    s.integrateByDerivativePower(0.1f, 2);
-    s.adaptiveSmoothing({});
-    s.medianAdaptiveSmoothing({});
-    s.smoothCurvatures(2, 0.1f);
-    s.smoothPrincipalDirections(2, 5.0f);
+    static const std::vector<std::function<void(Smoother&)>> operations = {
+        [](Smoother& s) { s.laplacianFlow(2, 0.5f); },
+        [](Smoother& s) { s.meanCurvatureFlow(2, 0.01f); },
+        [](Smoother& s) { s.modifiedMeanCurvatureFlow(2, 0.5f); },
+        [](Smoother& s) { s.taubinSmoothing(2, 0.5f, 0.1f, TaubinWeight::Cotangent); },
+        [](Smoother& s) { s.bilaplacianFlow(2, 0.5f); },
+        [](Smoother& s) { s.implicitLaplacianFlow(0.5f); },
+        [](Smoother& s) { s.implicitMeanCurvatureFlow(0.5f); },
+        [](Smoother& s) { s.addNoise(0.05f); },
+        [](Smoother& s) { s.buildVertexMeetFaces(); },
+        [](Smoother& s) { s.averageFaceNormals({}); },
+        [](Smoother& s) { s.averageFaceNormalsWithVertexMeet({}, 0.5f); },
+        [](Smoother& s) { s.medianFaceNormals({}); },
+        [](Smoother& s) { s.integrateByDistance(0.1f); },
+        [](Smoother& s) { s.integrateByDerivative(0.1f); },
+        [](Smoother& s) { s.integrateByDerivativePower(0.1f, 2); },
+        [](Smoother& s) { s.adaptiveSmoothing({}); },
+        [](Smoother& s) { s.medianAdaptiveSmoothing({}); },
+        [](Smoother& s) { s.smoothCurvatures(2, 0.1f); },
+        [](Smoother& s) { s.smoothPrincipalDirections(2, 5.0f); },
+        [](Smoother& s) { s.smoothRidgeLines(2, 0.1f); },
+    };
+    return operations;
 }
 
-TEST(Smoother, AfterDetachingEveryOperationLeavesTheFormerMeshAlone)
+void runEveryOperation(Smoother& s)
+{
+    for (const auto& operation : everyOperation()) operation(s);
+}
+
+TEST(Smoother, AfterDetachingEveryOperationIsRefusedAndLeavesTheFormerMeshAlone)
 {
     TriangleMesh mesh = makeBumpyGrid();
     const Vec3fArray before = mesh.vertices;
     Smoother s;
     s.setMesh(&mesh);
     s.setMesh(nullptr);
-    runEveryOperation(s);
+    for (std::size_t i = 0; i < everyOperation().size(); ++i)
+        EXPECT_THROW(everyOperation()[i](s), MissingPrecondition) << i;
     EXPECT_EQ(mesh.vertices, before);
 }
 

@@ -7,13 +7,14 @@ namespace polyfold::testing {
 
 class ThreadSetting {
 public:
-    ThreadSetting() : saved_(threadCount()) {}
-    ~ThreadSetting() { setThreadCount(saved_); }
+    ThreadSetting() : saved_(threadCount()), followed_(threadCountFollowsLoad()) {}
+    ~ThreadSetting() { followed_ ? followLoadWith(saved_) : setThreadCount(saved_); }
     ThreadSetting(const ThreadSetting&) = delete;
     ThreadSetting& operator=(const ThreadSetting&) = delete;
 
 private:
     int saved_;
+    bool followed_;
 };
 
 } // namespace polyfold::testing

@@ -1,7 +1,8 @@
 // The document's progress window for Python: hands (position, lower, upper)
-// to an optional callable after every step of a batched run. A callable that
-// raises stops the run at its next batch boundary; the error is kept for the
-// caller to raise once the command has ended.
+// to an optional callable after every step of a batched run or phase of a
+// long command, and looks for a pending Ctrl-C there. A callable that raises,
+// or a Ctrl-C, stops a batched run at its next batch boundary; the error is
+// kept for the caller to raise once the command has ended.
 #pragma once
 
 #include "app/core/Interfaces.h"
@@ -16,6 +17,7 @@ class PythonProgress : public ProgressSink {
 public:
     pybind11::object callback = pybind11::none();
     std::optional<pybind11::error_already_set> failure;
+    bool cancelAsked = false;  // a batched run was told to stop (it restores the mesh)
 
     void setRange(int low, int high) override
     {
@@ -29,6 +31,11 @@ public:
         position_ += step_;
         if (failure) return;
         pybind11::gil_scoped_acquire gil;
+        // Signal handlers run on the main thread only; elsewhere this is a no-op.
+        if (PyErr_CheckSignals() != 0) {
+            failure.emplace();
+            return;
+        }
         if (callback.is_none()) return;
         try {
             callback(position_, low_, high_);
@@ -38,7 +45,11 @@ public:
     }
     void show() override {}
     void hide() override {}
-    bool cancelRequested() override { return failure.has_value(); }
+    bool cancelRequested() override
+    {
+        cancelAsked = failure.has_value();
+        return cancelAsked;
+    }
 
 private:
     int low_ = 0, high_ = 0, step_ = 1, position_ = 0;

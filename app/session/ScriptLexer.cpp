@@ -1,4 +1,4 @@
-#include "app/batch/ScriptLexer.h"
+#include "app/session/ScriptLexer.h"
 
 namespace polyfold {
 
