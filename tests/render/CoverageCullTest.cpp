@@ -13,6 +13,7 @@
 #include "render/ViewSetup.h"
 #include "tests/render/GlFixture.h"
 #include "tests/support/MeshGenerators.h"
+#include "tests/support/ThreadSetting.h"
 
 #include <GL/gl.h>
 
@@ -141,7 +142,7 @@ TEST_F(CullingGrid, KeepsTheSameFewFacesForAnyThreadCount)
 {
     const TriangleMesh& mesh = largeMesh();
     const std::vector<Face> faces(mesh.faces.begin(), mesh.faces.end());
-    const int threadsBefore = threadCount();
+    const ThreadSetting restore;
     std::vector<std::vector<Face>> kept;
     for (int threads : {1, 7}) {
         setThreadCount(threads);
@@ -151,7 +152,6 @@ TEST_F(CullingGrid, KeepsTheSameFewFacesForAnyThreadCount)
             detail::keepCoveringFaces(*grid, mesh.vertices, faces, kept.emplace_back());
         });
     }
-    setThreadCount(threadsBefore);
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_LT(kept[0].size(), faces.size() / 2);
     EXPECT_GT(kept[0].size(), 0u);
