@@ -83,9 +83,10 @@ bool mayCover(const detail::PixelGrid& grid, const WindowPoint& a, const WindowP
     return false;
 }
 
-// kept = faceOf(t) for every face t some pixel centre may lie in, in
-// order. The corners are taken to the window once per vertex and the faces
-// tested in parallel, one flag each; the copy is one pass.
+// kept = faceOf(t) for every live face t some pixel centre may lie in, in
+// order (a deleted face is never drawn). The corners are taken to the window
+// once per vertex and the faces tested in parallel, one flag each; the copy
+// is one pass.
 template <typename FaceOf>
 void keepCovering(const detail::PixelGrid& grid, std::span<const Vec3f> positions, std::span<const Face> faces,
                   std::vector<Face>& kept, FaceOf faceOf)
@@ -99,7 +100,7 @@ void keepCovering(const detail::PixelGrid& grid, std::span<const Vec3f> position
     parallelFor(positions.size(), [&](std::size_t v) { window[v] = toWindow(grid, positions[v]); });
     parallelFor(faces.size(), [&](std::size_t t) {
         const Face& f = faces[t];
-        flags[t] = mayCover(grid, window[f[0]], window[f[1]], window[f[2]]) ? 1 : 0;
+        flags[t] = f[0] >= 0 && mayCover(grid, window[f[0]], window[f[1]], window[f[2]]) ? 1 : 0;
     });
     kept.clear();
     for (std::size_t t = 0; t < faces.size(); ++t)
