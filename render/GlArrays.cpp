@@ -1,5 +1,6 @@
 #include "render/GlArrays.h"
 
+#include "render/CoverageCull.h"
 #include "render/FrameCache.h"
 #include "render/MeshChecks.h"
 
@@ -127,13 +128,8 @@ void drawElementsInCalls(GLenum mode, const DrawArray<Vec3f>& positions, const D
     if (store) store->bind(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
-} // namespace
-
-LightingOff::LightingOff() { glDisable(GL_LIGHTING); }
-LightingOff::~LightingOff() { glEnable(GL_LIGHTING); }
-
-void setColor(Rgb c) { glColor3f(c.r, c.g, c.b); }
-
+// The drawable faces in index order: the mesh's own array when every face is
+// drawable, else a compacted copy in `storage`.
 std::span<const Face> drawableFaces(const TriangleMesh& mesh, std::vector<Face>& storage)
 {
     const int n = mesh.faceCount;
@@ -146,21 +142,59 @@ std::span<const Face> drawableFaces(const TriangleMesh& mesh, std::vector<Face>&
     return storage;
 }
 
+} // namespace
+
+LightingOff::LightingOff() { glDisable(GL_LIGHTING); }
+LightingOff::~LightingOff() { glEnable(GL_LIGHTING); }
+
+void setColor(Rgb c) { glColor3f(c.r, c.g, c.b); }
+
+// The triangles of a large draw that may colour a pixel in this frame
+// (render/CoverageCull.h), rebuilt on every draw.
+thread_local std::vector<Face> coveringTriangles;
+
 void drawIndexedTriangles(const DrawArray<Vec3f>& positions, const DrawArray<Vec3f>& normals,
                           const DrawArray<Rgb>& colors, const DrawArray<Face>& faces)
 {
     if (faces.values.empty()) return;
+    if (const std::optional<PixelGrid> grid = cullingGrid(faces.values.size())) {
+        keepCoveringFaces(*grid, positions.values, faces.values, coveringTriangles);
+        if (!coveringTriangles.empty())
+            drawElementsInCalls(GL_TRIANGLES, positions, normals, colors, DrawArray<Face>(coveringTriangles));
+        return;
+    }
     drawElementsInCalls(GL_TRIANGLES, positions, normals, colors, faces);
 }
 
-DrawArray<Face> keptDrawableFaces(const TriangleMesh& mesh, std::vector<Face>& storage)
+DrawArray<Face> keptDrawableFaces(const TriangleMesh& mesh)
 {
-    return {drawableFaces(mesh, storage), keptFor(BufferSlot::DrawableFaces, mesh)};
+    // Values only (see drawBackdrop): whether every face is drawable, else
+    // the drawable ones.
+    struct Drawable {
+        std::vector<Face> storage;
+        bool all = false;
+    };
+    thread_local FrameCache<Drawable> cache;
+    const Drawable& drawable = cache.get(mesh, 0.0f, [&](Drawable& d) {
+        d.storage.clear();
+        d.all = drawableFaces(mesh, d.storage).data() == mesh.faces.data();
+    });
+    return {drawable.all ? std::span<const Face>(mesh.faces) : std::span<const Face>(drawable.storage),
+            keptFor(BufferSlot::DrawableFaces, mesh)};
 }
 
-void drawTriangleSoup(const DrawArray<Vec3f>& corners, const DrawArray<Vec3f>& normals, const DrawArray<Rgb>& colors)
+void drawTriangleSoup(const DrawArray<Vec3f>& corners, const DrawArray<Vec3f>& normals, const DrawArray<Rgb>& colors,
+                      const SoupOrigin& origin)
 {
     if (corners.values.empty()) return;
+    const std::optional<PixelGrid> grid =
+        origin.faces.size() * 3 == corners.values.size() ? cullingGrid(origin.faces.size()) : std::nullopt;
+    if (grid) {
+        keepCoveringCorners(*grid, origin.positions, origin.faces, coveringTriangles);
+        if (!coveringTriangles.empty())
+            drawElementsInCalls(GL_TRIANGLES, corners, normals, colors, DrawArray<Face>(coveringTriangles));
+        return;
+    }
     drawArraysInCalls(GL_TRIANGLES, corners, normals, colors, corners.values.size());
 }
 
@@ -185,30 +219,36 @@ void drawPointArray(const DrawArray<Vec3f>& points)
 void drawFacesWithFaceNormals(const TriangleMesh& mesh, float distance)
 {
     struct Soup {
+        std::vector<Vec3f> positions;  // per vertex, pushed back (empty at distance 0)
         std::vector<Vec3f> corners;
         std::vector<Vec3f> normals;
     };
     // The flat surface and the pushed-back backdrop each keep their own.
     thread_local FrameCache<Soup> surface, backdrop;
+    const std::span<const Face> faces = keptDrawableFaces(mesh).values;
     const Soup& soup = (distance == 0.0f ? surface : backdrop).get(mesh, distance, [&](Soup& s) {
+        s.positions.clear();
+        if (distance != 0.0f)
+            for (int v = 0; v < mesh.vertexCount; ++v)
+                s.positions.push_back(mesh.vertices[v] - distance * mesh.vertexNormals[v]);
+        const std::span<const Vec3f> at = distance == 0.0f ? std::span<const Vec3f>(mesh.vertices) : s.positions;
         s.corners.clear();
         s.normals.clear();
-        s.corners.reserve(static_cast<std::size_t>(mesh.faceCount) * 3);
-        s.normals.reserve(static_cast<std::size_t>(mesh.faceCount) * 3);
+        s.corners.reserve(faces.size() * 3);
+        s.normals.reserve(faces.size() * 3);
         for (int f = 0; f < mesh.faceCount; ++f) {
             const Face& face = mesh.faces[f];
             if (!isDrawable(face, mesh.vertexCount)) continue;
-            const Vec3f normal = mesh.faceNormals[f];
             for (int v : face) {
-                s.corners.push_back(distance == 0.0f ? mesh.vertices[v] : mesh.vertices[v] - distance * mesh.vertexNormals[v]);
-                s.normals.push_back(normal);
+                s.corners.push_back(at[v]);
+                s.normals.push_back(mesh.faceNormals[f]);
             }
         }
     });
     const bool pushed = distance != 0.0f;
     drawTriangleSoup({soup.corners, keptFor(pushed ? BufferSlot::BackdropCorners : BufferSlot::SurfaceCorners, mesh, distance)},
                      {soup.normals, keptFor(pushed ? BufferSlot::BackdropCornerNormals : BufferSlot::SurfaceCornerNormals, mesh, distance)},
-                     {});
+                     {}, {pushed ? std::span<const Vec3f>(soup.positions) : std::span<const Vec3f>(mesh.vertices), faces});
 }
 
 bool backdropReady(const TriangleMesh& mesh, bool lit)
@@ -231,19 +271,15 @@ void drawBackdrop(const TriangleMesh& mesh, const Backdrop& backdrop)
         // one drawn once the original is gone.
         struct Moved {
             std::vector<Vec3f> vertices;
-            std::vector<Face> storage;
-            bool allDrawable = false;
         };
         thread_local FrameCache<Moved> cache;
         const Moved& moved = cache.get(mesh, backdrop.distance, [&](Moved& m) {
             m.vertices.resize(mesh.vertices.size());
             for (std::size_t v = 0; v < m.vertices.size(); ++v)
                 m.vertices[v] = mesh.vertices[v] - backdrop.distance * mesh.vertexNormals[v];
-            m.allDrawable = drawableFaces(mesh, m.storage).data() == mesh.faces.data();
         });
-        const std::span<const Face> faces = moved.allDrawable ? std::span<const Face>(mesh.faces) : moved.storage;
         drawIndexedTriangles({moved.vertices, keptFor(BufferSlot::BackdropPositions, mesh, backdrop.distance)}, {}, {},
-                             {faces, keptFor(BufferSlot::DrawableFaces, mesh)});
+                             keptDrawableFaces(mesh));
     }
 }
 

@@ -27,10 +27,6 @@ public:
 
 void setColor(Rgb c);
 
-// The drawable faces in index order: the mesh's own array when every face is
-// drawable, else a compacted copy in `storage`.
-std::span<const Face> drawableFaces(const TriangleMesh& mesh, std::vector<Face>& storage);
-
 // An array to draw from, with the key it may be kept under in a buffer
 // object while the key holds (no key: client memory only).
 template <typename T>
@@ -48,17 +44,28 @@ inline ArrayKey keptFor(BufferSlot slot, const TriangleMesh& mesh, float paramet
     return {slot, mesh.changeStamp.value(), parameter};
 }
 
-// Per-vertex arrays indexed by faces; normals and colours may be empty.
+// Per-vertex arrays indexed by faces; normals and colours may be empty. A
+// large draw sends only the triangles that may colour a pixel (same picture,
+// render/CoverageCull.h), so its faces are read from client memory then.
 void drawIndexedTriangles(const DrawArray<Vec3f>& positions, const DrawArray<Vec3f>& normals,
                           const DrawArray<Rgb>& colors, const DrawArray<Face>& faces);
-// The mesh's vertex slots and its drawable faces, kept while its stamp holds.
+// The mesh's vertex slots, kept in a buffer while its stamp holds.
 inline DrawArray<Vec3f> keptPositions(const TriangleMesh& mesh)
 {
     return {mesh.vertices, keptFor(BufferSlot::MeshPositions, mesh)};
 }
-DrawArray<Face> keptDrawableFaces(const TriangleMesh& mesh, std::vector<Face>& storage);
+// The drawable faces in index order (the mesh's own array when every face
+// is drawable), found once per change stamp.
+DrawArray<Face> keptDrawableFaces(const TriangleMesh& mesh);
+// The faces a triangle soup was made from: soup triangle t has the
+// corners of faces[t] at `positions` (large soups are culled by these).
+struct SoupOrigin {
+    std::span<const Vec3f> positions;
+    std::span<const Face> faces;
+};
 // Three corners per triangle; normals and colours empty or one per corner.
-void drawTriangleSoup(const DrawArray<Vec3f>& corners, const DrawArray<Vec3f>& normals, const DrawArray<Rgb>& colors);
+void drawTriangleSoup(const DrawArray<Vec3f>& corners, const DrawArray<Vec3f>& normals, const DrawArray<Rgb>& colors,
+                      const SoupOrigin& origin);
 // Pairs of vertex indices into `positions`.
 using EdgeIndices = std::array<int, 2>;
 void drawIndexedLines(const DrawArray<Vec3f>& positions, const DrawArray<EdgeIndices>& edges);

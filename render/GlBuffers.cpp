@@ -1,8 +1,8 @@
 #include "render/GlBuffers.h"
 
-#include <atomic>
+#include "render/ProcessSwitch.h"
+
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <type_traits>
@@ -13,12 +13,9 @@
 namespace polyfold {
 namespace {
 
-std::atomic<bool>& useSetting()
+detail::ProcessSwitch& useSetting()
 {
-    static std::atomic<bool> use{[] {
-        const char* text = std::getenv("POLYFOLD_GL_BUFFERS");
-        return !(text && std::string_view(text) == "0");
-    }()};
+    static detail::ProcessSwitch use("POLYFOLD_GL_BUFFERS");
     return use;
 }
 
@@ -46,9 +43,9 @@ bool hasExtension(std::string_view name)
 
 } // namespace
 
-void setBufferObjectUse(bool use) { useSetting().store(use, std::memory_order_relaxed); }
+void setBufferObjectUse(bool use) { useSetting().set(use); }
 
-bool bufferObjectUse() { return useSetting().load(std::memory_order_relaxed); }
+bool bufferObjectUse() { return useSetting().on(); }
 
 GlBufferStore::GlBufferStore(GlFunctionLookup lookUp)
 {

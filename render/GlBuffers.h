@@ -41,6 +41,13 @@ enum class BufferSlot {
     BackdropCornerNormals,
     BackdropPositions,
     WireEdges,
+    VertexMapColors,
+    FaceMapCorners,
+    FaceMapColors,
+    PickLitCorners,
+    PickLitNormals,
+    PickRegionCorners,
+    PickRegionColors,
     Count
 };
 

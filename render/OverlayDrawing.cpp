@@ -1,6 +1,7 @@
 #include "render/OverlayDrawing.h"
 
 #include "render/ColorRamp.h"
+#include "render/FrameCache.h"
 #include "render/GlArrays.h"
 #include "render/MeshChecks.h"
 
@@ -85,6 +86,16 @@ void appendGraphEdges(const TriangleMesh& mesh, const std::vector<PairList>& gra
                 segments.push_back({mesh.vertices[i], mesh.vertices[node.first]});
 }
 
+// The segments of one direction family, built once per change stamp.
+const std::vector<Segment>& familySegments(const TriangleMesh& mesh, bool maximum)
+{
+    thread_local FrameCache<std::vector<Segment>> maxima, minima;
+    return (maximum ? maxima : minima).get(mesh, 0.0f, [&](std::vector<Segment>& segments) {
+        segments.clear();
+        appendDirectionSegments(mesh, maximum ? mesh.maxDirection : mesh.minDirection, maximum ? 1.0 : -1.0, segments);
+    });
+}
+
 } // namespace
 
 bool drawPrincipalDirections(const TriangleMesh& mesh, const DirectionOptions& options)
@@ -93,17 +104,13 @@ bool drawPrincipalDirections(const TriangleMesh& mesh, const DirectionOptions& o
     const bool grey = options.grayScale;
     {
         LightingOff unlit;
-        std::vector<Segment> segments;
         if (options.showMaximum) {
-            appendDirectionSegments(mesh, mesh.maxDirection, 1.0, segments);
             setColor(grey ? Rgb{0.0f, 0.0f, 0.0f} : Rgb{1.0f, 0.0f, 0.0f});
-            drawLineSegments(segments);
+            drawLineSegments(familySegments(mesh, true));
         }
         if (options.showMinimum) {
-            segments.clear();
-            appendDirectionSegments(mesh, mesh.minDirection, -1.0, segments);
             setColor(grey ? Rgb{1.0f, 1.0f, 1.0f} : Rgb{0.0f, 0.0f, 1.0f});
-            drawLineSegments(segments);
+            drawLineSegments(familySegments(mesh, false));
         }
     }
     const float level = grey ? 0.85f : 0.9f;
@@ -118,17 +125,25 @@ bool drawTensorLines(const TriangleMesh& mesh, const DirectionOptions& options)
         return false;
     {
         LightingOff unlit;
-        std::vector<Segment> segments;
-        std::vector<Rgb> colors;
-        if (options.showMaximum) {
-            appendDirectionSegments(mesh, mesh.maxDirection, 1.0, segments);
-            appendCurvatureColors(mesh.maxCurvature, colors);
-        }
-        if (options.showMinimum) {
-            appendDirectionSegments(mesh, mesh.minDirection, -1.0, segments);
-            appendCurvatureColors(mesh.minCurvature, colors);
-        }
-        drawLineSegments(segments, colors);
+        struct Lines {
+            std::vector<Segment> segments;
+            std::vector<Rgb> colors;
+        };
+        // One set per choice of families, each built once per change stamp.
+        thread_local FrameCache<Lines> cache;
+        const float families = (options.showMaximum ? 1.0f : 0.0f) + (options.showMinimum ? 2.0f : 0.0f);
+        const Lines& lines = cache.get(mesh, families, [&](Lines& l) {
+            l = {};
+            if (options.showMaximum) {
+                appendDirectionSegments(mesh, mesh.maxDirection, 1.0, l.segments);
+                appendCurvatureColors(mesh.maxCurvature, l.colors);
+            }
+            if (options.showMinimum) {
+                appendDirectionSegments(mesh, mesh.minDirection, -1.0, l.segments);
+                appendCurvatureColors(mesh.minCurvature, l.colors);
+            }
+        });
+        drawLineSegments(lines.segments, lines.colors);
     }
     const float level = options.grayScale ? 1.0f : 0.9f;
     drawBackdrop(mesh, {.distance = 0.2f, .lit = false, .color = {level, level, level}});
@@ -163,14 +178,19 @@ bool drawLineGraphs(const TriangleMesh& mesh, const ViewCamera& camera, const Li
     const bool grey = options.grayScale;
     {
         LightingOff unlit;
-        std::vector<Segment> segments;
-        appendGraphEdges(mesh, mesh.ridgeLines, segments);
+        struct Graphs {
+            std::vector<Segment> ridges, ravines;
+        };
+        thread_local FrameCache<Graphs> cache;
+        const Graphs& graphs = cache.get(mesh, 0.0f, [&](Graphs& g) {
+            g = {};
+            appendGraphEdges(mesh, mesh.ridgeLines, g.ridges);
+            appendGraphEdges(mesh, mesh.ravineLines, g.ravines);
+        });
         setColor(grey ? Rgb{1.0f, 1.0f, 1.0f} : Rgb{1.0f, 0.0f, 0.0f});
-        drawLineSegments(segments);
-        segments.clear();
-        appendGraphEdges(mesh, mesh.ravineLines, segments);
+        drawLineSegments(graphs.ridges);
         setColor(grey ? Rgb{0.0f, 0.0f, 0.0f} : Rgb{0.0f, 0.0f, 1.0f});
-        drawLineSegments(segments);
+        drawLineSegments(graphs.ravines);
     }
     const float level = grey ? 0.7f : 0.9f;
     drawBackdrop(mesh, {.distance = zoomDistance(camera.fieldOfView),

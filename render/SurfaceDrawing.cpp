@@ -13,10 +13,8 @@ using namespace detail;
 bool drawSmoothShaded(const TriangleMesh& mesh)
 {
     if (!hasGeometry(mesh) || !sizedFor(mesh.vertexNormals, mesh.vertexCount)) return false;
-    std::vector<Face> storage;
-    drawIndexedTriangles(keptPositions(mesh),
-                         {mesh.vertexNormals, keptFor(BufferSlot::MeshVertexNormals, mesh)}, {},
-                         keptDrawableFaces(mesh, storage));
+    drawIndexedTriangles(keptPositions(mesh), {mesh.vertexNormals, keptFor(BufferSlot::MeshVertexNormals, mesh)},
+                         {}, keptDrawableFaces(mesh));
     return true;
 }
 
@@ -75,21 +73,28 @@ bool drawBoundaryAndNonManifold(const TriangleMesh& mesh)
     if (!hasGeometry(mesh) || !sizedFor(mesh.vertexKind, mesh.vertexCount) ||
         !sizedFor(mesh.faceNeighbours, mesh.faceCount))
         return false;
-    LightingOff unlit;
-    std::vector<Vec3f> points;
-    for (const VertexKind kind : {VertexKind::NonManifold, VertexKind::Boundary}) {
-        points.clear();
-        for (int v = 0; v < mesh.vertexCount; ++v)
-            if (mesh.vertexKind[v] == kind) points.push_back(mesh.vertices[v]);
-        setColor(kind == VertexKind::NonManifold ? Rgb{1.0f, 0.0f, 0.0f} : Rgb{0.0f, 1.0f, 1.0f});
-        drawPointArray(points);
-    }
-    std::vector<EdgeIndices> edges;
-    forEachFaceEdge(mesh, [&](int f, int k, int a, int b) {
-        if (mesh.faceNeighbours[f][k] < 0) edges.push_back({a, b});
+    struct Marks {
+        std::vector<Vec3f> nonManifold, boundary;
+        std::vector<EdgeIndices> edges;
+    };
+    thread_local FrameCache<Marks> cache;
+    const Marks& marks = cache.get(mesh, 0.0f, [&](Marks& m) {
+        m = {};
+        for (int v = 0; v < mesh.vertexCount; ++v) {
+            if (mesh.vertexKind[v] == VertexKind::NonManifold) m.nonManifold.push_back(mesh.vertices[v]);
+            if (mesh.vertexKind[v] == VertexKind::Boundary) m.boundary.push_back(mesh.vertices[v]);
+        }
+        forEachFaceEdge(mesh, [&](int f, int k, int a, int b) {
+            if (mesh.faceNeighbours[f][k] < 0) m.edges.push_back({a, b});
+        });
     });
+    LightingOff unlit;
+    setColor({1.0f, 0.0f, 0.0f});
+    drawPointArray(marks.nonManifold);
+    setColor({0.0f, 1.0f, 1.0f});
+    drawPointArray(marks.boundary);
     setColor({0.0f, 0.0f, 1.0f});
-    drawIndexedLines(keptPositions(mesh), edges);
+    drawIndexedLines(keptPositions(mesh), marks.edges);
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include "smoothing/Smoother.h"
 #include "subdivision/Subdivider.h"
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -231,6 +232,14 @@ private:
     bool editInProgress_ = false;  // an undo copy of this command's start exists
     int runningCommand_ = 0;
     bool modified_ = false;
+    // The counts the view shows, counted once per change stamp of the mesh
+    // rather than on every frame.
+    struct ShownCounts {
+        std::uint64_t stamp = 0;
+        int vertices = 0;
+        int faces = 0;
+    };
+    ShownCounts shownCounts_;
 };
 
 } // namespace polyfold

@@ -26,7 +26,11 @@ void CPolyfoldDoc::prepareScene()
         if (firstView) firstView->setShownCounts(0, 0);
         return;
     }
-    if (firstView) firstView->setShownCounts(mesh->countUsedVertices(), mesh->countLiveFaces());
+    if (firstView) {
+        const std::uint64_t stamp = mesh->changeStamp.value();
+        if (shownCounts_.stamp != stamp) shownCounts_ = {stamp, mesh->countUsedVertices(), mesh->countLiveFaces()};
+        firstView->setShownCounts(shownCounts_.vertices, shownCounts_.faces);
+    }
     const DisplayModeRow* row = displayModeRow(DisplayMode);
     if (recomputeFlag && row) {
         // Normals the geometry's stamp still vouches for (a refinement makes

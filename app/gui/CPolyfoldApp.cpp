@@ -1,11 +1,24 @@
 #include "app/gui/CPolyfoldApp.h"
 
 #include "app/gui/Artwork.h"
+#include "app/gui/CPolyfoldView.h"
+#include "app/gui/RuntimeDirectory.h"
+#include "mesh/Parallel.h"
+#include "mesh/ProcessMemory.h"
 
 #include <QApplication>
 #include <QMdiArea>
 
 namespace polyfold::gui {
+
+void CPolyfoldApp::prepareProcess()
+{
+    keepFreedMemoryForReuse();
+    // The thread setting is read now, so that a warning about it comes first.
+    threadCount();
+    ensureRuntimeDirectory();
+    QSurfaceFormat::setDefaultFormat(viewSurfaceFormat());
+}
 
 CPolyfoldApp::CPolyfoldApp()
     : CPolyfoldApp(std::make_unique<QSettings>(QString::fromLatin1(organisation), QString::fromLatin1(applicationName)))

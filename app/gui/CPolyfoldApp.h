@@ -20,6 +20,11 @@ public:
     static constexpr const char* organisation = "Local AppWizard-Generated Applications";
     static constexpr const char* applicationName = "Polyfold";
 
+    // The process set-up the desktop needs before its QApplication exists:
+    // freed memory kept for reuse, the thread setting read, a runtime
+    // folder, the views' GL format.
+    static void prepareProcess();
+
     // The settings under the organisation and application name.
     CPolyfoldApp();
     // The settings of an explicit file (tests).

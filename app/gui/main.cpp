@@ -2,21 +2,13 @@
 // document); the undocumented "polyfold --screenshots DIR FILE" saves
 // pictures of the windows and quits.
 #include "app/gui/CPolyfoldApp.h"
-#include "app/gui/CPolyfoldView.h"
-#include "app/gui/RuntimeDirectory.h"
 #include "app/gui/ScreenshotRun.h"
-#include "mesh/Parallel.h"
-#include "mesh/ProcessMemory.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
-    polyfold::keepFreedMemoryForReuse();
-    // The thread setting is read now, so that a warning about it comes first.
-    polyfold::threadCount();
-    polyfold::gui::ensureRuntimeDirectory();
-    QSurfaceFormat::setDefaultFormat(polyfold::gui::viewSurfaceFormat());
+    polyfold::gui::CPolyfoldApp::prepareProcess();
     QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments().mid(1);
     if (arguments.size() == 3 && arguments[0] == QStringLiteral("--screenshots"))
