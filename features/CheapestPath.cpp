@@ -2,6 +2,8 @@
 // admissible target or at a cost bound.
 #include "features/CheapestPath.h"
 
+#include "mesh/Parallel.h"
+
 namespace polyfold {
 
 namespace {
@@ -16,9 +18,14 @@ CheapestPathSearch::CheapestPathSearch(const TriangleMesh& mesh, const LinePass&
       rules_(rules),
       distance_(static_cast<std::size_t>(mesh.vertexCount), kUnreached),
       predecessor_(static_cast<std::size_t>(mesh.vertexCount)),
+      nodes_(static_cast<std::size_t>(mesh.vertexCount)),
       heap_(distance_)
 {
-    for (int v = 0; v < mesh.vertexCount; ++v) predecessor_[v] = v;
+    parallelFor(static_cast<std::size_t>(mesh.vertexCount), [&](std::size_t v) {
+        const int w = static_cast<int>(v);
+        predecessor_[v] = w;
+        nodes_[v] = {pass_.curvature[v], mesh_.vertices[v], pass_.passesWeak(w, rules_.weakThreshold) && pass_.dominates(w)};
+    });
 }
 
 void CheapestPathSearch::reset()
@@ -34,11 +41,11 @@ void CheapestPathSearch::reset()
 void CheapestPathSearch::expand(int u, int startPiece, const PieceLabels& pieces)
 {
     const double target = pass_.targetCurvature();
+    const Node from = nodes_[u];
     for (const int w : mesh_.vertexRing[u]) {
-        if (!pass_.passesWeak(w, rules_.weakThreshold) || !pass_.dominates(w) ||
-            pieces.pieceOf(w) == startPiece)
-            continue;
-        const double d = distance_[u] + edgeCost(mesh_, pass_, u, w, target);
+        const Node& to = nodes_[w];
+        if (!to.admissible || pieces.pieceOf(w) == startPiece) continue;
+        const double d = distance_[u] + edgeCost(from.position, to.position, from.curvature, to.curvature, target);
         if (!(d < distance_[w])) continue;
         if (distance_[w] == kUnreached) touched_.push_back(w);
         distance_[w] = static_cast<float>(d);

@@ -39,6 +39,14 @@ private:
     std::vector<float> distance_;
     std::vector<int> predecessor_;
     std::vector<int> touched_;
+    // What a search reads of each vertex, side by side: one cache line
+    // instead of one per array.
+    struct Node {
+        double curvature;
+        Vec3f position;
+        bool admissible;  // passes the weak test and is not dominated
+    };
+    UninitializedVector<Node> nodes_;
     IndexedMinHeap heap_;
 };
 

@@ -2,6 +2,8 @@
 // closing restricted to single missing vertices (after Serra 1982).
 #include "features/GapFilling.h"
 
+#include "mesh/ParallelChunks.h"
+
 #include <cmath>
 
 namespace polyfold {
@@ -36,8 +38,11 @@ void fillMarkGaps(TriangleMesh& mesh)
     if (mesh.vertexRing.absent() || mesh.ridgeMark.size() != n || mesh.ravineMark.size() != n ||
         mesh.maxCurvature.size() != n || mesh.minCurvature.size() != n)
         return;
-    fillGapsOf(mesh, mesh.ridgeMark, mesh.maxCurvature);
-    fillGapsOf(mesh, mesh.ravineMark, mesh.minCurvature);
+    // The two families share nothing: each is its own pass, at the same time.
+    parallelForPieces(2, [&](std::size_t family) {
+        if (family == 0) fillGapsOf(mesh, mesh.ridgeMark, mesh.maxCurvature);
+        else fillGapsOf(mesh, mesh.ravineMark, mesh.minCurvature);
+    });
 }
 
 } // namespace polyfold

@@ -3,39 +3,33 @@
 
 #include "mesh/EdgeBend.h"
 #include "mesh/LineGraph.h"
+#include "mesh/ParallelChunks.h"
+#include "mesh/RankSelect.h"
+#include "mesh/UninitializedVector.h"
 
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <span>
 
 namespace polyfold {
 
 namespace {
 
-enum class Bend { Convex, Concave, Flat };
+// The class of an interior edge, seen from the face with the smaller index.
+enum class Bend : unsigned char { None, Convex, Concave };
 
-// Empty when the centroids coincide: such an edge is not classified.
-std::optional<Bend> classify(const TriangleMesh& mesh, int f, int g)
+// None also for a flat pair and for a pair whose centroids coincide (such an
+// edge is not classified).
+Bend classify(const TriangleMesh& mesh, int f, int g)
 {
-    const std::optional<double> bend = bendAngle(mesh, f, g);
-    if (!bend) return std::nullopt;
-    if (*bend > flatBendAngle) return Bend::Convex;
-    if (*bend < flatBendAngle) return Bend::Concave;
-    return Bend::Flat;
-}
-
-// Calls visit(f, k, g) for every interior edge once, from the face with the
-// smaller index.
-template <typename Visit>
-void forEachInteriorEdge(const TriangleMesh& mesh, Visit&& visit)
-{
-    for (int f = 0; f < mesh.faceCount; ++f) {
-        if (mesh.faces[f][0] < 0) continue;
-        for (int k = 0; k < 3; ++k) {
-            const int g = mesh.faceNeighbours[f][k];
-            if (g > f) visit(f, k, g);
-        }
+    switch (bendSide(mesh, f, g)) {
+    case BendSide::Convex: return Bend::Convex;
+    case BendSide::Concave: return Bend::Concave;
+    case BendSide::Undefined:
+    case BendSide::Flat: break;
     }
+    return Bend::None;
 }
 
 struct Thresholds {
@@ -44,22 +38,20 @@ struct Thresholds {
     double weak = -std::numeric_limits<double>::infinity();
 };
 
-// The product at index trunc(count x (1 - fraction)), limited to count - 1,
-// of the ascending order. Selection instead of a full sort: only two ranks
-// are needed.
-double productAtFraction(std::vector<double>& products, float fraction)
-{
-    const int count = static_cast<int>(products.size());
-    const int rank = std::clamp(static_cast<int>(static_cast<float>(count) * (1.0f - fraction)), 0, count - 1);
-    std::nth_element(products.begin(), products.begin() + rank, products.end());
-    return products[rank];
-}
-
-Thresholds thresholdsOf(std::vector<double>& products, float hi, float low)
+// Per fraction, the product at index trunc(count x (1 - fraction)), limited
+// to count - 1, of the ascending order.
+Thresholds thresholdsOf(std::span<const double> products, float hi, float low)
 {
     if (products.empty()) return {};
-    const double strong = productAtFraction(products, hi);
-    return {strong, productAtFraction(products, low)};
+    const int count = static_cast<int>(products.size());
+    const auto rankOf = [count](float fraction) {
+        return static_cast<std::size_t>(
+            std::clamp(static_cast<int>(static_cast<float>(count) * (1.0f - fraction)), 0, count - 1));
+    };
+    const std::size_t ranks[2] = {rankOf(hi), rankOf(low)};
+    double values[2];
+    valuesAtRanks(products, ranks, values);
+    return {values[0], values[1]};
 }
 
 // Mean normal product of the edges one step further round the apex of
@@ -96,51 +88,126 @@ std::optional<double> meanProductBeyondApex(const TriangleMesh& mesh, int face, 
     return sum / found;
 }
 
-// The kept edges of one class as an adjacency table: vertex v's neighbours
-// are neighbour[start[v], start[v + 1]).
-struct WeakGraph {
-    std::vector<int> start;
-    std::vector<int> neighbour;
-
-    WeakGraph(int vertexCount, const std::vector<std::pair<int, int>>& edges) : start(vertexCount + 1, 0)
-    {
-        for (const auto& [u, w] : edges) {
-            ++start[u + 1];
-            ++start[w + 1];
-        }
-        for (int v = 0; v < vertexCount; ++v) start[v + 1] += start[v];
-        neighbour.resize(start[vertexCount]);
-        std::vector<int> fill(start.begin(), start.end() - 1);
-        for (const auto& [u, w] : edges) {
-            neighbour[fill[u]++] = w;
-            neighbour[fill[w]++] = u;
-        }
-    }
-};
-
-// Links into `lines` every kept edge that reaches, directly or through other
-// kept edges, a vertex that already has a line.
-void growIntoWeakEdges(std::vector<PairList>& lines, const WeakGraph& weak)
+// The links of one class in the order the lines receive them: the strong
+// edges in face order, then the kept edges that reach, directly or through
+// other kept edges, a vertex with a strong edge, found breadth first from
+// those vertices taken in index order, each linked when first met unless
+// already linked. A kept edge from v to x is already linked when it is
+// strong, when x was searched before v (x linked all its kept edges), or
+// when it came earlier among v's own kept edges.
+std::vector<Link> linksGrownIntoWeakEdges(int n, std::vector<Link> strong, const std::vector<Link>& kept)
 {
-    const int n = static_cast<int>(lines.size());
-    std::vector<char> reached(n, 0);
+    const LinkAdjacency strongAt(n, strong);
+    const LinkAdjacency weak(n, kept);
+    const Chunking chunks = chunksFor(static_cast<std::size_t>(n));
+    std::vector<std::vector<int>> seedParts(chunks.count);
+    parallelForChunks(chunks, [&](std::size_t c, std::size_t begin, std::size_t end) {
+        for (std::size_t v = begin; v < end; ++v)
+            if (!strongAt.of(static_cast<int>(v)).empty()) seedParts[c].push_back(static_cast<int>(v));
+    });
     std::vector<int> pending;
-    for (int v = 0; v < n; ++v)
-        if (!lines[v].empty()) {
-            reached[v] = 1;
-            pending.push_back(v);
-        }
+    joinInOrder(seedParts, pending);
+    // Each vertex's place in the search order, -1 until it is reached.
+    UninitializedVector<int> place(static_cast<std::size_t>(n));
+    parallelFor(static_cast<std::size_t>(n), [&](std::size_t v) { place[v] = -1; });
+    for (std::size_t i = 0; i < pending.size(); ++i) place[pending[i]] = static_cast<int>(i);
+    std::vector<Link> links = std::move(strong);
     for (std::size_t i = 0; i < pending.size(); ++i) {
         const int v = pending[i];
-        for (int j = weak.start[v]; j < weak.start[v + 1]; ++j) {
-            const int x = weak.neighbour[j];
-            if (!hasNeighbour(lines[v], x)) linkInGraph(lines, v, x);
-            if (!reached[x]) {
-                reached[x] = 1;
+        const std::span<const int> next = weak.of(v);
+        for (std::size_t j = 0; j < next.size(); ++j) {
+            const int x = next[j];
+            const bool linked = strongAt.contains(v, x) || (place[x] >= 0 && static_cast<std::size_t>(place[x]) < i) ||
+                                std::find(next.begin(), next.begin() + static_cast<std::ptrdiff_t>(j), x) !=
+                                    next.begin() + static_cast<std::ptrdiff_t>(j);
+            if (!linked) links.emplace_back(v, x);
+            if (place[x] < 0) {
+                place[x] = static_cast<int>(pending.size());
                 pending.push_back(x);
             }
         }
     }
+    return links;
+}
+
+// The class of every interior edge (edge k of face f at 3 f + k) and the
+// clamped normal products of the convex and the concave ones.
+struct EdgeClasses {
+    UninitializedVector<Bend> bendOf;
+    std::vector<double> convexProducts;
+    std::vector<double> concaveProducts;
+};
+
+EdgeClasses classifyEdges(const TriangleMesh& mesh, const Chunking& chunks)
+{
+    EdgeClasses out;
+    out.bendOf.resize(3 * static_cast<std::size_t>(mesh.faceCount));
+    std::vector<std::vector<double>> convexParts(chunks.count), concaveParts(chunks.count);
+    parallelForChunks(chunks, [&](std::size_t c, std::size_t begin, std::size_t end) {
+        for (std::size_t f = begin; f < end; ++f) {
+            for (int k = 0; k < 3; ++k) out.bendOf[3 * f + k] = Bend::None;
+            if (mesh.faces[f][0] < 0) continue;
+            const int face = static_cast<int>(f);
+            for (int k = 0; k < 3; ++k) {
+                const int g = mesh.faceNeighbours[f][k];
+                if (g <= face) continue;
+                const Bend bend = classify(mesh, face, g);
+                out.bendOf[3 * f + k] = bend;
+                if (bend == Bend::None) continue;
+                const double p = std::clamp(normalProduct(mesh, face, g), -1.0, 1.0);
+                (bend == Bend::Convex ? convexParts : concaveParts)[c].push_back(p);
+            }
+        }
+    });
+    joinInOrder(convexParts, out.convexProducts);
+    joinInOrder(concaveParts, out.concaveProducts);
+    return out;
+}
+
+// The candidates that stay, in face order: per class the links of all of
+// them (the weak graph) and of those below the strong threshold.
+struct KeptLinks {
+    std::vector<Link> kept[2];  // convex, concave
+    std::vector<Link> strong[2];
+};
+
+KeptLinks keptLinks(const TriangleMesh& mesh, const Chunking& chunks, const UninitializedVector<Bend>& bendOf,
+                    const Thresholds& convex, const Thresholds& concave)
+{
+    struct Kept {
+        Link link;
+        bool convex, strong;
+    };
+    std::vector<std::vector<Kept>> parts(chunks.count);
+    parallelForChunks(chunks, [&](std::size_t c, std::size_t begin, std::size_t end) {
+        for (std::size_t f = begin; f < end; ++f) {
+            for (int k = 0; k < 3; ++k) {
+                const Bend bend = bendOf[3 * f + k];
+                if (bend == Bend::None) continue;
+                const int face = static_cast<int>(f);
+                const int g = mesh.faceNeighbours[f][k];
+                const bool isConvex = bend == Bend::Convex;
+                const Thresholds& limits = isConvex ? convex : concave;
+                const double p = normalProduct(mesh, face, g);
+                if (!(p <= limits.weak)) continue;
+                const int u = mesh.faces[f][k];
+                const int w = mesh.faces[f][(k + 1) % 3];
+                const std::optional<double> besideF = meanProductBeyondApex(mesh, face, u, w);
+                if (!besideF || !(p < *besideF)) continue;
+                const std::optional<double> besideG = meanProductBeyondApex(mesh, g, u, w);
+                if (!besideG || !(p < *besideG)) continue;
+                parts[c].push_back({{u, w}, isConvex, p < limits.strong});
+            }
+        }
+    });
+    KeptLinks out;
+    for (const std::vector<Kept>& part : parts)
+        for (const Kept& e : part) {
+            const int side = e.convex ? 0 : 1;
+            out.kept[side].push_back(e.link);
+            if (e.strong) out.strong[side].push_back(e.link);
+        }
+    return out;
 }
 
 } // namespace
@@ -148,45 +215,18 @@ void growIntoWeakEdges(std::vector<PairList>& lines, const WeakGraph& weak)
 void detectCreasesByHistogram(TriangleMesh& mesh, float hi, float low)
 {
     ensureFaceAdjacency(mesh);
-    // The class of every interior edge, found once: edge k of face f at 3 f + k.
-    std::vector<std::optional<Bend>> bendOf(3 * static_cast<std::size_t>(mesh.faceCount));
-    std::vector<double> convexProducts, concaveProducts;
-    forEachInteriorEdge(mesh, [&](int f, int k, int g) {
-        const std::optional<Bend> bend = classify(mesh, f, g);
-        bendOf[3 * static_cast<std::size_t>(f) + k] = bend;
-        if (!bend || *bend == Bend::Flat) return;
-        const double p = std::clamp(normalProduct(mesh, f, g), -1.0, 1.0);
-        (*bend == Bend::Convex ? convexProducts : concaveProducts).push_back(p);
-    });
-    const Thresholds convex = thresholdsOf(convexProducts, hi, low);
-    const Thresholds concave = thresholdsOf(concaveProducts, hi, low);
-    convexProducts = {};
-    concaveProducts = {};
-
+    const Chunking chunks = chunksFor(static_cast<std::size_t>(mesh.faceCount));
+    EdgeClasses classes = classifyEdges(mesh, chunks);
+    const Thresholds convex = thresholdsOf(classes.convexProducts, hi, low);
+    const Thresholds concave = thresholdsOf(classes.concaveProducts, hi, low);
+    classes.convexProducts = {};
+    classes.concaveProducts = {};
+    KeptLinks links = keptLinks(mesh, chunks, classes.bendOf, convex, concave);
+    classes.bendOf = {};
     const int n = mesh.vertexCount;
-    resetLineGraph(mesh.ridgeLines, n);
-    resetLineGraph(mesh.ravineLines, n);
+    setLineGraph(mesh.ridgeLines, n, linksGrownIntoWeakEdges(n, std::move(links.strong[0]), links.kept[0]));
+    setLineGraph(mesh.ravineLines, n, linksGrownIntoWeakEdges(n, std::move(links.strong[1]), links.kept[1]));
     mesh.markComputed(Attribute::FeatureLines);
-    std::vector<std::pair<int, int>> convexKept, concaveKept;
-    forEachInteriorEdge(mesh, [&](int f, int k, int g) {
-        const std::optional<Bend> bend = bendOf[3 * static_cast<std::size_t>(f) + k];
-        if (!bend || *bend == Bend::Flat) return;
-        const bool isConvex = *bend == Bend::Convex;
-        const Thresholds& limits = isConvex ? convex : concave;
-        const double p = normalProduct(mesh, f, g);
-        if (!(p <= limits.weak)) return;
-        const int u = mesh.faces[f][k];
-        const int w = mesh.faces[f][(k + 1) % 3];
-        const std::optional<double> besideF = meanProductBeyondApex(mesh, f, u, w);
-        if (!besideF || !(p < *besideF)) return;
-        const std::optional<double> besideG = meanProductBeyondApex(mesh, g, u, w);
-        if (!besideG || !(p < *besideG)) return;
-        (isConvex ? convexKept : concaveKept).emplace_back(u, w);
-        if (p < limits.strong) linkInGraph(isConvex ? mesh.ridgeLines : mesh.ravineLines, u, w);
-    });
-    bendOf = {};
-    growIntoWeakEdges(mesh.ridgeLines, WeakGraph(n, convexKept));
-    growIntoWeakEdges(mesh.ravineLines, WeakGraph(n, concaveKept));
 }
 
 } // namespace polyfold

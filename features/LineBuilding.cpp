@@ -4,6 +4,7 @@
 
 #include "features/BranchPruning.h"
 #include "features/LineGrowth.h"
+#include "mesh/ParallelChunks.h"
 
 #include <algorithm>
 #include <vector>
@@ -48,8 +49,8 @@ void buildFeatureLines(TriangleMesh& mesh)
     if (mesh.vertexRing.absent() || mesh.ridgeMark.size() != n || mesh.ravineMark.size() != n ||
         mesh.maxCurvature.size() != n || mesh.minCurvature.size() != n)
         return;
-    buildPass(mesh, ridgePass(mesh));
-    buildPass(mesh, ravinePass(mesh));
+    // The two families share nothing: their passes run at the same time.
+    parallelForPieces(2, [&](std::size_t family) { buildPass(mesh, family == 0 ? ridgePass(mesh) : ravinePass(mesh)); });
 }
 
 } // namespace polyfold

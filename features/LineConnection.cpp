@@ -5,6 +5,7 @@
 #include "features/CheapestPath.h"
 #include "features/LinePass.h"
 #include "features/PieceLabels.h"
+#include "mesh/ParallelChunks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,12 +83,15 @@ void connectPass(TriangleMesh& mesh, LinePass pass, const PathRules& rules)
 void connectFeatureLines(TriangleMesh& mesh, const ConnectOptions& options)
 {
     if (!inputsMatch(mesh)) return;
-    for (int v = 0; v < mesh.vertexCount; ++v) {
+    parallelFor(static_cast<std::size_t>(mesh.vertexCount), [&](std::size_t v) {
         if (mesh.ridgeLines[v].empty()) mesh.ridgeMark[v] = 0;
         if (mesh.ravineLines[v].empty()) mesh.ravineMark[v] = 0;
-    }
-    connectPass(mesh, ridgePass(mesh), {options.weak.ridge, options.maxCost});
-    connectPass(mesh, ravinePass(mesh), {options.weak.ravine, options.maxCost});
+    });
+    // The two families share nothing: their passes run at the same time.
+    parallelForPieces(2, [&](std::size_t family) {
+        if (family == 0) connectPass(mesh, ridgePass(mesh), {options.weak.ridge, options.maxCost});
+        else connectPass(mesh, ravinePass(mesh), {options.weak.ravine, options.maxCost});
+    });
 }
 
 } // namespace polyfold

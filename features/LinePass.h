@@ -38,15 +38,18 @@ inline LinePass ravinePass(TriangleMesh& mesh)
 // `reference`: the edge length times the mean of the squared deviations of k
 // from the reference at the two ends plus a sixth of the squared change of k
 // along the edge.
-inline double edgeCost(const TriangleMesh& mesh, const LinePass& pass, int u, int w, double reference)
+inline double edgeCost(Vec3f pu, Vec3f pw, double ku, double kw, double reference)
 {
-    const double ku = pass.curvature[u];
-    const double kw = pass.curvature[w];
     const double du = ku - reference;
     const double dw = kw - reference;
     const double span = ku - kw;
-    const double edge = length(static_cast<Vec3d>(mesh.vertices[u]) - static_cast<Vec3d>(mesh.vertices[w]));
+    const double edge = length(static_cast<Vec3d>(pu) - static_cast<Vec3d>(pw));
     return edge * ((du * du + dw * dw) * 0.5 + span * span / 6.0);
+}
+
+inline double edgeCost(const TriangleMesh& mesh, const LinePass& pass, int u, int w, double reference)
+{
+    return edgeCost(mesh.vertices[u], mesh.vertices[w], pass.curvature[u], pass.curvature[w], reference);
 }
 
 // A graph link between u and w, stored in both lists.

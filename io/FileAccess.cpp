@@ -2,37 +2,21 @@
 
 #include "io/MeshFileError.h"
 #include "io/PosixFile.h"
+#include "mesh/ParallelChunks.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <utility>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace polyfold::io {
 
-FileBytes::FileBytes(std::size_t capacity)
-{
-    constexpr std::size_t kHuge = std::size_t{2} << 20;
-    if (capacity >= 4 * kHuge) {
-        const std::size_t bytes = capacity + kHuge;
-        void* m = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (m != MAP_FAILED) {
-            mapping_ = m;
-            mappedBytes_ = bytes;
-            const auto base = reinterpret_cast<std::uintptr_t>(m);
-            const std::uintptr_t aligned = (base + kHuge - 1) & ~(kHuge - 1);
-            data_ = reinterpret_cast<char*>(aligned);
-            ::madvise(data_, bytes - (aligned - base), MADV_HUGEPAGE);  // a hint; failure is harmless
-            return;
-        }
-    }
-    data_ = new char[capacity];
-}
+FileBytes::FileBytes(std::size_t capacity) : data_(new char[capacity]), capacity_(capacity) {}
 
 FileBytes::~FileBytes() { release(); }
 
@@ -42,19 +26,16 @@ FileBytes& FileBytes::operator=(FileBytes&& other) noexcept
         release();
         data_ = std::exchange(other.data_, nullptr);
         size_ = std::exchange(other.size_, 0);
-        mapping_ = std::exchange(other.mapping_, nullptr);
-        mappedBytes_ = std::exchange(other.mappedBytes_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
     }
     return *this;
 }
 
 void FileBytes::release()
 {
-    if (mapping_) ::munmap(mapping_, mappedBytes_);
-    else delete[] data_;
+    delete[] data_;
     data_ = nullptr;
-    mapping_ = nullptr;
-    size_ = mappedBytes_ = 0;
+    size_ = capacity_ = 0;
 }
 
 void requireNoNul(const std::filesystem::path& file, std::string_view action)
@@ -69,6 +50,37 @@ void requireNoNul(const std::filesystem::path& file, std::string_view action)
     throw MeshFileError(file, "cannot " + std::string(action) + " '" + shown +
                                   "': the name holds a NUL character, which no file name can contain");
 }
+
+namespace {
+
+// Large files are read in pieces on every core, each piece by pread at its
+// own offset: one thread's copy out of the page cache would take a good part
+// of an open. True when every piece came whole; otherwise (an error, a file
+// that shrank) the caller reads the file from the start on one thread, which
+// reports the error or takes what there is.
+bool readInPieces(int fd, char* data, std::size_t size)
+{
+    constexpr std::size_t kPiece = std::size_t{1} << 21;
+    const std::size_t pieces = size / kPiece;
+    if (pieces < 2 || threadCount() < 2) return false;
+    std::atomic<bool> whole{true};
+    parallelForPieces(pieces, [&](std::size_t piece) {
+        const std::size_t first = size * piece / pieces, last = size * (piece + 1) / pieces;
+        std::size_t done = first;
+        while (done < last && whole.load(std::memory_order_relaxed)) {
+            const ssize_t r = ::pread(fd, data + done, last - done, static_cast<off_t>(done));
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) {
+                whole.store(false, std::memory_order_relaxed);
+                return;
+            }
+            done += static_cast<std::size_t>(r);
+        }
+    });
+    return whole.load();
+}
+
+} // namespace
 
 FileBytes readWholeFile(const std::filesystem::path& file)
 {
@@ -87,7 +99,7 @@ FileBytes readWholeFile(const std::filesystem::path& file)
         throw MeshFileError(file, "cannot read mesh file '" + name + "': not a regular file");
     const std::size_t size = static_cast<std::size_t>(st.st_size);
     FileBytes bytes(size + 1);
-    std::size_t got = 0;
+    std::size_t got = readInPieces(fd.get(), bytes.data(), size) ? size : 0;
     while (got < size) {
         const ssize_t r = ::read(fd.get(), bytes.data() + got, size - got);
         if (r < 0) {
@@ -102,10 +114,11 @@ FileBytes readWholeFile(const std::filesystem::path& file)
     return bytes;
 }
 
-void OutputBuffer::grow(std::size_t n)
+void OutputBuffer::regrow(std::size_t capacity)
 {
-    std::size_t size = std::max(sink_.size() * 2, used_ + n + kBlock);
-    sink_.resize(size);
+    FileBytes larger(capacity);
+    if (used_ > 0) std::memcpy(larger.data(), bytes_.data(), used_);
+    bytes_ = std::move(larger);
 }
 
 } // namespace polyfold::io

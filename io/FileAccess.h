@@ -5,6 +5,7 @@
 // replaced.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -13,9 +14,12 @@
 
 namespace polyfold::io {
 
-// The bytes of a file (followed by one '\0'). Large files go to a private
-// mapping backed by transparent huge pages where the system allows it, which
-// takes most of the page-fault cost out of reading them.
+// The bytes of a file (followed by one '\0'), in memory taken without a
+// fill: its pages are first touched by whoever writes them, the threads that
+// read a large file in pieces or format one. (Transparent huge pages would
+// make those touches cheaper where the system has huge pages free, but where
+// it must compact memory for them the first touch stalls for tens of
+// milliseconds, so they are not asked for.)
 class FileBytes {
 public:
     FileBytes() = default;
@@ -27,7 +31,9 @@ public:
     FileBytes& operator=(const FileBytes&) = delete;
 
     char* data() { return data_; }
+    const char* data() const { return data_; }
     std::size_t size() const { return size_; }
+    std::size_t capacity() const { return capacity_; }
     void setSize(std::size_t n) { size_ = n; }
     std::string_view view() const { return {data_, size_}; }
 
@@ -35,8 +41,7 @@ private:
     void release();
     char* data_ = nullptr;
     std::size_t size_ = 0;
-    void* mapping_ = nullptr;  // non-null: munmap(mapping_, mappedBytes_)
-    std::size_t mappedBytes_ = 0;
+    std::size_t capacity_ = 0;
 };
 
 // Refuses a name holding a NUL character, which no file name can contain (the
@@ -48,34 +53,37 @@ void requireNoNul(const std::filesystem::path& file, std::string_view action);
 // Reads a regular file whole; MeshFileError when it cannot be opened or read.
 FileBytes readWholeFile(const std::filesystem::path& file);
 
-// Bytes formatted for a file, kept in memory and flushed to a sink in large
-// blocks. `reserve(n)` returns room for at least n bytes; `commit(p)` marks
-// the bytes up to p as written.
+// Bytes formatted for a file, kept in memory. `reserve(n)` returns room for
+// at least n bytes; `commit(p)` marks the bytes up to p as written. The
+// memory is a FileBytes block, taken without a fill; `expect(total)` sets
+// room for the whole file aside at once, so that writing it moves nothing.
 class OutputBuffer {
 public:
     static constexpr std::size_t kBlock = std::size_t{1} << 22;
 
-    explicit OutputBuffer(std::string& sink) : sink_(sink), used_(sink.size()) {}
-
+    void expect(std::size_t total)
+    {
+        if (total > bytes_.capacity()) regrow(total);
+    }
     char* reserve(std::size_t n)
     {
-        if (sink_.size() - used_ < n) grow(n);
-        return sink_.data() + used_;
+        if (bytes_.capacity() - used_ < n) regrow(std::max(used_ + n + kBlock, 2 * bytes_.capacity()));
+        return bytes_.data() + used_;
     }
-    void commit(char* p) { used_ = static_cast<std::size_t>(p - sink_.data()); }
+    void commit(char* p) { used_ = static_cast<std::size_t>(p - bytes_.data()); }
     void append(std::string_view s)
     {
         char* p = reserve(s.size());
         s.copy(p, s.size());
         commit(p + s.size());
     }
-    // Cuts the sink to the bytes written.
-    void finish() { sink_.resize(used_); }
+    std::string_view view() const { return {bytes_.data(), used_}; }
 
 private:
-    void grow(std::size_t n);
-    std::string& sink_;
-    std::size_t used_;
+    // A block of `capacity` bytes holding the bytes written so far.
+    void regrow(std::size_t capacity);
+    FileBytes bytes_;
+    std::size_t used_ = 0;
 };
 
 struct FileWriteOptions {

@@ -35,11 +35,13 @@ TriangleMesh readObj(Bytes text, const Path& file, Warnings& warnings);
 TriangleMesh readOff(Bytes text, const Path& file, Warnings& warnings);
 TriangleMesh readStl(Bytes bytes, const Path& file, Warnings& warnings);
 
-void writePly2(const TriangleMesh& mesh, const CompactNumbering& map, std::string& out);
-void writePlyR(const TriangleMesh& mesh, const CompactNumbering& map, std::string& out);
-void writeObj(const TriangleMesh& mesh, const CompactNumbering& map, std::string& out);
-void writeOff(const TriangleMesh& mesh, const CompactNumbering& map, std::string& out);
-void writeBinaryPly(const TriangleMesh& mesh, const CompactNumbering& map, std::string& out);
+class OutputBuffer;
+
+void writePly2(const TriangleMesh& mesh, const CompactNumbering& map, OutputBuffer& out);
+void writePlyR(const TriangleMesh& mesh, const CompactNumbering& map, OutputBuffer& out);
+void writeObj(const TriangleMesh& mesh, const CompactNumbering& map, OutputBuffer& out);
+void writeOff(const TriangleMesh& mesh, const CompactNumbering& map, OutputBuffer& out);
+void writeBinaryPly(const TriangleMesh& mesh, const CompactNumbering& map, OutputBuffer& out);
 
 // Collects vertices and polygons; polygons become triangle fans
 // (v0, vi, vi+1), a polygon of fewer than three corners gives no triangle.
@@ -53,6 +55,9 @@ struct MeshBuilder {
             faces.push_back({corners[0], corners[i], corners[i + 1]});
     }
     TriangleMesh finish();
+    // Takes `read` as the vertices and the faces the parts collected, joined
+    // in order (a reader's chunks, LineRecords.h).
+    void join(Vec3fArray read, std::vector<MeshBuilder>& parts);
 };
 
 // What a writer writes: the live faces that buildConnectivity keeps (indices
@@ -63,8 +68,8 @@ struct MeshBuilder {
 // `positions` are the coordinates written, one per vertex slot: the mesh's
 // own, or its file coordinates (MeshFileIO::write).
 struct CompactNumbering {
-    std::vector<int> newIndex;  // per vertex slot: new index, or -1 when unused
-    std::vector<char> keepFace;
+    UninitializedVector<int> newIndex;  // per vertex slot: new index, or -1 when unused
+    UninitializedVector<char> keepFace;
     int usedVertices = 0;
     int liveFaces = 0;
     std::span<const Vec3f> positions;
@@ -77,8 +82,6 @@ char* putInt(char* p, long long v);
 char* putShortest(char* p, float v);
 constexpr std::size_t kMaxShortest = 32;  // "-1.1754944e-38" and the like need 15
 std::string formatCoordinate(float v);     // the same text; "inf", "-inf" or "nan" for those
-
-class OutputBuffer;
 
 // How a line-per-element text format writes the compacted mesh: each used
 // vertex as `vertexPrefix` and "x y z" (putShortest each), each kept face as

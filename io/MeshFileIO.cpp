@@ -3,16 +3,18 @@
 #include "io/FileAccess.h"
 #include "io/Formats.h"
 #include "io/TextScanner.h"
+#include "mesh/Parallel.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 
 namespace polyfold {
 
 namespace {
 
 using Reader = TriangleMesh (*)(io::Bytes, const io::Path&, io::Warnings&);
-using Writer = void (*)(const TriangleMesh&, const io::CompactNumbering&, std::string&);
+using Writer = void (*)(const TriangleMesh&, const io::CompactNumbering&, io::OutputBuffer&);
 
 // A format whose header states the vertex count can describe an empty mesh;
 // one that only lists records (obj, stl) yields nothing from a file that is
@@ -70,6 +72,11 @@ std::string joined(std::span<const std::string_view> names)
 void requireFiniteCoordinates(const TriangleMesh& mesh, const io::CompactNumbering& map,
                               const std::filesystem::path& file)
 {
+    std::atomic<bool> anyBad{false};
+    parallelFor(static_cast<std::size_t>(mesh.vertexCount), [&](std::size_t v) {
+        if (map.newIndex[v] >= 0 && !isFinite(map.positions[v])) anyBad.store(true, std::memory_order_relaxed);
+    });
+    if (!anyBad.load()) return;
     for (int v = 0; v < mesh.vertexCount; ++v) {
         if (map.newIndex[v] < 0 || isFinite(map.positions[v])) continue;
         const Vec3f p = map.positions[v];
@@ -146,7 +153,7 @@ TriangleMesh parseMeshFile(const std::filesystem::path& file, std::string_view e
 }
 
 void encodeMesh(const TriangleMesh& mesh, std::span<const Vec3f> positions, std::string_view extension,
-                std::string& out, const std::filesystem::path& file)
+                io::OutputBuffer& out, const std::filesystem::path& file)
 {
     const Writer write = writerFor(extension, file);
     if (positions.size() < static_cast<std::size_t>(mesh.vertexCount))
@@ -156,6 +163,14 @@ void encodeMesh(const TriangleMesh& mesh, std::span<const Vec3f> positions, std:
     const io::CompactNumbering map(mesh, positions);
     requireFiniteCoordinates(mesh, map, file);
     write(mesh, map, out);
+}
+
+void encodeMesh(const TriangleMesh& mesh, std::span<const Vec3f> positions, std::string_view extension,
+                std::string& out, const std::filesystem::path& file)
+{
+    io::OutputBuffer bytes;
+    encodeMesh(mesh, positions, extension, bytes, file);
+    out.append(bytes.view());
 }
 
 void encodeMesh(const TriangleMesh& mesh, std::string_view extension, std::string& out,
@@ -191,9 +206,9 @@ void MeshFileIO::write(const TriangleMesh& mesh) const
 void MeshFileIO::write(const TriangleMesh& mesh, std::span<const Vec3f> positions) const
 {
     io::requireNoNul(path, "write mesh file");
-    std::string bytes;
+    io::OutputBuffer bytes;
     encodeMesh(mesh, positions, extension, bytes, path);  // before touching the file
-    io::writeFileSafely(path, bytes);
+    io::writeFileSafely(path, bytes.view());
 }
 
 } // namespace polyfold

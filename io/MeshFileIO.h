@@ -20,6 +20,7 @@
 //     io.write(mesh, fileCoordinates(mesh));   // mesh/FileCoordinates.h
 #pragma once
 
+#include "io/FileAccess.h"
 #include "io/MeshFileError.h"
 #include "mesh/TriangleMesh.h"
 
@@ -107,5 +108,7 @@ void encodeMesh(const TriangleMesh& mesh, std::string_view extension, std::strin
                 const std::filesystem::path& file = {});
 void encodeMesh(const TriangleMesh& mesh, std::span<const Vec3f> positions, std::string_view extension,
                 std::string& out, const std::filesystem::path& file = {});
+void encodeMesh(const TriangleMesh& mesh, std::span<const Vec3f> positions, std::string_view extension,
+                io::OutputBuffer& out, const std::filesystem::path& file = {});
 
 } // namespace polyfold

@@ -3,10 +3,15 @@
 // Vertex x, y, z of any numeric type; face list vertex_indices (or
 // vertex_index) with any integer count and index types, polygons split into
 // fans; every other element and property skipped.
+#include "io/ChunkedFormatting.h"
 #include "io/FileAccess.h"
 #include "io/Formats.h"
+#include "io/LineRecords.h"
 #include "io/TextScanner.h"
+#include "mesh/ParallelChunks.h"
 
+#include <algorithm>
+#include <atomic>
 #include <bit>
 #include <charconv>
 #include <climits>
@@ -349,7 +354,6 @@ float coordinate(double v, BinaryReader& in, const PlyElement& el, std::uint64_t
 void readBinaryVertices(BinaryReader& in, const PlyElement& el, const Layout& layout, MeshBuilder& out)
 {
     const std::size_t n = static_cast<std::size_t>(el.count);
-    out.vertices.assign(n, Vec3f{});
     bool fixed = true;
     std::size_t recordSize = 0;
     std::size_t offset[3] = {0, 0, 0};
@@ -372,26 +376,34 @@ void readBinaryVertices(BinaryReader& in, const PlyElement& el, const Layout& la
             in.fail(el, complete, "file ends early (truncated?): expected " + std::to_string(recordSize) +
                                       "-byte vertex records for " + std::to_string(n - complete) + " more vertices");
         }
-        const unsigned char* base = in.p_;
+        const unsigned char* const base = in.p_;
         const bool allFloat = axis[0]->type == PlyType::Float32 && axis[1]->type == PlyType::Float32 &&
                               axis[2]->type == PlyType::Float32;
-        bool finite = true;
-        if (allFloat) {
-            for (std::size_t i = 0; i < n; ++i, base += recordSize) {
-                Vec3f& v = out.vertices[i];
-                v.x = load<float>(base + offset[0], in.swap_);
-                v.y = load<float>(base + offset[1], in.swap_);
-                v.z = load<float>(base + offset[2], in.swap_);
-                finite &= std::isfinite(v.x) & std::isfinite(v.y) & std::isfinite(v.z);
-            }
-        } else {
-            for (std::size_t i = 0; i < n; ++i, base += recordSize)
-                for (int k = 0; k < 3; ++k) {
-                    const float f = static_cast<float>(loadAsDouble(base + offset[k], axis[k]->type, in.swap_));
-                    out.vertices[i][k] = f;
-                    finite &= static_cast<bool>(std::isfinite(f));
+        // Fixed-size records: every vertex is read where it lies, on every core.
+        out.vertices.resize(n);
+        std::atomic<bool> anyNonFinite{false};
+        parallelForChunks(chunksFor(n), [&](std::size_t, std::size_t begin, std::size_t end) {
+            bool finite = true;
+            const unsigned char* record = base + begin * recordSize;
+            if (allFloat) {
+                for (std::size_t i = begin; i < end; ++i, record += recordSize) {
+                    Vec3f& v = out.vertices[i];
+                    v.x = load<float>(record + offset[0], in.swap_);
+                    v.y = load<float>(record + offset[1], in.swap_);
+                    v.z = load<float>(record + offset[2], in.swap_);
+                    finite &= std::isfinite(v.x) & std::isfinite(v.y) & std::isfinite(v.z);
                 }
-        }
+            } else {
+                for (std::size_t i = begin; i < end; ++i, record += recordSize)
+                    for (int k = 0; k < 3; ++k) {
+                        const float f = static_cast<float>(loadAsDouble(record + offset[k], axis[k]->type, in.swap_));
+                        out.vertices[i][k] = f;
+                        finite &= static_cast<bool>(std::isfinite(f));
+                    }
+            }
+            if (!finite) anyNonFinite.store(true, std::memory_order_relaxed);
+        });
+        const bool finite = !anyNonFinite.load();
         if (!finite)
             for (std::size_t i = 0; i < n; ++i)
                 for (int k = 0; k < 3; ++k)
@@ -402,6 +414,7 @@ void readBinaryVertices(BinaryReader& in, const PlyElement& el, const Layout& la
         in.p_ += n * recordSize;
         return;
     }
+    out.vertices.assign(n, Vec3f{});
     for (std::size_t i = 0; i < n; ++i) {
         for (std::size_t p = 0; p < el.properties.size(); ++p) {
             const PlyProperty& prop = el.properties[p];
@@ -439,6 +452,27 @@ void readFacesFast(BinaryReader& in, const PlyElement& el, MeshBuilder& out)
         else return v > static_cast<Index>(INT_MAX) ? -1 : static_cast<int>(v);
     };
     constexpr std::size_t kTriangleBytes = 1 + 3 * sizeof(Index);
+    // Where every record is a triangle (as every writer writes them), record
+    // r lies at r records' length and all are read on every core; a record
+    // that is not gives that up for the loop below.
+    const std::size_t count = static_cast<std::size_t>(el.count);
+    if (count > 0 && static_cast<std::size_t>(end - p) / kTriangleBytes >= count) {
+        std::atomic<bool> allTriangles{true};
+        parallelForChunks(chunksFor(count), [&](std::size_t, std::size_t begin, std::size_t stop) {
+            const unsigned char* q = p + begin * kTriangleBytes;
+            for (std::size_t r = begin; r < stop; ++r, q += kTriangleBytes) {
+                if (load<Count>(q, swap) != 3) {
+                    allTriangles.store(false, std::memory_order_relaxed);
+                    return;
+                }
+                faces[first + r] = {index(q + 1), index(q + 1 + sizeof(Index)), index(q + 1 + 2 * sizeof(Index))};
+            }
+        });
+        if (allTriangles.load()) {
+            in.p_ = p + count * kTriangleBytes;
+            return;
+        }
+    }
     for (std::uint64_t r = 0; r < el.count; ++r) {
         if (static_cast<std::size_t>(end - p) >= kTriangleBytes && load<Count>(p, swap) == 3) {
             faces[w++] = {index(p + 1), index(p + 1 + sizeof(Index)), index(p + 1 + 2 * sizeof(Index))};
@@ -538,67 +572,141 @@ void readBinary(Bytes bytes, const PlyHeader& header, const Layout& layout, cons
 }
 
 // ---------------------------------------------------------------- ascii
+// What the records of one element are for.
+struct AsciiElement {
+    const PlyElement& el;
+    const Layout& layout;
+    bool isVertex;
+    bool isFace;
+    bool plainVertex;  // x y z and nothing else
+
+    AsciiElement(const PlyHeader& header, const Layout& layout, std::size_t e)
+        : el(header.elements[e]), layout(layout), isVertex(static_cast<int>(e) == layout.vertexElement),
+          isFace(static_cast<int>(e) == layout.faceElement),
+          plainVertex(isVertex && el.properties.size() == 3 && layout.xyz[0] == 0 && layout.xyz[1] == 1 &&
+                      layout.xyz[2] == 2)
+    {
+    }
+};
+
+// Record i of an element: the vertex's position into vertices[i] where it is
+// the vertex element, the faces of its index list into `faces` where it is
+// the face element; every other value is checked to be a number.
+void readAsciiRecord(TextScanner& in, const AsciiElement& element, std::uint64_t i, Vec3f* vertices,
+                     MeshBuilder& faces, std::vector<int>& corners)
+{
+    const long long r = static_cast<long long>(i);
+    if (element.plainVertex) {
+        Vec3f& v = vertices[i];
+        v.x = in.readFloat({"vertex", r, "x"});
+        v.y = in.readFloat({"vertex", r, "y"});
+        v.z = in.readFloat({"vertex", r, "z"});
+        return;
+    }
+    const PlyElement& el = element.el;
+    for (std::size_t p = 0; p < el.properties.size(); ++p) {
+        const PlyProperty& prop = el.properties[p];
+        const Expect what{el.name.c_str(), r, prop.name.c_str()};
+        if (!prop.list) {
+            int axis = -1;
+            if (element.isVertex)
+                for (int k = 0; k < 3; ++k)
+                    if (element.layout.xyz[k] == static_cast<int>(p)) axis = k;
+            if (axis >= 0) vertices[i][axis] = in.readFloat(what);
+            else in.skipNumber(what);
+            continue;
+        }
+        in.atEnd();  // to the count itself, for the line of a message
+        const char* countAt = in.position();
+        const int n = in.readInt(what);
+        if (n < 0) in.failAt(countAt, what.text() + ": negative list count " + std::to_string(n));
+        if (static_cast<std::uint64_t>(n) * 2 > in.remaining() + 1)
+            in.failAt(countAt, what.text() + ": list count " + std::to_string(n) +
+                                   " is larger than the rest of the file could hold");
+        if (element.isFace && static_cast<int>(p) == element.layout.indexList) {
+            if (n == 3) {
+                const int a = in.readIndex(what);
+                const int b = in.readIndex(what);
+                const int c = in.readIndex(what);
+                faces.faces.push_back({a, b, c});
+            } else {
+                corners.clear();
+                for (int k = 0; k < n; ++k) corners.push_back(in.readIndex(what));
+                faces.addPolygon(corners);
+            }
+        } else {
+            for (int k = 0; k < n; ++k) in.skipNumber(what);
+        }
+    }
+}
+
+// The elements with properties (the others have no records) and the index of
+// each one's first record, counting all of them in file order.
+struct AsciiRecords {
+    std::vector<std::size_t> elements;
+    std::vector<std::uint64_t> first;  // one more entry: the total
+};
+
+AsciiRecords asciiRecords(const PlyHeader& header)
+{
+    AsciiRecords out;
+    out.first.push_back(0);
+    for (std::size_t e = 0; e < header.elements.size(); ++e) {
+        if (header.elements[e].properties.empty()) continue;
+        out.elements.push_back(e);
+        out.first.push_back(out.first.back() + header.elements[e].count);
+    }
+    return out;
+}
+
+// Every record on its own line, parsed on every core (LineRecords.h); false
+// when they do not stand so, `out` then untouched.
+bool readAsciiInParallel(Bytes bytes, const PlyHeader& header, const Layout& layout, const TextScanner& in,
+                         MeshBuilder& out)
+{
+    const AsciiRecords records = asciiRecords(header);
+    const std::uint64_t total = records.first.back();
+    const std::vector<std::size_t> starts = recordLineStarts(bytes, header.dataOffset, false);
+    if (total == 0 || starts.size() < total) return false;
+    Vec3fArray vertices;
+    if (layout.vertexElement >= 0) vertices.resize(static_cast<std::size_t>(header.elements[layout.vertexElement].count));
+    const Chunking chunks = chunksFor(static_cast<std::size_t>(total));
+    std::vector<MeshBuilder> faceParts(chunks.count);
+    const bool parsed = parseInChunks(chunks, [&](std::size_t c, std::size_t begin, std::size_t end) {
+        std::vector<int> corners;
+        // The element holding record `begin`, then each next one in turn.
+        std::size_t k = static_cast<std::size_t>(
+            std::upper_bound(records.first.begin(), records.first.end(), begin) - records.first.begin() - 1);
+        std::optional<AsciiElement> element;
+        for (std::size_t r = begin; r < end; ++r) {
+            while (r >= records.first[k + 1]) {
+                ++k;
+                element.reset();
+            }
+            if (!element) element.emplace(header, layout, records.elements[k]);
+            TextScanner line(lineFrom(bytes, starts[r]), in.file());
+            readAsciiRecord(line, *element, r - records.first[k], vertices.data(), faceParts[c], corners);
+            if (!line.atEnd()) return false;  // more on the line: the records run on
+        }
+        return true;
+    });
+    if (!parsed) return false;
+    out.join(std::move(vertices), faceParts);
+    return true;
+}
+
 void readAscii(Bytes bytes, const PlyHeader& header, const Layout& layout, TextScanner& in, MeshBuilder& out)
 {
+    if (readInParallel(bytes.size()) && readAsciiInParallel(bytes, header, layout, in, out)) return;
     in.setPosition(bytes.data() + header.dataOffset);
     std::vector<int> corners;
     for (std::size_t e = 0; e < header.elements.size(); ++e) {
         const PlyElement& el = header.elements[e];
         if (el.properties.empty()) continue;
-        const bool isVertex = static_cast<int>(e) == layout.vertexElement;
-        const bool isFace = static_cast<int>(e) == layout.faceElement;
-        if (isVertex) out.vertices.assign(static_cast<std::size_t>(el.count), Vec3f{});
-        if (isFace) out.faces.reserve(static_cast<std::size_t>(el.count));
-        const bool plainVertex = isVertex && el.properties.size() == 3 && layout.xyz[0] == 0 &&
-                                 layout.xyz[1] == 1 && layout.xyz[2] == 2;
-        if (plainVertex) {
-            for (std::size_t i = 0; i < el.count; ++i) {
-                const long long r = static_cast<long long>(i);
-                Vec3f& v = out.vertices[i];
-                v.x = in.readFloat({"vertex", r, "x"});
-                v.y = in.readFloat({"vertex", r, "y"});
-                v.z = in.readFloat({"vertex", r, "z"});
-            }
-            continue;
-        }
-        for (std::uint64_t i = 0; i < el.count; ++i) {
-            const long long r = static_cast<long long>(i);
-            for (std::size_t p = 0; p < el.properties.size(); ++p) {
-                const PlyProperty& prop = el.properties[p];
-                const Expect what{el.name.c_str(), r, prop.name.c_str()};
-                if (!prop.list) {
-                    int axis = -1;
-                    if (isVertex)
-                        for (int k = 0; k < 3; ++k)
-                            if (layout.xyz[k] == static_cast<int>(p)) axis = k;
-                    if (axis >= 0) out.vertices[i][axis] = in.readFloat(what);
-                    else in.skipNumber(what);
-                    continue;
-                }
-                in.atEnd();  // to the count itself, for the line of a message
-                const char* countAt = in.position();
-                const int n = in.readInt(what);
-                if (n < 0)
-                    in.failAt(countAt, what.text() + ": negative list count " + std::to_string(n));
-                if (static_cast<std::uint64_t>(n) * 2 > in.remaining() + 1)
-                    in.failAt(countAt, what.text() + ": list count " + std::to_string(n) +
-                                           " is larger than the rest of the file could hold");
-                if (isFace && static_cast<int>(p) == layout.indexList) {
-                    if (n == 3) {
-                        const int a = in.readIndex(what);
-                        const int b = in.readIndex(what);
-                        const int c = in.readIndex(what);
-                        out.faces.push_back({a, b, c});
-                    } else {
-                        corners.clear();
-                        for (int k = 0; k < n; ++k) corners.push_back(in.readIndex(what));
-                        out.addPolygon(corners);
-                    }
-                } else {
-                    for (int k = 0; k < n; ++k) in.skipNumber(what);
-                }
-            }
-        }
+        const AsciiElement element(header, layout, e);
+        if (element.isVertex) out.vertices.assign(static_cast<std::size_t>(el.count), Vec3f{});
+        if (element.isFace) out.faces.reserve(static_cast<std::size_t>(el.count));
+        for (std::uint64_t i = 0; i < el.count; ++i) readAsciiRecord(in, element, i, out.vertices.data(), out, corners);
     }
 }
 
@@ -627,34 +735,34 @@ TriangleMesh readPly(Bytes bytes, const Path& file, Warnings& warnings)
     return standard ? readStandardPly(bytes, file, warnings) : readLegacyPly(bytes, file, warnings);
 }
 
-void writeBinaryPly(const TriangleMesh& mesh, const CompactNumbering& map, std::string& sink)
+void writeBinaryPly(const TriangleMesh& mesh, const CompactNumbering& map, OutputBuffer& out)
 {
-    OutputBuffer out(sink);
     out.append("ply\nformat binary_little_endian 1.0\ncomment written by Polyfold\nelement vertex ");
     out.append(std::to_string(map.usedVertices));
     out.append("\nproperty float x\nproperty float y\nproperty float z\nelement face ");
     out.append(std::to_string(map.liveFaces));
     out.append("\nproperty list uchar int vertex_indices\nend_header\n");
+    out.expect(out.view().size() + 12 * static_cast<std::size_t>(map.usedVertices) +
+               13 * static_cast<std::size_t>(map.liveFaces));
     const bool swap = std::endian::native == std::endian::big;
     auto put32 = [swap](char* p, std::uint32_t u) {
         if (swap) u = __builtin_bswap32(u);
         std::memcpy(p, &u, 4);
         return p + 4;
     };
-    for (int v = 0; v < mesh.vertexCount; ++v) {
-        if (map.newIndex[v] < 0) continue;
-        char* p = out.reserve(12);
-        for (int k = 0; k < 3; ++k) p = put32(p, std::bit_cast<std::uint32_t>(map.positions[v][k]));
-        out.commit(p);
-    }
-    for (std::size_t f = 0; f < mesh.faces.size(); ++f) {
-        if (!map.keepFace[f]) continue;
-        char* p = out.reserve(13);
-        *p++ = 3;
-        for (int k = 0; k < 3; ++k) p = put32(p, static_cast<std::uint32_t>(map.newIndex[mesh.faces[f][k]]));
-        out.commit(p);
-    }
-    out.finish();
+    appendRecords(
+        out, static_cast<std::size_t>(mesh.vertexCount), 12, [&](std::size_t v) { return map.newIndex[v] >= 0; },
+        [&](std::size_t v, char* p) {
+            for (int k = 0; k < 3; ++k) p = put32(p, std::bit_cast<std::uint32_t>(map.positions[v][k]));
+            return p;
+        });
+    appendRecords(
+        out, mesh.faces.size(), 13, [&](std::size_t f) { return map.keepFace[f] != 0; },
+        [&](std::size_t f, char* p) {
+            *p++ = 3;
+            for (int k = 0; k < 3; ++k) p = put32(p, static_cast<std::uint32_t>(map.newIndex[mesh.faces[f][k]]));
+            return p;
+        });
 }
 
 } // namespace polyfold::io

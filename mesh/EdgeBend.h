@@ -19,6 +19,16 @@ std::optional<double> bendAngle(const TriangleMesh& mesh, int f, int g);
 // (a = b = 0, bend pi in double) compares above it.
 inline constexpr double flatBendAngle = 3.14159265;
 
+enum class BendSide { Undefined, Convex, Concave, Flat };
+
+// Where bendAngle(mesh, f, g) lies against flatBendAngle, decided as the
+// comparison of that angle decides it: above is Convex, below Concave, equal
+// Flat, no angle Undefined. The angle is acos(a) + acos(b) = pi - (asin a +
+// asin b), and |asin a + asin b| >= |a + b| with the sign of a + b, so where
+// |a + b| exceeds a margin far above the rounding of either form the side is
+// that of -(a + b); only pairs within it take the two arc cosines.
+BendSide bendSide(const TriangleMesh& mesh, int f, int g);
+
 // N_f . N_g in double.
 inline double normalProduct(const TriangleMesh& mesh, int f, int g)
 {

@@ -1,6 +1,7 @@
 #include "mesh/LocalityOrder.h"
 
 #include "mesh/Parallel.h"
+#include "mesh/ParallelChunks.h"
 #include "mesh/TriangleMesh.h"
 
 #include <memory>
@@ -19,6 +20,10 @@ std::vector<int> ringBreadthFirstOrder(const RingTable& rings)
         std::size_t next = order.size();
         order.push_back(start);
         while (next < order.size()) {
+            // The rings a few places on in the queue are fetched ahead: the
+            // search is bound by the latency of reading them.
+            constexpr std::size_t ahead = 8;
+            if (next + ahead < order.size()) __builtin_prefetch(rings[order[next + ahead]].data());
             for (int u : rings[order[next++]])
                 if (!reached[u]) {
                     reached[u] = 1;
@@ -53,8 +58,9 @@ const LocalityOrder& localityOrderOf(TriangleMesh& mesh)
     const int n = static_cast<int>(order.size());
     std::vector<int> position(n);
     parallelFor(n, [&](std::size_t i) { position[order[i]] = static_cast<int>(i); });
-    RingTable::Items starts(static_cast<std::size_t>(n) + 1, 0);
-    for (int i = 0; i < n; ++i) starts[i + 1] = starts[i] + rings.count(order[i]);
+    RingTable::Items starts(static_cast<std::size_t>(n) + 1);
+    parallelFor(static_cast<std::size_t>(n), [&](std::size_t i) { starts[i] = rings.count(order[i]); });
+    exclusivePrefixSum(std::span<int>(starts));
     RingTable::Items items(static_cast<std::size_t>(starts[n]));
     parallelFor(n, [&](std::size_t i) {
         int* out = items.data() + starts[i];

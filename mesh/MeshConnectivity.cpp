@@ -1,6 +1,10 @@
 // Vertex rings, vertex kinds and face neighbours built from the face array.
 #include "mesh/TriangleMesh.h"
 
+#include "mesh/Parallel.h"
+#include "mesh/KeySort.h"
+#include "mesh/ParallelChunks.h"
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -61,17 +65,14 @@ void countPredecessors(std::span<const FanCorner> corners, ScratchInts& predeces
     }
 }
 
-} // namespace
-
-VertexKind orderVertexFan(std::span<FanCorner> corners, int vertex, RingTable& vertexRing,
-                          RingTable& faceRing)
+// Sorts the corners into a fan and writes the fan's faces (one per corner)
+// to faceOut and its vertex ring (n, n + 1 or 2 n entries) to vertexOut;
+// returns the kind, and the ring's length in vertexLength.
+VertexKind orderFan(std::span<FanCorner> corners, int* faceOut, int* vertexOut, int& vertexLength)
 {
     const int n = static_cast<int>(corners.size());
-    if (n == 0) {
-        vertexRing.assign(vertex, {});
-        faceRing.assign(vertex, {});
-        return VertexKind::NonManifold;
-    }
+    vertexLength = 0;
+    if (n == 0) return VertexKind::NonManifold;
 
     ScratchInts predecessors(n);
     countPredecessors(corners, predecessors);
@@ -102,70 +103,102 @@ VertexKind orderVertexFan(std::span<FanCorner> corners, int vertex, RingTable& v
             kind = VertexKind::Boundary;
     }
 
-    ScratchInts list(2 * static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) list[i] = corners[i].face;
-    faceRing.assign(vertex, {list.data(), static_cast<std::size_t>(n)});
-
+    for (int i = 0; i < n; ++i) faceOut[i] = corners[i].face;
     int length = 0;
     if (kind == VertexKind::NonManifold) {
         for (const FanCorner& c : corners) {
-            list[length++] = c.next;
-            list[length++] = c.prev;
+            vertexOut[length++] = c.next;
+            vertexOut[length++] = c.prev;
         }
     } else {
-        for (const FanCorner& c : corners) list[length++] = c.next;
-        if (kind == VertexKind::Boundary) list[length++] = corners[n - 1].prev;
+        for (const FanCorner& c : corners) vertexOut[length++] = c.next;
+        if (kind == VertexKind::Boundary) vertexOut[length++] = corners[n - 1].prev;
     }
-    vertexRing.assign(vertex, {list.data(), static_cast<std::size_t>(length)});
+    vertexLength = length;
     return kind;
 }
 
+} // namespace
+
+VertexKind orderVertexFan(std::span<FanCorner> corners, int vertex, RingTable& vertexRing,
+                          RingTable& faceRing)
+{
+    const std::size_t n = corners.size();
+    ScratchInts faces(n);
+    ScratchInts ring(2 * n);
+    int length = 0;
+    const VertexKind kind = orderFan(corners, faces.data(), ring.data(), length);
+    faceRing.assign(vertex, {faces.data(), n});
+    vertexRing.assign(vertex, {ring.data(), static_cast<std::size_t>(length)});
+    return kind;
+}
+
+// Corners are grouped by vertex in face order on every core (a stable
+// counting sort), each vertex orders its fan, and the rings are joined by
+// prefix sums over their lengths.
 void TriangleMesh::buildConnectivity()
 {
     markChanged();
     localityOrder.reset();
-    for (Face& f : faces) {
+    const std::size_t n = static_cast<std::size_t>(vertexCount);
+    parallelFor(faces.size(), [&](std::size_t fi) {
+        Face& f = faces[fi];
         for (int k = 0; k < 3; ++k) {
             if (f[k] < 0 || f[k] >= vertexCount) f = {-1, -1, -1};
             if (f[k] == f[(k + 1) % 3]) f = {-1, -1, -1};
         }
-    }
+    });
+    RingTable::Items cornerStart;
+    UninitializedVector<FanCorner> corners;
+    sortByKey<FanCorner>(
+        faces.size(), n,
+        [&](std::size_t fi, auto&& sink) {
+            const Face& f = faces[fi];
+            if (f[0] < 0) return;
+            for (int k = 0; k < 3; ++k)
+                sink(static_cast<std::size_t>(f[k]), FanCorner{f[(k + 1) % 3], f[(k + 2) % 3], static_cast<int>(fi)});
+        },
+        cornerStart, corners);
+    const std::size_t total = corners.size();
 
-    std::vector<int> cornerStart(vertexCount + 1, 0);
-    for (const Face& f : faces)
-        if (f[0] >= 0)
-            for (int k = 0; k < 3; ++k) ++cornerStart[f[k] + 1];
-    for (int v = 0; v < vertexCount; ++v) cornerStart[v + 1] += cornerStart[v];
-
-    std::vector<FanCorner> corners(cornerStart[vertexCount]);
-    std::vector<int> fill(cornerStart.begin(), cornerStart.end() - 1);
-    for (int fi = 0; fi < faceCount; ++fi) {
-        const Face& f = faces[fi];
-        if (f[0] < 0) continue;
-        for (int k = 0; k < 3; ++k)
-            corners[fill[f[k]]++] = {f[(k + 1) % 3], f[(k + 2) % 3], fi};
-    }
+    // Each vertex's ring first goes to a slot of twice its corner count.
+    RingTable::Items faceItems(total), ringSlots(2 * total), ringStart(n + 1);
+    vertexKind.resize(n);
+    parallelFor(n, [&](std::size_t v) {
+        const std::size_t first = static_cast<std::size_t>(cornerStart[v]);
+        const std::span<FanCorner> mine(corners.data() + first, static_cast<std::size_t>(cornerStart[v + 1]) - first);
+        int length = 0;
+        vertexKind[v] = orderFan(mine, faceItems.data() + first, ringSlots.data() + 2 * first, length);
+        ringStart[v] = length;
+    });
+    corners = {};
+    exclusivePrefixSum(std::span<int>(ringStart));
+    RingTable::Items ringItems(static_cast<std::size_t>(ringStart[n]));
+    parallelFor(n, [&](std::size_t v) {
+        const int* from = ringSlots.data() + 2 * static_cast<std::size_t>(cornerStart[v]);
+        std::copy(from, from + (ringStart[v + 1] - ringStart[v]), ringItems.data() + ringStart[v]);
+    });
+    ringSlots = {};
 
     // The vertex-meet lists describe the old faces' adjacency.
     vertexMeetFaces.clear();
-    vertexRing.reset(vertexCount, corners.size() + vertexCount);
-    faceRing.reset(vertexCount, corners.size());
-    vertexKind.assign(vertexCount, VertexKind::NonManifold);
-    for (int v = 0; v < vertexCount; ++v) {
-        std::span<FanCorner> mine(corners.data() + cornerStart[v],
-                                  static_cast<std::size_t>(cornerStart[v + 1] - cornerStart[v]));
-        vertexKind[v] = orderVertexFan(mine, v, vertexRing, faceRing);
-    }
+    vertexRing.fillInOrder(std::move(ringStart), std::move(ringItems));
+    faceRing.fillInOrder(std::move(cornerStart), std::move(faceItems));
 }
 
+// Each face edge is written by one vertex only: the vertex it enters, or,
+// when that one is non-manifold, the vertex it leaves; so the vertices share
+// out over the threads.
 void TriangleMesh::buildFaceNeighbours()
 {
     markChanged();
-    faceNeighbours.assign(faceCount, {-1, -1, -1});
+    faceNeighbours.resize(static_cast<std::size_t>(faceCount));
+    parallelFor(faceNeighbours.size(), [&](std::size_t f) { faceNeighbours[f] = {-1, -1, -1}; });
     if (vertexRing.absent()) return;
-    for (int v = 0; v < vertexCount; ++v) {
+    parallelFor(static_cast<std::size_t>(vertexCount), [&](std::size_t vertex) {
+        const int v = static_cast<int>(vertex);
         const VertexKind kind = vertexKind[v];
-        if (kind == VertexKind::NonManifold) continue;
+        if (kind == VertexKind::NonManifold) return;
         const std::span<const int> fr = faceRing[v];
         const std::span<const int> vr = vertexRing[v];
         const int m = static_cast<int>(fr.size());
@@ -178,7 +211,7 @@ void TriangleMesh::buildFaceNeighbours()
             if (vertexKind[otherEnd] == VertexKind::NonManifold)
                 faceNeighbours[g][leavingEdge(faces[g], v)] = f;
         }
-    }
+    });
 }
 
 } // namespace polyfold

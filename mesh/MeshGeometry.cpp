@@ -4,10 +4,12 @@
 #include "mesh/FaceAndVertexNormals.h"
 #include "mesh/FileCoordinates.h"
 #include "mesh/Parallel.h"
+#include "mesh/ParallelChunks.h"
 #include "mesh/TriangleMesh.h"
 #include "mesh/UnitVectors.h"
 
 #include <algorithm>
+#include <array>
 
 namespace polyfold {
 
@@ -20,13 +22,31 @@ void TriangleMesh::normalize()
     geometryChanged();
     float mx[3] = {-1000000.0f, -1000000.0f, -1000000.0f};
     float mn[3] = {1000000.0f, 1000000.0f, 1000000.0f};
-    if (!vertices.empty())
+    if (!vertices.empty()) {
+        // Each chunk's box from its own first vertex, the boxes joined in
+        // chunk order: a bound keeps the first of equal values (-0 or +0), as
+        // one loop over all vertices does.
+        const Chunking chunks = chunksFor(vertices.size());
+        std::vector<std::array<float, 6>> boxes(chunks.count);
+        parallelForChunks(chunks, [&](std::size_t c, std::size_t begin, std::size_t end) {
+            std::array<float, 6>& box = boxes[c];
+            if (begin == end) return;
+            for (int k = 0; k < 3; ++k) box[k] = box[3 + k] = vertices[begin][k];
+            for (std::size_t i = begin + 1; i < end; ++i)
+                for (int k = 0; k < 3; ++k) {
+                    box[k] = std::max(box[k], vertices[i][k]);
+                    box[3 + k] = std::min(box[3 + k], vertices[i][k]);
+                }
+        });
         for (int k = 0; k < 3; ++k) mx[k] = mn[k] = vertices.front()[k];
-    for (const Vec3f& p : vertices)
-        for (int k = 0; k < 3; ++k) {
-            mx[k] = std::max(mx[k], p[k]);
-            mn[k] = std::min(mn[k], p[k]);
+        for (std::size_t c = 0; c < chunks.count; ++c) {
+            if (chunks.begin(c) == chunks.end(c)) continue;
+            for (int k = 0; k < 3; ++k) {
+                mx[k] = std::max(mx[k], boxes[c][k]);
+                mn[k] = std::min(mn[k], boxes[c][3 + k]);
+            }
         }
+    }
     double extent = 0.0;
     for (int k = 0; k < 3; ++k) extent = std::max(extent, double(mx[k]) - double(mn[k]));
     // A box of zero extent (one point) or no vertices at all keeps the scale 1,
@@ -35,9 +55,11 @@ void TriangleMesh::normalize()
     fileScale = degenerate ? 1.0 : 0.05 * extent;
     std::copy(mx, mx + 3, boxMax);
     std::copy(mn, mn + 3, boxMin);
-    fileVertices = std::make_shared<const Vec3fArray>(vertices);
+    Vec3fArray file;
+    copyInParallel(file, vertices);
+    fileVertices = std::make_shared<const Vec3fArray>(std::move(file));
     const Normalisation map = Normalisation::fromBox(boxMin, boxMax);
-    for (Vec3f& p : vertices) p = map.toWorking(p);
+    parallelFor(vertices.size(), [&](std::size_t i) { vertices[i] = map.toWorking(vertices[i]); });
 }
 
 Vec3f TriangleMesh::toFileCoordinates(Vec3f p) const

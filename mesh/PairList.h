@@ -21,6 +21,7 @@ public:
     const IntPair& operator[](int i) const { return pairs_[i]; }
     IntPair& operator[](int i) { return pairs_[i]; }
     void clear() { pairs_.clear(); }
+    void reserve(int n) { pairs_.reserve(static_cast<std::size_t>(n)); }
 
     auto begin() const { return pairs_.begin(); }
     auto end() const { return pairs_.end(); }

@@ -1,6 +1,7 @@
 #include "mesh/TriangleMesh.h"
 
 #include "mesh/Parallel.h"
+#include "mesh/ParallelChunks.h"
 
 #include <algorithm>
 #include <limits>
@@ -41,16 +42,14 @@ std::span<Face> TriangleMesh::setFaceCount(int n)
 
 int TriangleMesh::countUsedVertices() const
 {
-    int used = 0;
-    for (int v = 0; v < vertexCount; ++v)
-        used += vertexRingSize(v) != 0;
-    return used;
+    return countInChunks(static_cast<std::size_t>(vertexCount), [&](std::size_t v) {
+        return vertexRingSize(static_cast<int>(v)) != 0;
+    });
 }
 
 int TriangleMesh::countLiveFaces() const
 {
-    return static_cast<int>(std::count_if(faces.begin(), faces.end(),
-                                          [](const Face& f) { return f[0] != -1; }));
+    return countInChunks(faces.size(), [&](std::size_t f) { return faces[f][0] != -1; });
 }
 
 bool TriangleMesh::ringsOf(int v, std::span<const int>& vertexList,
@@ -64,9 +63,9 @@ bool TriangleMesh::ringsOf(int v, std::span<const int>& vertexList,
 void TriangleMesh::copyGeometryFrom(const TriangleMesh& source)
 {
     geometryChanged();
-    vertices = source.vertices;
+    copyInParallel(vertices, source.vertices);
     vertexCount = source.vertexCount;
-    faces = source.faces;
+    copyInParallel(faces, source.faces);
     faceCount = source.faceCount;
     fileScale = source.fileScale;
     std::copy(source.boxMax, source.boxMax + 3, boxMax);

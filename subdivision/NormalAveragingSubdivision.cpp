@@ -134,6 +134,7 @@ void Subdivider::subdivideNormalAveraging()
         moved[i] = fittedPosition(m, averaged, oldCount + static_cast<int>(i), ends[i][0], ends[i][1]);
     });
     std::copy(moved.begin(), moved.end(), m.vertices.begin() + oldCount);
+    m.geometryChanged();
 }
 
 } // namespace polyfold

@@ -249,6 +249,7 @@ void Subdivider::installRefinement()
     m.vertices = std::move(newVertices);
     m.faceCount = newFaceCount;
     m.faces = std::move(newFaces);
+    m.geometryChanged();
     newVertices = {};
     newFaces = {};
     if (haveConnectivity) {

@@ -13,8 +13,11 @@ void CPolyfoldDoc::DrawScene()
     if (!mesh) return;
     const DisplayModeRow* row = displayModeRow(DisplayMode);
     if (!row) return;
-    if (hasStep(row->frameSteps, RecomputeStep::FaceNormals)) mesh->computeFaceNormals();
-    if (hasStep(row->frameSteps, RecomputeStep::VertexNormals)) mesh->computeVertexNormals();
+    // Normals the geometry's stamp still vouches for are not made again.
+    if (hasStep(row->frameSteps, RecomputeStep::FaceNormals) && !mesh->isCurrent(Attribute::FaceNormals))
+        mesh->computeFaceNormals();
+    if (hasStep(row->frameSteps, RecomputeStep::VertexNormals) && !mesh->isCurrent(Attribute::VertexNormals))
+        mesh->computeVertexNormals();
     const ViewCamera defaultCamera;
     const SceneInputs inputs{*mesh, *this, firstView ? firstView->camera() : defaultCamera,
                              visualizationDialog.grayScale != 0};

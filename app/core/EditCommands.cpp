@@ -72,7 +72,11 @@ void CPolyfoldDoc::onSubdivision()
     makeUndoCopy();
     PhaseProgress progress(progressDialog, 2);
     (subdivider_.get()->*(scheme->run))();
-    geometryEdited();
+    // Normals the scheme left for the refined positions stay for the redraw.
+    if (mesh->isCurrent(Attribute::VertexNormals) && mesh->isCurrent(Attribute::FaceNormals))
+        geometryEdited({Attribute::VertexNormals, Attribute::FaceNormals});
+    else
+        geometryEdited();
     progress.next();
     recomputeFlag = 1;
     refreshView();

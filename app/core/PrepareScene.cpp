@@ -33,8 +33,12 @@ void CPolyfoldDoc::prepareScene()
     }
     const DisplayModeRow* row = displayModeRow(DisplayMode);
     if (recomputeFlag && row) {
-        if (hasStep(row->steps, RecomputeStep::VertexNormals)) mesh->computeVertexNormals();
-        if (hasStep(row->steps, RecomputeStep::FaceNormals)) mesh->computeFaceNormals();
+        // Normals the geometry's stamp still vouches for (a refinement makes
+        // both) are not made again.
+        if (hasStep(row->steps, RecomputeStep::VertexNormals) && !mesh->isCurrent(Attribute::VertexNormals))
+            mesh->computeVertexNormals();
+        if (hasStep(row->steps, RecomputeStep::FaceNormals) && !mesh->isCurrent(Attribute::FaceNormals))
+            mesh->computeFaceNormals();
         if (hasStep(row->steps, RecomputeStep::Curvature)) computeCurvature(*mesh);
         if (hasStep(row->steps, RecomputeStep::EdgeCurvature)) computeEdgeCurvature(*mesh);
         if (hasStep(row->steps, RecomputeStep::Creases)) detectCreases();

@@ -1,9 +1,11 @@
 // The two crease rules of "Face Angle" (angle 165; Hi 90, Low 80) on the
-// fandisk CAD part (when the shared data are there) and on a 1M-face torus.
+// fandisk CAD part and the 870k-face dragon scan (when the shared data are
+// there, also refined once by Loop) and on a 1M-face torus.
 // Items are faces; the counters give the crease edges found.
 #include "features/HistogramCreases.h"
 #include "mesh/LineGraph.h"
 #include "simplify/AngleCreases.h"
+#include "subdivision/Subdivider.h"
 #include "tests/support/MeshFiles.h"
 #include "tests/support/MeshGenerators.h"
 #include "tests/support/TestData.h"
@@ -23,6 +25,26 @@ using CreaseRule = std::function<void(TriangleMesh&)>;
 const TriangleMesh& fandisk()
 {
     static const TriangleMesh mesh = testing::readMeshWithNormals(testing::sharedMesh("fandisk.off"));
+    return mesh;
+}
+
+const TriangleMesh& dragon()
+{
+    static const TriangleMesh mesh = testing::readMeshWithNormals(testing::sharedMesh("dragon-870k.ply"));
+    return mesh;
+}
+
+// The dragon refined once by Loop (3.5M faces), as after a subdivision in
+// the workflow with the line graphs shown.
+const TriangleMesh& dragonLoop()
+{
+    static const TriangleMesh mesh = [] {
+        TriangleMesh m = dragon();
+        Subdivider s;
+        s.setMesh(&m);
+        s.subdivideLoop();
+        return m;
+    }();
     return mesh;
 }
 
@@ -70,6 +92,10 @@ int main(int argc, char** argv)
 {
     using namespace polyfold;
     if (!testing::sharedMesh("fandisk.off").empty()) registerMesh("fandisk", fandisk);
+    if (!testing::sharedMesh("dragon-870k.ply").empty()) {
+        registerMesh("dragon870k", dragon);
+        registerMesh("dragon870k-loop", dragonLoop);
+    }
     registerMesh("torus1M", torus1M);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

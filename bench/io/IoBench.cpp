@@ -1,8 +1,10 @@
 // Reading meshes: parsing speed (bytes per second) of ply2, ascii PLY and
 // binary PLY for a generated ~1M-face UV sphere and for the shared
 // dragon-870k.ply (when present); connectivity (faces per second); vertex
-// normals against a plain loop over the face array; and the whole read
-// (parse, normalise, connectivity) plus normals. Single thread.
+// normals against a plain loop over the face array; the whole read (parse,
+// normalise, connectivity) plus normals; the formatting of a save in every
+// written format and the save itself. On POLYFOLD_THREADS threads (default:
+// every core).
 // Run: build/<preset>/bench/io/polyfold-io-bench [--benchmark_filter=Parse]
 #include "io/FileAccess.h"
 #include "io/MeshFileIO.h"
@@ -77,8 +79,16 @@ void prepareInputs()
     inputs().push_back({"sphere1M-ascii.ply", g_tempDir / "sphere-ascii.ply", "ply", {}});
     inputs().push_back({"sphere1M-binary.ply", g_tempDir / "sphere.ply", "ply", {}});
     const std::filesystem::path dragon = testing::sharedMesh("dragon-870k.ply");
-    if (!dragon.empty()) inputs().push_back({"dragon-870k.ply", dragon, "ply", {}});
-    else std::fprintf(stderr, "dragon-870k.ply not available: skipped\n");
+    if (!dragon.empty()) {
+        // The shared file is an ascii PLY; its binary twin is what Save writes.
+        TriangleMesh mesh = parseMeshFile(dragon, "ply");
+        io.setFile(g_tempDir / "dragon-binary.ply");
+        io.write(mesh);
+        inputs().push_back({"dragon-870k.ply", dragon, "ply", {}});
+        inputs().push_back({"dragon-870k-binary.ply", g_tempDir / "dragon-binary.ply", "ply", {}});
+    } else {
+        std::fprintf(stderr, "dragon-870k.ply not available: skipped\n");
+    }
     for (InputFile& f : inputs()) f.bytes = slurp(f.path);
 }
 
@@ -122,6 +132,32 @@ void openMesh(benchmark::State& state, const InputFile* f)
     }
     state.SetItemsProcessed(state.iterations() * faces);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(f->bytes.size()));
+}
+
+// The bytes of a save in each written format, without the file: what the
+// formatting costs (opened mesh, file coordinates as on a save).
+void encode(benchmark::State& state, const InputFile* f, const char* extension)
+{
+    const TriangleMesh mesh = parseMeshBytes(f->bytes, f->extension, f->path);
+    std::size_t size = 0;
+    for (auto _ : state) {
+        io::OutputBuffer out;
+        encodeMesh(mesh, mesh.vertices, extension, out);
+        size = out.view().size();
+        benchmark::DoNotOptimize(out.view().data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
+    state.SetItemsProcessed(state.iterations() * mesh.faceCount);
+}
+
+// MeshFileIO::write: formatting plus the safe write of the file.
+void save(benchmark::State& state, const InputFile* f, const char* extension)
+{
+    const TriangleMesh mesh = parseMeshBytes(f->bytes, f->extension, f->path);
+    MeshFileIO io;
+    io.setFile(g_tempDir / (std::string("saved.") + extension));
+    for (auto _ : state) io.write(mesh);
+    state.SetItemsProcessed(state.iterations() * mesh.faceCount);
 }
 
 const TriangleMesh& parsed(const InputFile* f)
@@ -256,7 +292,19 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(("Open/" + f.label).c_str(), openMesh, p)->Unit(benchmark::kMillisecond);
     }
     for (const InputFile& f : inputs()) {
-        if (f.label == "sphere1M-ascii.ply" || f.label == "sphere1M-binary.ply") continue;  // same mesh
+        if (f.label != "dragon-870k.ply" && f.label != "sphere1M.ply2") continue;  // one mesh each
+        const InputFile* p = &f;
+        for (const char* extension : {"ply", "ply2", "obj", "off"}) {
+            benchmark::RegisterBenchmark(("Encode/" + f.label + "/" + extension).c_str(),
+                                         [p, extension](benchmark::State& s) { encode(s, p, extension); })
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("Save/" + f.label + "/" + extension).c_str(),
+                                         [p, extension](benchmark::State& s) { save(s, p, extension); })
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    for (const InputFile& f : inputs()) {
+        if (f.label == "sphere1M-ascii.ply" || f.label == "dragon-870k-binary.ply" || f.label == "sphere1M-binary.ply") continue;  // same mesh
         const InputFile* p = &f;
         benchmark::RegisterBenchmark(("Connectivity/" + f.label).c_str(), connectivity, p)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("ConnectivityFresh/" + f.label).c_str(), connectivityFresh, p)

@@ -1,6 +1,8 @@
 #include "app/core/CommandRows.h"
 #include "app/core/MenuTree.h"
+#include "mesh/FaceAndVertexNormals.h"
 #include "smoothing/SolverError.h"
+#include "subdivision/SubdivisionMethod.h"
 #include "tests/app_core/DocumentFakes.h"
 #include "tests/app_core/TempFiles.h"
 #include "tests/support/MeshGenerators.h"
@@ -406,6 +408,30 @@ TEST_F(Document, SubdivisionByMethodText)
     EXPECT_EQ(fx.doc.mesh->countLiveFaces(), 16);
     EXPECT_EQ(fx.doc.mesh->countUsedVertices(), 10);
     EXPECT_EQ(static_cast<int>(fx.doc.DisplayMode), 2);
+}
+
+// The redraw after a subdivision in the line-graph mode keeps the normals a
+// scheme left for the refined positions instead of making them again, and
+// makes them where the scheme moved vertices after its normals (normal
+// averaging): either way the normals shown are those of a fresh computation.
+TEST_F(Document, SubdivisionRedrawShowsNormalsOfTheRefinedMesh)
+{
+    for (const std::string& method : subdivisionSchemeLabels()) {
+        SCOPED_TRACE(method);
+        open(sphere);
+        fx.doc.DisplayMode = DisplayMode::LineGraphs;
+        fx.dialogs.editTitle = "ﾀﾞｲｱﾛｸﾞ";
+        fx.dialogs.edits = {{"method", method}};
+        fx.doc.runCommand(CommandId::Subdivision);
+        const TriangleMesh& mesh = *fx.doc.mesh;
+        EXPECT_TRUE(mesh.isCurrent(Attribute::VertexNormals));
+        EXPECT_TRUE(mesh.isCurrent(Attribute::FaceNormals));
+        TriangleMesh fresh;
+        fresh.copyGeometryFrom(mesh);
+        computeFaceAndVertexNormals(fresh);
+        EXPECT_TRUE(std::ranges::equal(mesh.vertexNormals, fresh.vertexNormals));
+        EXPECT_TRUE(std::ranges::equal(mesh.faceNormals, fresh.faceNormals));
+    }
 }
 
 // The long commands without iterations advance the progress window once per

@@ -5,6 +5,11 @@
 #include "curvature/Curvature.h"
 #include "curvature/RidgeDirections.h"
 #include "features/CurvatureExtrema.h"
+#include "features/GapFilling.h"
+#include "features/HistogramCreases.h"
+#include "features/LineBuilding.h"
+#include "features/LineConnection.h"
+#include "features/MarkThresholds.h"
 #include "features/StrokeGeneration.h"
 #include "features/StrokeMask.h"
 #include "mesh/FaceAndVertexNormals.h"
@@ -12,6 +17,7 @@
 #include "render/ColorRamp.h"
 #include "simplify/Decimator.h"
 #include "smoothing/AdaptiveSmoothing.h"
+#include "smoothing/SignedVolume.h"
 #include "smoothing/Smoother.h"
 #include "smoothing/TensorSmoothing.h"
 #include "subdivision/Subdivider.h"
@@ -23,7 +29,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string_view>
 
 using namespace polyfold;
 using namespace polyfold::testing;
@@ -134,6 +142,27 @@ const std::vector<Operation>& operations()
         {"face normals", [](TriangleMesh& m) { m.computeFaceNormals(); return meshBytes(m); }},
         {"vertex normals", [](TriangleMesh& m) { m.computeVertexNormals(); return meshBytes(m); }},
         {"face and vertex normals", [](TriangleMesh& m) { computeFaceAndVertexNormals(m); return meshBytes(m); }},
+        {"connectivity",
+         [](TriangleMesh& m) {
+             m.buildConnectivity();
+             m.buildFaceNeighbours();
+             return meshBytes(m);
+         }},
+        {"normalisation and back",
+         [](TriangleMesh& m) {
+             m.normalize();
+             std::string bytes = meshBytes(m);
+             m.restoreFileCoordinates();
+             return bytes + meshBytes(m);
+         }},
+        {"signed volume, re-scaling and geometry copy",
+         [](TriangleMesh& m) {
+             const double volume = signedVolume(m);
+             scaleAboutOrigin(m, 1.0 / 3.0);
+             TriangleMesh copy;
+             copy.copyGeometryFrom(m);
+             return std::string(reinterpret_cast<const char*>(&volume), sizeof volume) + meshBytes(copy);
+         }},
         {"face centroids", [](TriangleMesh& m) { m.computeFaceCentroids(); return bytesOf(m.faceCentroids); }},
         {"curvature", [](TriangleMesh& m) { computeCurvature(m); return meshBytes(m); }},
         {"ridge directions",
@@ -144,6 +173,23 @@ const std::vector<Operation>& operations()
          }},
         {"edge curvature", [](TriangleMesh& m) { computeEdgeCurvature(m); return meshBytes(m); }},
         {"curvature extrema", [](TriangleMesh& m) { detectCurvatureExtrema(m); return meshBytes(m); }},
+        {"mark thresholds, gap filling, line building and connection",
+         [](TriangleMesh& m) {
+             computeCurvature(m);
+             detectCurvatureExtrema(m);
+             const WeakThresholds weak = thresholdMarksByHistogram(m, {0.6f, 0.3f});
+             std::string bytes = meshBytes(m);
+             fillMarkGaps(m);
+             buildFeatureLines(m);
+             bytes += meshBytes(m);
+             connectFeatureLines(m, {200.0f, weak});
+             return bytes + meshBytes(m);
+         }},
+        {"histogram creases",
+         [](TriangleMesh& m) {
+             detectCreasesByHistogram(m, 0.9f, 0.8f);
+             return meshBytes(m);
+         }},
         {"stroke mask", [](TriangleMesh& m) { computeStrokeMask(m, 0.5f); return bytesOf(m.strokeMask); }},
         {"strokes", [](TriangleMesh& m) { generateStrokes(m, 2000); return strokeBytes(m); }},
         {"vertex errors", errors(&ErrorMeter::measureVertexErrors)},
@@ -223,10 +269,11 @@ TriangleMesh generatedMesh()
     return mesh;
 }
 
-void expectSameOnThreadCounts(const TriangleMesh& input)
+void expectSameOnThreadCounts(const TriangleMesh& input, std::string_view onlyPrefix = {})
 {
     ThreadSetting restore;
     for (const Operation& op : operations()) {
+        if (!std::string_view(op.name).starts_with(onlyPrefix)) continue;
         setThreadCount(1);
         TriangleMesh single = input;
         const std::string expected = op.run(single);
@@ -252,6 +299,14 @@ TEST(ThreadCount, SharedMeshesGiveTheSameBytes)
         SCOPED_TRACE(name);
         expectSameOnThreadCounts(readMeshWithNormals(file));
     }
+}
+
+// The generated meshes give the line connection little to join; the
+// armadillo gives it paths in both families.
+TEST(ThreadCount, FeatureLinesOfTheArmadilloGiveTheSameBytes)
+{
+    POLYFOLD_REQUIRE_SHARED(file, "armadillo.off");
+    expectSameOnThreadCounts(readMeshWithNormals(file), "mark thresholds");
 }
 
 TEST(ThreadCount, LoopsSplitByElementCount)

@@ -58,6 +58,36 @@ TEST(BendAngle, AnExactlyFlatPairComparesAboveTheFlatValue)
     EXPECT_GT(*bend, flatBendAngle);
 }
 
+// The side of a fold through z = height at the third corner: the known side
+// far from flat, and near flat (where only the arc cosines decide) the side
+// the angle's own comparison gives.
+TEST(BendSide, AgreesWithTheBendAngleOnEverySide)
+{
+    struct SideCase {
+        float height;
+        BendSide expected;
+    };
+    const SideCase cases[] = {{-1.0f, BendSide::Convex}, {-1e-3f, BendSide::Convex}, {1e-3f, BendSide::Concave},
+                              {1.0f, BendSide::Concave}, {0.0f, BendSide::Convex}};
+    for (const SideCase& c : cases) {
+        TriangleMesh pair = meshFrom({{0, 0, 0}, {0, 1, 0}, {-1, 0.5f, 0}, {1, 0.5f, c.height}}, {{0, 1, 2}, {1, 0, 3}});
+        pair.computeFaceNormals();
+        EXPECT_EQ(bendSide(pair, 0, 1), c.expected) << c.height;
+    }
+    for (const float height : {-1e-6f, -3e-8f, -1e-9f, 1e-9f, 3e-8f, 1e-6f, 2e-5f}) {
+        TriangleMesh pair = meshFrom({{0, 0, 0}, {0, 1, 0}, {-1, 0.5f, 0}, {1, 0.5f, height}}, {{0, 1, 2}, {1, 0, 3}});
+        pair.computeFaceNormals();
+        const double bend = *bendAngle(pair, 0, 1);
+        const BendSide fromAngle = bend > flatBendAngle   ? BendSide::Convex
+                                   : bend < flatBendAngle ? BendSide::Concave
+                                                          : BendSide::Flat;
+        EXPECT_EQ(bendSide(pair, 0, 1), fromAngle) << height;
+    }
+    TriangleMesh coincident = meshFrom({{0, 0, 0}, {0, 1, 0}, {-1, 0.5f, 0}}, {{0, 1, 2}, {1, 0, 2}});
+    coincident.computeFaceNormals();
+    EXPECT_EQ(bendSide(coincident, 0, 1), BendSide::Undefined);
+}
+
 TEST(LineGraph, EdgesAreListedOnceInOrderWithoutLoops)
 {
     std::vector<PairList> graph;

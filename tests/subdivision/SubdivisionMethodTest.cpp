@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace polyfold {
 namespace {
 
@@ -41,6 +43,27 @@ TEST(SubdivisionMethod, DialogTextSelectsTheScheme)
 TEST(SubdivisionMethod, OtherTextsAreNoScheme)
 {
     for (const char* text : {"loop", "", "Linear ", "Butterfly"}) EXPECT_EQ(findSubdivisionScheme(text), nullptr) << text;
+}
+
+// The geometry stamp tells what still describes the refined mesh: nothing
+// computed for the old one, and the normals only where the scheme's last
+// step made them (normal averaging moves its new vertices afterwards).
+TEST(SubdivisionMethod, StampsTellWhichDataDescribeTheRefinedMesh)
+{
+    const std::pair<Scheme, bool> cases[] = {{&Subdivider::subdivideLoop, true},
+                                             {&Subdivider::subdivideButterfly, true},
+                                             {&Subdivider::subdivideLinear, true},
+                                             {&Subdivider::subdivideNormalAveraging, false}};
+    for (const auto& [scheme, normalsCurrent] : cases) {
+        TriangleMesh mesh = testing::makeIcosphere(1.0, 1);
+        mesh.markComputed(Attribute::Curvature);
+        Subdivider s;
+        s.setMesh(&mesh);
+        (s.*scheme)();
+        EXPECT_FALSE(mesh.isCurrent(Attribute::Curvature));
+        EXPECT_EQ(mesh.isCurrent(Attribute::VertexNormals), normalsCurrent);
+        EXPECT_EQ(mesh.isCurrent(Attribute::FaceNormals), normalsCurrent);
+    }
 }
 
 } // namespace
