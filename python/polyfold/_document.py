@@ -143,6 +143,11 @@ class Document:
         empty for a command without a dialog."""
         return self._core.fields(menu_path)
 
+    def fit_view(self) -> None:
+        """Turns the view back, centres and zooms it so that the whole mesh
+        fills the next render, as "View/Fit view" does."""
+        warn_notices(self._core.fit_view())
+
     def pick(self, x: int, y: int) -> Optional[int]:
         """A double-click at pixel (x, y) of the last render's view (800x600
         before any): returns the row in faces of the face hit, which becomes

@@ -204,6 +204,11 @@ std::vector<std::string> CoreDocument::histogram(const std::string& path)
     return execute([&] { session_.writeHistogram(path); });
 }
 
+std::vector<std::string> CoreDocument::fitView()
+{
+    return execute([&] { session_.fitView(); });
+}
+
 int CoreDocument::pick(int x, int y)
 {
     mesh();

@@ -64,6 +64,7 @@ public:
     void set(const std::string& menuPath, const FieldAssignments& values);
     std::vector<std::string> render(const std::string& path, int width, int height);
     std::vector<std::string> histogram(const std::string& path);
+    std::vector<std::string> fitView();
     // The face slot under pixel (x, y) of a view of the last render size, or -1.
     int pick(int x, int y);
 

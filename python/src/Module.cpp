@@ -192,6 +192,7 @@ PYBIND11_MODULE(_polyfold, module)
         .def("fields", locked(Access::Read, &CoreDocument::fields))
         .def("render", locked(Access::Write, &CoreDocument::render))
         .def("histogram", locked(Access::Write, &CoreDocument::histogram))
+        .def("fit_view", locked(Access::Write, &CoreDocument::fitView))
         .def("pick",
              [](CoreDocument& d, int x, int y) {
                  CoreDocument::Call call(d, Access::Write);

@@ -11,7 +11,7 @@ import numpy as np
 import pytest
 
 import polyfold
-from conftest import SAMPLES
+from conftest import SAMPLES, icosphere
 from polyfold import _operations, _stubgen
 
 SHAPE = "Edit/Smoothing/Shape"
@@ -168,3 +168,18 @@ def test_a_type_checker_reads_the_stubs(tmp_path):
     bad = subprocess.run(check + [str(tmp_path / "bad.py")], capture_output=True, text=True, cwd=tmp_path, env=env)
     assert 'bad.py:3: error: Argument "method"' in bad.stdout
     assert 'bad.py:4: error: Unexpected keyword argument "level"' in bad.stdout
+
+
+def test_fit_view_turns_the_view_back_for_the_next_render(tmp_path):
+    vertices, faces = icosphere(1.0, 2)
+    doc = polyfold.Document.from_arrays(vertices * [1.0, 0.2, 0.2], faces)
+    doc.render(tmp_path / "first.png", 64, 48)
+    doc.run("Option/View Direction", Rx=0, Ry=90, Rz=0)
+    doc.render(tmp_path / "turned.png", 64, 48)
+    doc.fit_view()
+    doc.render(tmp_path / "fit.png", 64, 48)
+    turned, fit = (tmp_path / "turned.png").read_bytes(), (tmp_path / "fit.png").read_bytes()
+    assert turned != (tmp_path / "first.png").read_bytes()
+    assert fit != turned
+    with pytest.raises(RuntimeError, match="no mesh"):
+        polyfold.Document().fit_view()
