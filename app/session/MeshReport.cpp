@@ -1,8 +1,6 @@
 #include "app/session/MeshReport.h"
 
-#include "mesh/FileCoordinates.h"
-#include "mesh/MeshTopology.h"
-#include "smoothing/SignedVolume.h"
+#include "app/core/MeshSummary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,26 +11,30 @@ namespace polyfold {
 
 namespace {
 
-GeometryCounts countGeometry(const TriangleMesh& m)
+// The info panel's summary, with the vertex kinds and boundary edges beside it.
+GeometryCounts countGeometry(const CPolyfoldDoc& doc)
 {
+    const TriangleMesh& m = *doc.mesh;
+    const MeshSummary s = summarizeMesh(doc);
     GeometryCounts c;
     int kinds[3] = {0, 0, 0};
     for (VertexKind k : m.vertexKind) ++kinds[static_cast<int>(k)];
-    c.usedVertices = m.countUsedVertices();
-    c.liveFaces = m.countLiveFaces();
+    c.usedVertices = s.usedVertices;
+    c.liveFaces = s.liveFaces;
     c.interior = kinds[static_cast<int>(VertexKind::Interior)];
     c.boundary = kinds[static_cast<int>(VertexKind::Boundary)];
     c.nonManifold = kinds[static_cast<int>(VertexKind::NonManifold)];
     c.boundaryEdges = countBoundaryEdges(m);
-    c.components = countComponents(m);
-    c.boundaryLoops = countBoundaryLoops(m);
-    const Vec3fArray file = fileCoordinates(m);
-    c.signedVolume = signedVolume(m, file);
-    if (const std::optional<Box> box = usedVertexBox(m, file)) {
-        c.boxMin = std::array<float, 3>{box->min.x, box->min.y, box->min.z};
-        c.boxMax = std::array<float, 3>{box->max.x, box->max.y, box->max.z};
-        c.extent = std::array<double, 3>{double(box->max.x) - box->min.x, double(box->max.y) - box->min.y,
-                                         double(box->max.z) - box->min.z};
+    c.components = s.components;
+    c.boundaryLoops = s.boundaryLoops;
+    c.signedVolume = s.volume;
+    if (s.usedVertices > 0) {
+        const auto floats = [](Vec3d v) {
+            return std::array<float, 3>{static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)};
+        };
+        c.boxMin = floats(s.boxMin);
+        c.boxMax = floats(s.boxMax);
+        c.extent = std::array<double, 3>{s.extent.x, s.extent.y, s.extent.z};
     }
     return c;
 }
@@ -134,7 +136,7 @@ MeshInfo meshInfo(const CPolyfoldDoc& doc, InfoCache& cache)
     if (!doc.mesh) return info;
     const TriangleMesh& m = *doc.mesh;
     if (cache.stamp != m.geometryStamp.value()) {
-        cache.counts = countGeometry(m);
+        cache.counts = countGeometry(doc);
         cache.stamp = m.geometryStamp.value();
     }
     info.counts = cache.counts;

@@ -188,8 +188,9 @@ int Session::pick(int x, int y)
     const PickRay ray = computePickRay(view.cameraState, pixel);
     const DisplayMode modeBefore = doc.DisplayMode;
     const int face = doc.pick(ray.origin, ray.direction);
-    if (face >= 0) lastPick = pickReadout(doc, face, ray.origin, ray.direction, modeBefore);
-    if (face < 0)
+    if (face >= 0)
+        lastPick = pickReadout(doc, face, ray.origin, ray.direction, modeBefore);
+    else
         dialogs.showStatus("pick: no face under pixel (" + std::to_string(x) + ", " + std::to_string(y) +
                            "); nothing changed");
     return face;
