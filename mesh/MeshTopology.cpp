@@ -60,7 +60,7 @@ int countComponents(const TriangleMesh& mesh)
     return countRoots(sets, used);
 }
 
-int countBoundaryLoops(const TriangleMesh& mesh)
+BoundaryCounts countBoundary(const TriangleMesh& mesh)
 {
     std::vector<std::uint64_t> edges;
     edges.reserve(mesh.faces.size() * 3);
@@ -74,6 +74,7 @@ int countBoundaryLoops(const TriangleMesh& mesh)
     std::sort(edges.begin(), edges.end());
     DisjointSets sets(mesh.vertexCount);
     std::vector<char> onBoundary(static_cast<std::size_t>(mesh.vertexCount), 0);
+    BoundaryCounts counts;
     for (std::size_t i = 0; i < edges.size();) {
         std::size_t j = i;
         while (j < edges.size() && edges[j] == edges[i]) ++j;
@@ -81,10 +82,12 @@ int countBoundaryLoops(const TriangleMesh& mesh)
             const int a = static_cast<int>(edges[i] >> 32), b = static_cast<int>(edges[i] & 0xffffffffu);
             onBoundary[a] = onBoundary[b] = 1;
             sets.join(a, b);
+            ++counts.edges;
         }
         i = j;
     }
-    return countRoots(sets, onBoundary);
+    counts.loops = countRoots(sets, onBoundary);
+    return counts;
 }
 
 } // namespace polyfold

@@ -10,9 +10,14 @@ namespace polyfold {
 // live face belong to none.
 int countComponents(const TriangleMesh& mesh);
 
-// Connected pieces of the boundary: edges used by exactly one live face,
-// joined where they share a vertex (two holes touching at a vertex count
-// once). A closed mesh has none, a disc one, an open cylinder two.
-int countBoundaryLoops(const TriangleMesh& mesh);
+struct BoundaryCounts {
+    int edges = 0;  // undirected edges used by exactly one live face
+    int loops = 0;
+};
+
+// The boundary edges, and their connected pieces: edges joined where they
+// share a vertex (two holes touching at a vertex count once). A closed mesh
+// has none, a disc one loop, an open cylinder two.
+BoundaryCounts countBoundary(const TriangleMesh& mesh);
 
 } // namespace polyfold

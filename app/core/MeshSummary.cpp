@@ -16,7 +16,9 @@ MeshSummary summarizeMesh(const CPolyfoldDoc& doc)
     s.usedVertices = mesh.countUsedVertices();
     s.liveFaces = mesh.countLiveFaces();
     s.components = countComponents(mesh);
-    s.boundaryLoops = countBoundaryLoops(mesh);
+    const BoundaryCounts boundary = countBoundary(mesh);
+    s.boundaryEdges = boundary.edges;
+    s.boundaryLoops = boundary.loops;
     // The coordinates a save writes, as `info` reports them.
     const Vec3fArray file = fileCoordinates(mesh);
     if (const std::optional<Box> box = usedVertexBox(mesh, file)) {

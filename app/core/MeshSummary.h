@@ -14,6 +14,7 @@ struct MeshSummary {
     int usedVertices = 0;
     int liveFaces = 0;
     int components = 0;
+    int boundaryEdges = 0;
     int boundaryLoops = 0;
     Vec3d boxMin;  // file coordinates; zero without used vertices
     Vec3d boxMax;

@@ -24,7 +24,7 @@ GeometryCounts countGeometry(const CPolyfoldDoc& doc)
     c.interior = kinds[static_cast<int>(VertexKind::Interior)];
     c.boundary = kinds[static_cast<int>(VertexKind::Boundary)];
     c.nonManifold = kinds[static_cast<int>(VertexKind::NonManifold)];
-    c.boundaryEdges = countBoundaryEdges(m);
+    c.boundaryEdges = s.boundaryEdges;
     c.components = s.components;
     c.boundaryLoops = s.boundaryLoops;
     c.signedVolume = s.volume;
@@ -104,28 +104,6 @@ std::vector<std::pair<std::string, std::string>> infoColumns(const MeshInfo& inf
             columns.emplace_back(name, value == "null" ? "" : value);
         }
     return columns;
-}
-
-int countBoundaryEdges(const TriangleMesh& mesh)
-{
-    std::vector<std::uint64_t> edges;
-    edges.reserve(static_cast<std::size_t>(mesh.faceCount) * 3);
-    for (const Face& f : mesh.faces) {
-        if (f[0] < 0) continue;
-        for (int k = 0; k < 3; ++k) {
-            const auto [a, b] = std::minmax(f[k], f[(k + 1) % 3]);
-            edges.push_back((static_cast<std::uint64_t>(a) << 32) | static_cast<std::uint32_t>(b));
-        }
-    }
-    std::sort(edges.begin(), edges.end());
-    int single = 0;
-    for (std::size_t i = 0; i < edges.size();) {
-        std::size_t j = i;
-        while (j < edges.size() && edges[j] == edges[i]) ++j;
-        single += j - i == 1;
-        i = j;
-    }
-    return single;
 }
 
 MeshInfo meshInfo(const CPolyfoldDoc& doc, InfoCache& cache)

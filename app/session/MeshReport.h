@@ -73,9 +73,6 @@ std::vector<std::pair<std::string, std::string>> infoColumns(const MeshInfo& inf
 // A number as JSON text: 17 significant digits, null when not finite.
 std::string jsonNumber(double value);
 
-// Number of undirected edges used by exactly one live face.
-int countBoundaryEdges(const TriangleMesh& mesh);
-
 // The CSV text `export` writes: "index,values..." per element (17
 // significant digits for floating point, null where not finite); a line
 // graph one "u,w" row per edge; strokes "stroke,max|min,sample,face,b1,b2"

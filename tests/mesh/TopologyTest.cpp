@@ -44,7 +44,7 @@ TEST_P(Topology, CountsComponentsAndBoundaryLoops)
 {
     const TriangleMesh mesh = GetParam().make();
     EXPECT_EQ(countComponents(mesh), GetParam().components);
-    EXPECT_EQ(countBoundaryLoops(mesh), GetParam().boundaryLoops);
+    EXPECT_EQ(countBoundary(mesh).loops, GetParam().boundaryLoops);
 }
 
 INSTANTIATE_TEST_SUITE_P(
