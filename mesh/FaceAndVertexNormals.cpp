@@ -1,7 +1,4 @@
-// One cross product per face serves both normals: the vertex normal sums of
-// computeVertexNormals use (a - b) x (a - c), which equals (b - a) x (c - a)
-// exactly up to the sign of zero components, and adding a zero of either
-// sign leaves a sum unchanged (a sum that starts at +0 never becomes -0).
+// One cross product per face serves both normals (faceCrossProduct).
 #include "mesh/FaceAndVertexNormals.h"
 
 #include "mesh/UninitializedVector.h"
@@ -16,8 +13,7 @@ namespace {
 
 inline Vec3d faceCross(const TriangleMesh& mesh, const Face& t)
 {
-    const Vec3f a = mesh.vertices[t[0]], b = mesh.vertices[t[1]], c = mesh.vertices[t[2]];
-    return cross(differenceAsDouble(b, a), differenceAsDouble(c, a));
+    return faceCrossProduct(mesh.vertices[t[0]], mesh.vertices[t[1]], mesh.vertices[t[2]]);
 }
 
 // Rings up to this size are sorted on the stack.

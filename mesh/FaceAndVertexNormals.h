@@ -12,6 +12,16 @@ namespace polyfold {
 
 void computeFaceAndVertexNormals(TriangleMesh& mesh);
 
+// The vector both normals of the face (a, b, c) are made from: (b - a) x
+// (c - a), formed in double from float differences. The vertex normal sums of
+// computeVertexNormals use (a - b) x (a - c), which equals it exactly up to
+// the sign of zero components, and adding a zero of either sign leaves a sum
+// unchanged (a sum that starts at +0 never becomes -0).
+inline Vec3d faceCrossProduct(Vec3f a, Vec3f b, Vec3f c)
+{
+    return cross(differenceAsDouble(b, a), differenceAsDouble(c, a));
+}
+
 // The same normals, bit for bit, for a mesh whose face ring of every vertex
 // lists each live face at that vertex exactly once (a refinement's derived
 // connectivity guarantees it): each vertex adds its faces' vectors in face

@@ -6,9 +6,16 @@
 // fan into the same order with the same kind. A new vertex on an inner edge
 // lies in three refined faces of each old face on the edge: a closed fan of
 // six starting at its lowest face; on a boundary edge, an open fan of three.
-// Every list's length is known before it is written (an old vertex keeps its
-// ring sizes, an edge vertex has a fixed fan), so the lists are placed by
-// prefix sums and the vertices derived in parallel, each writing only its own.
+// Across each half of an old edge, a refined corner face meets the corner
+// face at the same old vertex in the face across.
+//
+// Three passes, each over elements that write only their own entries, in
+// the order of what they write: the old vertices (their refined lists and
+// kinds, checking the old rings, faces and edge numbering against each other
+// on the way), the new vertices (their lists and kinds) and the old faces
+// (the neighbours of their refined faces). Every list's length is known
+// before it is written (an old vertex keeps its ring sizes, an edge vertex
+// has a fixed fan), so the lists are placed by prefix sums.
 #include "subdivision/RefinedConnectivity.h"
 
 #include "mesh/Parallel.h"
@@ -24,16 +31,16 @@ namespace polyfold {
 
 namespace {
 
+constexpr int kNext[3] = {1, 2, 0};
+constexpr int kPrevious[3] = {2, 0, 1};
+
+// The corner of face that is v when one is (callers check face[k] == v),
+// always 0, 1 or 2. Without branches: which corner it is follows the data,
+// and a branch on it would be mispredicted often.
 int cornerOf(const Face& face, int v)
 {
-    return face[0] == v ? 0 : (face[1] == v ? 1 : (face[2] == v ? 2 : -1));
-}
-
-bool validLiveFace(const Face& face, int vertexCount)
-{
-    for (int k = 0; k < 3; ++k)
-        if (face[k] < 0 || face[k] >= vertexCount || face[k] == face[(k + 1) % 3]) return false;
-    return true;
+    const int k = face[1] == v ? 1 : 0;
+    return face[2] == v ? 2 : k;
 }
 
 // Rings up to this length are checked for repeats pairwise, longer ones sorted.
@@ -42,10 +49,10 @@ constexpr std::size_t kShortRing = 32;
 bool hasRepeats(std::span<const int> ring)
 {
     if (ring.size() <= kShortRing) {
+        bool repeats = false;
         for (std::size_t i = 1; i < ring.size(); ++i)
-            for (std::size_t j = 0; j < i; ++j)
-                if (ring[i] == ring[j]) return true;
-        return false;
+            for (std::size_t j = 0; j < i; ++j) repeats |= ring[i] == ring[j];
+        return repeats;
     }
     std::vector<int> sorted(ring.begin(), ring.end());
     std::sort(sorted.begin(), sorted.end());
@@ -54,8 +61,8 @@ bool hasRepeats(std::span<const int> ring)
 
 class Derivation {
 public:
-    Derivation(const Subdivider& refinement, RefinedConnectivity& out)
-        : old_(*refinement.mesh), edgeVertex_(refinement.edgeVertex),
+    Derivation(const TriangleMesh& old, const Subdivider& refinement, RefinedConnectivity& out)
+        : old_(old), edgeVertex_(refinement.edgeVertex), edgeAcross_(refinement.edgeAcross),
           edgeSource_(refinement.edgeSource), newVertexCount_(refinement.newVertexCount),
           newFaceCount_(refinement.newFaceCount), out_(out)
     {
@@ -64,40 +71,29 @@ public:
     bool run();
 
 private:
-    // One corner of an old fan: the half-edges of its face leaving and
-    // entering the vertex (3 f + k) and the new vertex on the entering one.
-    struct FanHalfEdges {
-        int leaving;
-        int entering;
-        int enteringVertex;
-    };
-
     bool shapesMatch() const;
-    bool numberFaces();
-    bool linkSplitFace(int f);
+    bool placeFaces();
+    int firstChild(int f) const { return allLive_ ? 4 * f : faceStart_[f]; }
     bool placeOldVertexLists();
     bool placeEdgeVertexLists();
     bool deriveOldVertex(int v);
     bool deriveEdgeVertex(int e);
+    void linkFace(int f);
     // body(i) for i in [0, n) on every core; false when any call returned false.
     template <typename Body>
     static bool allOf(std::size_t n, Body&& body);
 
     const TriangleMesh& old_;
     const UninitializedVector<std::array<int, 3>>& edgeVertex_;
+    const UninitializedVector<std::array<std::int8_t, 3>>& edgeAcross_;
     const UninitializedVector<int>& edgeSource_;
     const int newVertexCount_;
     const int newFaceCount_;
     RefinedConnectivity& out_;
 
     int liveFaces_ = 0;
-    RingTable::Items faceStart_;   // per old face: its first refined face
-    // Per new vertex: 3 g + k of the second old face edge holding it, -1 on a
-    // boundary edge; written by the vertex its source half-edge leaves.
-    std::vector<int> partner_;
-    // The refined rings in vertex order: list v is items[starts[v], starts[v + 1]).
-    RingTable::Items vertexStarts_, vertexItems_;
-    RingTable::Items faceStarts_, faceItems_;
+    bool allLive_ = true;
+    RingTable::Items faceStart_;  // per old face: its first refined face, when some face is deleted
 };
 
 template <typename Body>
@@ -113,50 +109,33 @@ bool Derivation::allOf(std::size_t n, Body&& body)
 bool Derivation::shapesMatch() const
 {
     const int vertexCount = old_.vertexCount, faceCount = old_.faceCount;
-    return old_.vertexRing.elementCount() == vertexCount &&
-           old_.faceRing.elementCount() == vertexCount &&
+    return old_.vertexRing.elementCount() == vertexCount && old_.faceRing.elementCount() == vertexCount &&
            static_cast<int>(old_.vertexKind.size()) == vertexCount &&
            static_cast<int>(old_.faces.size()) == faceCount &&
-           static_cast<int>(edgeVertex_.size()) == faceCount &&
-           static_cast<int>(edgeSource_.size()) == newVertexCount_ - vertexCount &&
-           newFaceCount_ >= faceCount;
+           static_cast<int>(old_.faceNeighbours.size()) == faceCount &&
+           static_cast<int>(edgeVertex_.size()) == faceCount && static_cast<int>(edgeAcross_.size()) == faceCount &&
+           static_cast<int>(edgeSource_.size()) == newVertexCount_ - vertexCount && newFaceCount_ >= faceCount &&
+           (newFaceCount_ - faceCount) % 3 == 0;
 }
 
-// Numbers the refined faces of every old face, then validates the old faces
-// and links the refined faces inside each split one.
-bool Derivation::numberFaces()
+// A live face splits into four, a deleted one stays one. With every face live
+// the refined faces of f start at 4 f; otherwise one pass numbers them, and a
+// deleted face must be (-1, -1, -1). The live faces are checked by the fans
+// that list them.
+bool Derivation::placeFaces()
 {
+    liveFaces_ = (newFaceCount_ - old_.faceCount) / 3;
+    allLive_ = liveFaces_ == old_.faceCount;
+    if (allLive_) return true;
     faceStart_.resize(old_.faceCount);
     long long next = 0;
     for (int f = 0; f < old_.faceCount; ++f) {
-        if (next > newFaceCount_) return false;
-        faceStart_[f] = static_cast<int>(next);
-        next += old_.faces[f][0] < 0 ? 1 : 4;
+        const Face& face = old_.faces[f];
+        if (face[0] < 0 && face != Face{-1, -1, -1}) return false;
+        faceStart_[f] = static_cast<int>(std::min<long long>(next, INT_MAX));
+        next += face[0] < 0 ? 1 : 4;
     }
-    if (next != newFaceCount_) return false;
-    liveFaces_ = (newFaceCount_ - old_.faceCount) / 3;
-    return allOf(old_.faceCount, [&](std::size_t f) { return linkSplitFace(static_cast<int>(f)); });
-}
-
-// A deleted face must be (-1, -1, -1) and stays one face without neighbours.
-// Inside a split face, corner face k meets the middle face across its edge 1,
-// the middle face meets corner face k + 1 across its edge k.
-bool Derivation::linkSplitFace(int f)
-{
-    std::array<int, 3>* const neighbours = out_.faceNeighbours.data();
-    const Face& face = old_.faces[f];
-    const int first = faceStart_[f];
-    if (face[0] < 0) {
-        if (face != Face{-1, -1, -1}) return false;
-        neighbours[first] = {-1, -1, -1};
-        return true;
-    }
-    if (!validLiveFace(face, old_.vertexCount)) return false;
-    for (int e : edgeVertex_[f])
-        if (e < old_.vertexCount || e >= newVertexCount_) return false;
-    for (int k = 0; k < 3; ++k) neighbours[first + k][1] = first + 3;
-    neighbours[first + 3] = {first + 1, first + 2, first};
-    return true;
+    return next == newFaceCount_;
 }
 
 // An old vertex's refined lists are as long as its old ones; together its
@@ -165,41 +144,51 @@ bool Derivation::placeOldVertexLists()
 {
     const std::size_t corners = static_cast<std::size_t>(12) * liveFaces_;
     if (corners + static_cast<std::size_t>(newVertexCount_) > static_cast<std::size_t>(INT_MAX)) return false;
-    vertexStarts_.resize(static_cast<std::size_t>(newVertexCount_) + 1);
-    faceStarts_.resize(static_cast<std::size_t>(newVertexCount_) + 1);
-    vertexStarts_[0] = faceStarts_[0] = 0;
+    out_.vertexStarts.resize(static_cast<std::size_t>(newVertexCount_) + 1);
+    out_.faceStarts.resize(static_cast<std::size_t>(newVertexCount_) + 1);
+    int* const vertexStarts = out_.vertexStarts.data();
+    int* const faceStarts = out_.faceStarts.data();
+    vertexStarts[0] = faceStarts[0] = 0;
     std::size_t ringItems = 0, fanItems = 0;
     for (int v = 0; v < old_.vertexCount; ++v) {
         ringItems += static_cast<std::size_t>(old_.vertexRing.count(v));
         fanItems += static_cast<std::size_t>(old_.faceRing.count(v));
         if (fanItems > corners || ringItems > corners + static_cast<std::size_t>(newVertexCount_)) return false;
-        vertexStarts_[v + 1] = static_cast<int>(ringItems);
-        faceStarts_[v + 1] = static_cast<int>(fanItems);
+        vertexStarts[v + 1] = static_cast<int>(ringItems);
+        faceStarts[v + 1] = static_cast<int>(fanItems);
     }
     return fanItems == static_cast<std::size_t>(3) * liveFaces_;
 }
 
 // A new vertex on an inner edge lists six faces and six neighbours, on a
 // boundary edge three faces and four neighbours; the fans fill every corner.
+// Each new vertex must be the one its source face edge holds.
 bool Derivation::placeEdgeVertexLists()
 {
     const std::size_t corners = static_cast<std::size_t>(12) * liveFaces_;
-    std::size_t ringItems = vertexStarts_[old_.vertexCount], fanItems = faceStarts_[old_.vertexCount];
-    for (int e = old_.vertexCount; e < newVertexCount_; ++e) {
-        const bool inner = partner_[e - old_.vertexCount] >= 0;
+    const int oldCount = old_.vertexCount;
+    int* const vertexStarts = out_.vertexStarts.data();
+    int* const faceStarts = out_.faceStarts.data();
+    std::size_t ringItems = vertexStarts[oldCount], fanItems = faceStarts[oldCount];
+    for (int e = oldCount; e < newVertexCount_; ++e) {
+        const int source = edgeSource_[e - oldCount];
+        const int f = source / 3, k = source % 3;
+        if (source < 0 || f >= old_.faceCount || edgeVertex_[f][k] != e) return false;
+        const bool inner = edgeAcross_[f][k] >= 0;
         ringItems += inner ? 6 : 4;
         fanItems += inner ? 6 : 3;
         if (fanItems > corners) return false;
-        vertexStarts_[e + 1] = static_cast<int>(ringItems);
-        faceStarts_[e + 1] = static_cast<int>(fanItems);
+        vertexStarts[e + 1] = static_cast<int>(ringItems);
+        faceStarts[e + 1] = static_cast<int>(fanItems);
     }
     return fanItems == corners;
 }
 
 // Checks that v's rings are the ones the generic builder gives its corners (a
-// proper fan over every corner of v, a closed one starting at its lowest face),
-// then writes the relabelled fan and the refined neighbours across the halves
-// of v's edges next to v.
+// proper fan over every corner of v, a closed one starting at its lowest face)
+// and that consecutive faces of the fan share the new vertex on their common
+// edge, numbered from one of them, then writes the relabelled fan. The checks
+// are gathered into one flag: their outcome follows the data.
 bool Derivation::deriveOldVertex(int v)
 {
     const std::span<const int> ring = old_.vertexRing[v];
@@ -211,72 +200,75 @@ bool Derivation::deriveOldVertex(int v)
     if ((kind != VertexKind::Interior && kind != VertexKind::Boundary) || n == 0) return false;
     const int ringSize = kind == VertexKind::Interior ? n : n + 1;
     if (static_cast<int>(ring.size()) != ringSize || hasRepeats(ring)) return false;
-    for (int x : ring)
-        if (x < 0 || x >= old_.vertexCount) return false;
+    bool valid = true;
+    for (int x : ring) valid &= (static_cast<unsigned>(x) < static_cast<unsigned>(old_.vertexCount)) & (x != v);
+    for (int f : fan) valid &= static_cast<unsigned>(f) < static_cast<unsigned>(old_.faceCount);
+    if (!valid) return false;
 
-    int* const refinedFan = faceItems_.data() + faceStarts_[v];
-    int* const refinedRing = vertexItems_.data() + vertexStarts_[v];
-    thread_local std::vector<FanHalfEdges> halfEdges;
-    halfEdges.resize(n);
+    // Per corner: the face's corner at v, and the new vertices on its edges
+    // leaving v (into the refined ring) and entering it.
+    int* const refinedFan = out_.faceItems.data() + out_.faceStarts[v];
+    int* const refinedRing = out_.vertexItems.data() + out_.vertexStarts[v];
+    const int oldCount = old_.vertexCount;
+    const auto isNewVertex = [&](int e) {
+        return static_cast<unsigned>(e - oldCount) < static_cast<unsigned>(newVertexCount_ - oldCount);
+    };
     int lowest = fan[0];
     for (int i = 0; i < n; ++i) {
         const int f = fan[i], x = ring[i];
-        const int y = i + 1 < ringSize ? ring[i + 1] : ring[0];
-        if (f < 0 || f >= old_.faceCount) return false;
+        const int y = ring[i + 1 < ringSize ? i + 1 : 0];
         const Face& face = old_.faces[f];
         const int k = cornerOf(face, v);
-        const int k1 = k == 2 ? 0 : k + 1, k2 = k == 0 ? 2 : k - 1;
-        if (k < 0 || face[k1] != x || face[k2] != y) return false;
-        refinedFan[i] = faceStart_[f] + k;
-        refinedRing[i] = edgeVertex_[f][k];
-        halfEdges[i] = {3 * f + k, 3 * f + k2, edgeVertex_[f][k2]};
+        valid &= (face[k] == v) & (face[kNext[k]] == x) & (face[kPrevious[k]] == y);
+        const std::array<int, 3>& split = edgeVertex_[f];
+        valid &= isNewVertex(split[k]) & isNewVertex(split[kPrevious[k]]);
+        refinedFan[i] = firstChild(f) + k;
+        refinedRing[i] = split[k];
         lowest = std::min(lowest, f);
     }
-    if (kind == VertexKind::Interior && lowest != fan[0]) return false;
-    if (kind == VertexKind::Boundary) refinedRing[n] = halfEdges[n - 1].enteringVertex;
+    valid &= kind != VertexKind::Interior || lowest == fan[0];
+    if (!valid) return false;
 
-    // Consecutive faces i, j share the edge from v to ring[j]: the same new
-    // vertex must sit on it in both, and their corner faces at v meet there.
+    // Consecutive faces i, j share the edge from v to ring[j].
+    const auto entering = [&](int i, int& halfEdge) {
+        const int f = fan[i];
+        const int k = kPrevious[cornerOf(old_.faces[f], v)];
+        halfEdge = 3 * f + k;
+        return edgeVertex_[f][k];
+    };
     const int links = kind == VertexKind::Interior ? n : n - 1;
-    const int oldCount = old_.vertexCount;
-    std::array<int, 3>* const neighbours = out_.faceNeighbours.data();
     for (int i = 0; i < links; ++i) {
         const int j = i + 1 == n ? 0 : i + 1;
-        const FanHalfEdges& here = halfEdges[i];
-        const int e = here.enteringVertex;
-        if (e != refinedRing[j]) return false;
-        const int leaving = halfEdges[j].leaving;
+        int halfEdge = 0;
+        const int e = entering(i, halfEdge);
         const int source = edgeSource_[e - oldCount];
-        if (source != here.entering && source != leaving) return false;
-        if (source == leaving) partner_[e - oldCount] = here.entering;
-        neighbours[refinedFan[i]][2] = refinedFan[j];
-        neighbours[refinedFan[j]][0] = refinedFan[i];
+        const int leaving = 3 * fan[j] + (refinedFan[j] - firstChild(fan[j]));
+        valid &= (e == refinedRing[j]) & ((source == halfEdge) | (source == leaving));
     }
     if (kind == VertexKind::Boundary) {
-        neighbours[refinedFan[0]][0] = -1;
-        neighbours[refinedFan[n - 1]][2] = -1;
+        int halfEdge = 0;
+        refinedRing[n] = entering(n - 1, halfEdge);
     }
-    return true;
+    return valid;
 }
 
 // The new vertex e on edge a-b of its source face f (corner k = a): corner face
 // of b, middle face, corner face of a, then the same three of the face across.
 bool Derivation::deriveEdgeVertex(int e)
 {
-    const int oldCount = old_.vertexCount;
-    const int source = edgeSource_[e - oldCount];
+    const int source = edgeSource_[e - old_.vertexCount];
     const int f = source / 3, k = source % 3;
-    if (f < 0 || f >= old_.faceCount || edgeVertex_[f][k] != e) return false;
     const Face& face = old_.faces[f];
     const std::array<int, 3>& split = edgeVertex_[f];
-    const int k1 = (k + 1) % 3, k2 = (k + 2) % 3;
-    int* const refinedFan = faceItems_.data() + faceStarts_[e];
-    int* const refinedRing = vertexItems_.data() + vertexStarts_[e];
-    const int across = partner_[e - oldCount];
-    if (across < 0) {
-        refinedFan[0] = faceStart_[f] + k1;
-        refinedFan[1] = faceStart_[f] + 3;
-        refinedFan[2] = faceStart_[f] + k;
+    const int k1 = kNext[k], k2 = kPrevious[k];
+    const int first = firstChild(f);
+    int* const refinedFan = out_.faceItems.data() + out_.faceStarts[e];
+    int* const refinedRing = out_.vertexItems.data() + out_.vertexStarts[e];
+    const int kg = edgeAcross_[f][k];
+    if (kg < 0) {
+        refinedFan[0] = first + k1;
+        refinedFan[1] = first + 3;
+        refinedFan[2] = first + k;
         refinedRing[0] = face[k1];
         refinedRing[1] = split[k1];
         refinedRing[2] = split[k2];
@@ -284,55 +276,78 @@ bool Derivation::deriveEdgeVertex(int e)
         out_.vertexKind[e] = VertexKind::Boundary;
         return true;
     }
-    const int g = across / 3, kg = across % 3;
+    const int g = old_.faceNeighbours[f][k];
     const Face& other = old_.faces[g];
     const std::array<int, 3>& otherSplit = edgeVertex_[g];
-    const int g1 = (kg + 1) % 3, g2 = (kg + 2) % 3;
-    if (other[g2] == face[k2]) return false;
-    const std::array<int, 6> fan = {faceStart_[f] + k1, faceStart_[f] + 3, faceStart_[f] + k,
-                                    faceStart_[g] + g1, faceStart_[g] + 3, faceStart_[g] + kg};
+    const int g1 = kNext[kg], g2 = kPrevious[kg];
+    const int otherFirst = firstChild(g);
+    const std::array<int, 6> fan = {first + k1, first + 3, first + k, otherFirst + g1, otherFirst + 3, otherFirst + kg};
     const std::array<int, 6> ring = {face[k1], split[k1], split[k2], face[k], otherSplit[g1], otherSplit[g2]};
-    const int start = static_cast<int>(std::min_element(fan.begin(), fan.end()) - fan.begin());
+    int start = 0;
+    for (int i = 1; i < 6; ++i) start = fan[i] < fan[start] ? i : start;
     for (int i = 0; i < 6; ++i) {
         const int at = start + i < 6 ? start + i : start + i - 6;
         refinedFan[i] = fan[at];
         refinedRing[i] = ring[at];
     }
     out_.vertexKind[e] = VertexKind::Interior;
-    return true;
+    return g != f && other[g2] != face[k2];
+}
+
+// Corner face k of f meets the middle face across its edge 1; across its
+// edges 0 and 2 (halves of old edges k and k - 1) the corner faces at the
+// same old vertex in the faces across. The middle face meets corner face
+// k + 1 across its edge k. A deleted face stays one face without neighbours.
+void Derivation::linkFace(int f)
+{
+    const int first = firstChild(f);
+    std::array<int, 3>* const neighbours = out_.faceNeighbours.data() + first;
+    if (old_.faces[f][0] < 0) {
+        neighbours[0] = {-1, -1, -1};
+        return;
+    }
+    for (int k = 0; k < 3; ++k) neighbours[k][1] = first + 3;
+    neighbours[3] = {first + 1, first + 2, first};
+    for (int k = 0; k < 3; ++k) {
+        const int kg = edgeAcross_[f][k];
+        const int k1 = kNext[k];
+        if (kg < 0) {
+            neighbours[k][0] = -1;
+            neighbours[k1][2] = -1;
+            continue;
+        }
+        const int otherFirst = firstChild(old_.faceNeighbours[f][k]);
+        neighbours[k][0] = otherFirst + kNext[kg];
+        neighbours[k1][2] = otherFirst + kg;
+    }
 }
 
 bool Derivation::run()
 {
-    if (!shapesMatch()) return false;
-    out_.faceNeighbours.resize(newFaceCount_);
-    if (!numberFaces() || !placeOldVertexLists()) return false;
-
+    if (!shapesMatch() || !placeFaces() || !placeOldVertexLists()) return false;
     // Every refined face has three corners; a boundary vertex lists one
     // neighbour more than it has faces.
     const std::size_t corners = static_cast<std::size_t>(12) * liveFaces_;
-    vertexItems_.resize(corners + newVertexCount_);
-    faceItems_.resize(corners);
+    out_.vertexItems.resize(corners + newVertexCount_);
+    out_.faceItems.resize(corners);
     out_.vertexKind.resize(newVertexCount_);
-    partner_.assign(newVertexCount_ - old_.vertexCount, -1);
     const int oldCount = old_.vertexCount;
     if (!allOf(oldCount, [&](std::size_t v) { return deriveOldVertex(static_cast<int>(v)); })) return false;
     if (!placeEdgeVertexLists()) return false;
     if (!allOf(newVertexCount_ - oldCount,
                [&](std::size_t i) { return deriveEdgeVertex(oldCount + static_cast<int>(i)); }))
         return false;
-    vertexItems_.resize(vertexStarts_[newVertexCount_]);
-    out_.vertexRing.fillInOrder(std::move(vertexStarts_), std::move(vertexItems_));
-    out_.faceRing.fillInOrder(std::move(faceStarts_), std::move(faceItems_));
+    out_.vertexItems.resize(out_.vertexStarts[newVertexCount_]);
+    out_.faceNeighbours.resize(newFaceCount_);
+    parallelFor(old_.faceCount, [&](std::size_t f) { linkFace(static_cast<int>(f)); });
     return true;
 }
 
 } // namespace
 
-bool deriveRefinedConnectivity(const Subdivider& refinement, RefinedConnectivity& out)
+bool deriveRefinedConnectivity(const TriangleMesh& old, const Subdivider& refinement, RefinedConnectivity& out)
 {
-    if (refinement.mesh == nullptr) return false;
-    return Derivation(refinement, out).run();
+    return Derivation(old, refinement, out).run();
 }
 
 } // namespace polyfold

@@ -14,19 +14,22 @@ namespace polyfold {
 
 class Subdivider;
 
+// The rings as their tables' fillInOrder takes them (starts, then items), so
+// that the tables' slots can be made once the old mesh's arrays are freed.
 struct RefinedConnectivity {
-    RingTable vertexRing;
-    RingTable faceRing;
+    RingTable::Items vertexStarts, vertexItems;
+    RingTable::Items faceStarts, faceItems;
     std::vector<VertexKind> vertexKind;
     UninitializedVector<std::array<int, 3>> faceNeighbours;
 };
 
-// Fills `out` for the refinement `refinement` built (between buildRefinement
-// and installRefinement). Returns false, leaving `out` unspecified, unless the
-// old mesh is in the covered case: every live face valid and every deleted
-// face (-1, -1, -1); every vertex interior, boundary, or unreferenced; every
-// ring exactly as the generic builder orders it; edge vertices shared along
-// every inner edge; no inner edge whose two faces share their third corner.
-bool deriveRefinedConnectivity(const Subdivider& refinement, RefinedConnectivity& out);
+// Fills `out` for the refinement `refinement` of `old` (its faces and
+// connectivity as buildRefinement found them; the refined faces written).
+// Returns false, leaving `out` unspecified, unless the old mesh is in the
+// covered case: every live face valid and every deleted face (-1, -1, -1);
+// every vertex interior, boundary, or unreferenced; every ring exactly as the
+// generic builder orders it; edge vertices shared along every inner edge; no
+// inner edge whose two faces share their third corner.
+bool deriveRefinedConnectivity(const TriangleMesh& old, const Subdivider& refinement, RefinedConnectivity& out);
 
 } // namespace polyfold

@@ -4,6 +4,7 @@
 #include "subdivision/Subdivider.h"
 
 #include "subdivision/RefinedConnectivity.h"
+#include "subdivision/RefinedNormals.h"
 #include "mesh/FaceAndVertexNormals.h"
 #include "mesh/Parallel.h"
 
@@ -81,7 +82,11 @@ void Subdivider::buildRefinement()
     }
     const int faceCount = m.faceCount;
     edgeVertex.resize(faceCount);
-    parallelFor(faceCount, [&](std::size_t f) { edgeVertex[f] = {-1, -1, -1}; });
+    edgeAcross.resize(faceCount);
+    parallelFor(faceCount, [&](std::size_t f) {
+        edgeVertex[f] = {-1, -1, -1};
+        edgeAcross[f] = {-1, -1, -1};
+    });
     int liveFaces = -1;
     if (threadsFor(static_cast<std::size_t>(faceCount)) > 1) liveFaces = numberEdgesInParallel();
     if (liveFaces < 0) liveFaces = numberEdgesInOrder();
@@ -140,8 +145,7 @@ int Subdivider::numberEdgesInOrder()
                         if (kh >= 0) edgeVertex[h][kh] = counter;
                     }
             } else if (g >= 0 && m.isLive(g)) {
-                const int kg = acrossEntry(m, f, g, a, b);
-                if (kg >= 0) edgeVertex[g][kg] = counter;
+                linkAcross(f, k, g, acrossEntry(m, f, g, a, b), counter);
             }
             edgeVertex[f][k] = counter++;
             edgeSource.push_back(3 * f + k);
@@ -188,16 +192,21 @@ int Subdivider::numberEdgesInParallel()
         for (int k = 0; k < 3; ++k) {
             if ((numbered[f] & (1 << k)) == 0) continue;
             const int g = m.faceNeighbours[f][k];
-            if (g >= 0 && m.isLive(g)) {
-                const int kg = acrossEntry(m, f, g, corners[k], corners[(k + 1) % 3]);
-                if (kg >= 0) edgeVertex[g][kg] = number;
-            }
+            if (g >= 0 && m.isLive(g)) linkAcross(f, k, g, acrossEntry(m, f, g, corners[k], corners[(k + 1) % 3]), number);
             edgeVertex[f][k] = number;
             edgeSource[number - m.vertexCount] = 3 * f + k;
             ++number;
         }
     });
     return liveFaces;
+}
+
+void Subdivider::linkAcross(int f, int k, int g, int kg, int number)
+{
+    if (kg < 0) return;
+    edgeVertex[g][kg] = number;
+    edgeAcross[f][k] = static_cast<std::int8_t>(kg);
+    edgeAcross[g][kg] = static_cast<std::int8_t>(k);
 }
 
 RefinedEdge Subdivider::refinedEdge(int vertex) const
@@ -240,11 +249,26 @@ void Subdivider::placeMidpoints()
 void Subdivider::installRefinement()
 {
     TriangleMesh& m = *mesh;
-    RefinedConnectivity derived;
-    const bool haveConnectivity = deriveRefinedConnectivity(*this, derived);
-    edgeVertex = {};
-    edgeSource = {};
+    // The derivation reads only the old faces and connectivity: the rest of
+    // the old mesh is freed first, and the old connectivity before the ring
+    // tables' slots and the normals are made, so that the refined arrays can
+    // reuse its memory.
+    TriangleMesh old;
+    old.vertexCount = m.vertexCount;
+    old.faceCount = m.faceCount;
+    old.faces = std::move(m.faces);
+    old.faceNeighbours = std::move(m.faceNeighbours);
+    old.vertexRing = std::move(m.vertexRing);
+    old.faceRing = std::move(m.faceRing);
+    old.vertexKind = std::move(m.vertexKind);
     m.releaseArrays();
+    RefinedConnectivity derived;
+    const bool haveDerived = deriveRefinedConnectivity(old, *this, derived);
+    const bool allLive = newFaceCount == 4 * old.faceCount;
+    old = {};
+    edgeVertex = {};
+    edgeAcross = {};
+    edgeSource = {};
     m.vertexCount = newVertexCount;
     m.vertices = std::move(newVertices);
     m.faceCount = newFaceCount;
@@ -252,19 +276,23 @@ void Subdivider::installRefinement()
     m.geometryChanged();
     newVertices = {};
     newFaces = {};
-    if (haveConnectivity) {
-        m.vertexRing = std::move(derived.vertexRing);
-        m.faceRing = std::move(derived.faceRing);
-        m.vertexKind = std::move(derived.vertexKind);
-        m.faceNeighbours = std::move(derived.faceNeighbours);
-    } else {
+    if (!haveDerived) {
+        derived = {};
         m.buildConnectivity();
         m.buildFaceNeighbours();
+        computeFaceAndVertexNormals(m);
+        return;
     }
-    // On several threads the derived rings let the vertices share out; on one,
-    // the single pass over the faces is faster.
-    if (haveConnectivity && threadsFor(static_cast<std::size_t>(m.vertexCount)) > 1)
+    m.vertexRing.fillInOrder(std::move(derived.vertexStarts), std::move(derived.vertexItems));
+    m.faceRing.fillInOrder(std::move(derived.faceStarts), std::move(derived.faceItems));
+    m.vertexKind = std::move(derived.vertexKind);
+    m.faceNeighbours = std::move(derived.faceNeighbours);
+    // On several threads the derived rings let the vertices share out; on
+    // one, a pass over the refined faces in their groups of four is fastest.
+    if (threadsFor(static_cast<std::size_t>(m.vertexCount)) > 1)
         computeFaceAndVertexNormalsFromFaceRings(m);
+    else if (allLive)
+        computeRefinedNormals(m);
     else
         computeFaceAndVertexNormals(m);
 }

@@ -6,6 +6,7 @@
 #include "mesh/TriangleMesh.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace polyfold {
@@ -33,6 +34,10 @@ public:
     // Per old face and edge k (corner k to corner k+1): index of the new
     // vertex on that edge, -1 where there is none.
     UninitializedVector<std::array<int, 3>> edgeVertex;
+    // Per old face and edge k: the entry of the same edge in the live face
+    // across (faceNeighbours), -1 unless that face names this one back there
+    // and the two share the edge's new vertex.
+    UninitializedVector<std::array<std::int8_t, 3>> edgeAcross;
     // Per new vertex (index - old vertex count): 3 f + k of the face edge
     // that numbered it.
     UninitializedVector<int> edgeSource;
@@ -50,8 +55,8 @@ public:
     // Replaces the mesh's contents by the refined arrays and rebuilds its
     // connectivity and normals; the bounding box and fileScale survive. The
     // connectivity is derived from the old mesh's rings where they allow it
-    // (the same result as the generic builder, faster); edgeVertex and
-    // edgeSource are used up.
+    // (the same result as the generic builder, faster); edgeVertex,
+    // edgeAcross and edgeSource are used up.
     void installRefinement();
 
     // Edge of new vertex `vertex` (at least the old vertex count), read from
@@ -62,6 +67,9 @@ private:
     int oldVertexCount() const { return mesh->vertexCount; }
     int numberEdgesInOrder();
     int numberEdgesInParallel();
+    // Face f numbers edge k `number` and the live face g across holds it as
+    // its edge kg (-1 if it does not).
+    void linkAcross(int f, int k, int g, int kg, int number);
     void copyOldVertices();
     void placeMidpoints();
 };

@@ -6,6 +6,7 @@
 #include "subdivision/SubdivisionMethod.h"
 #include "subdivision/Subdivider.h"
 #include "tests/support/MeshGenerators.h"
+#include "tests/support/ThreadSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,16 @@ TriangleMesh hexagonFanWithout(std::vector<int> missing)
 
 const Vec3fArray fivePoints = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0.5f}, {-1, 0.5f, 0}};
 
+// Squashed onto a line, with zeros of both signs and two vertices at one
+// place: faces without area, normal components that are zeros of either sign.
+TriangleMesh flattenedIcosphere()
+{
+    TriangleMesh mesh = testing::makeIcosphere(1.0, 2);
+    for (Vec3f& p : mesh.vertices) p = {p.x, 0.0f, -0.0f};
+    mesh.vertices[3] = mesh.vertices[4];
+    return mesh;
+}
+
 struct MeshCase {
     const char* name;
     TriangleMesh (*make)();
@@ -48,6 +59,16 @@ const std::vector<MeshCase> meshCases = {
     {"single triangle", [] { return testing::makeSingleTriangle(); }, true},
     {"tetrahedron", [] { return testing::makeTetrahedron(); }, true},
     {"icosphere", [] { return testing::makeIcosphere(1.0, 2); }, true},
+    {"flattened icosphere", flattenedIcosphere, true},
+    // Large enough that the refined mesh's loops run on several threads; noise
+    // far above the edge length gives faces of every size facing every way.
+    {"crumpled torus",
+     [] {
+         TriangleMesh mesh = testing::makeTorus(2.0, 0.5, 48, 24);
+         testing::addDeterministicNoise(mesh, 0.4, 7);
+         return mesh;
+     },
+     true},
     {"uv sphere with valence-40 poles", [] { return testing::makeUVSphere(1.0, 6, 40); }, true},
     {"torus", [] { return testing::makeTorus(2.0, 0.7, 12, 8); }, true},
     {"grid", [] { return testing::makeGrid(5, 4, 0.5); }, true},
@@ -134,7 +155,7 @@ TEST(RefinedConnectivity, DerivedArraysEqualTheGenericBuildOfTheRefinedFaces)
         subdivider.setMesh(&mesh);
         subdivider.buildRefinement();
         RefinedConnectivity derived;
-        ASSERT_EQ(deriveRefinedConnectivity(subdivider, derived), c.derived);
+        ASSERT_EQ(deriveRefinedConnectivity(mesh, subdivider, derived), c.derived);
         if (!c.derived) continue;
 
         TriangleMesh refined;
@@ -143,35 +164,38 @@ TEST(RefinedConnectivity, DerivedArraysEqualTheGenericBuildOfTheRefinedFaces)
         refined.faceCount = subdivider.newFaceCount;
         refined.faces = subdivider.newFaces;
         const TriangleMesh reference = rebuiltGenerically(refined);
-        refined.vertexRing = std::move(derived.vertexRing);
-        refined.faceRing = std::move(derived.faceRing);
+        refined.vertexRing.fillInOrder(std::move(derived.vertexStarts), std::move(derived.vertexItems));
+        refined.faceRing.fillInOrder(std::move(derived.faceStarts), std::move(derived.faceItems));
         refined.vertexKind = std::move(derived.vertexKind);
         refined.faceNeighbours = std::move(derived.faceNeighbours);
         expectSameConnectivity(refined, reference);
     }
 }
 
-// Two levels of every scheme on every mesh; the second level starts from the
-// connectivity the first one installed.
+// Two levels of every scheme on every mesh, on one thread and on several; the
+// second level starts from the connectivity the first one installed.
 TEST(RefinedConnectivity, EverySchemeInstallsWhatTheGenericRebuildGives)
 {
-    for (const MeshCase& c : meshCases)
-        for (const std::string& scheme : schemes) {
-            SCOPED_TRACE(std::string(c.name) + ", " + scheme);
-            TriangleMesh mesh = c.make();
-            Subdivider subdivider;
-            subdivider.setMesh(&mesh);
-            for (int level = 1; level <= 2; ++level) {
-                SCOPED_TRACE(level);
-                (subdivider.*(findSubdivisionScheme(scheme)->run))();
-                const TriangleMesh reference = rebuiltGenerically(mesh);
-                expectSameConnectivity(mesh, reference);
-                // Normal averaging moves the new vertices after the normals were taken.
-                if (scheme == "Normal averaging(angle)") continue;
-                expectSameBits(mesh.faceNormals, reference.faceNormals);
-                expectSameBits(mesh.vertexNormals, reference.vertexNormals);
+    const testing::ThreadSetting restore;
+    for (int threads : {1, 4})
+        for (const MeshCase& c : meshCases)
+            for (const std::string& scheme : schemes) {
+                SCOPED_TRACE(std::string(c.name) + ", " + scheme + ", " + std::to_string(threads) + " threads");
+                setThreadCount(threads);
+                TriangleMesh mesh = c.make();
+                Subdivider subdivider;
+                subdivider.setMesh(&mesh);
+                for (int level = 1; level <= 2; ++level) {
+                    SCOPED_TRACE(level);
+                    (subdivider.*(findSubdivisionScheme(scheme)->run))();
+                    const TriangleMesh reference = rebuiltGenerically(mesh);
+                    expectSameConnectivity(mesh, reference);
+                    // Normal averaging moves the new vertices after the normals were taken.
+                    if (scheme == "Normal averaging(angle)") continue;
+                    expectSameBits(mesh.faceNormals, reference.faceNormals);
+                    expectSameBits(mesh.vertexNormals, reference.vertexNormals);
+                }
             }
-        }
 }
 
 // True when each vertex's face ring lists exactly the live faces at it.
@@ -190,13 +214,6 @@ TEST(FaceAndVertexNormals, EveryWayGivesTheBitsOfTheTwoGenericPasses)
 {
     std::vector<TriangleMesh> meshes;
     for (const MeshCase& c : meshCases) meshes.push_back(c.make());
-    TriangleMesh flattened = testing::makeIcosphere(1.0, 2);
-    for (Vec3f& p : flattened.vertices) p = {p.x, 0.0f, -0.0f};
-    flattened.vertices[3] = flattened.vertices[4];
-    meshes.push_back(flattened);
-    TriangleMesh noisy = testing::makeTorus(2.0, 0.5, 16, 9);
-    testing::addDeterministicNoise(noisy, 0.05, 7);
-    meshes.push_back(noisy);
     TriangleMesh refined = testing::makeUVSphere(1.0, 6, 40);
     Subdivider subdivider;
     subdivider.setMesh(&refined);
