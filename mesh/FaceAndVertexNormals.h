@@ -22,13 +22,6 @@ inline Vec3d faceCrossProduct(Vec3f a, Vec3f b, Vec3f c)
     return cross(differenceAsDouble(b, a), differenceAsDouble(c, a));
 }
 
-// The same normals, bit for bit, for a mesh whose face ring of every vertex
-// lists each live face at that vertex exactly once (a refinement's derived
-// connectivity guarantees it): each vertex adds its faces' vectors in face
-// order by sorting its ring, so the vertices share out over the threads
-// without any thread reading every face.
-void computeFaceAndVertexNormalsFromFaceRings(TriangleMesh& mesh);
-
 // mesh.vertexNormals[v] = the normalised sum of faceVector(face) over v's
 // live faces, added in face order, as one loop over the faces adding each
 // vector at its three corners. The threads share out the vertices in ranges:

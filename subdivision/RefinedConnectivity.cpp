@@ -14,11 +14,14 @@
 // kinds, checking the old rings, faces and edge numbering against each other
 // on the way), the new vertices (their lists and kinds) and the old faces
 // (the neighbours of their refined faces). Every list's length is known
-// before it is written (an old vertex keeps its ring sizes, an edge vertex
+// before any is written (an old vertex keeps its ring sizes, an edge vertex
 // has a fixed fan), so the lists are placed by prefix sums.
 #include "subdivision/RefinedConnectivity.h"
 
+#include "mesh/FaceAndVertexNormals.h"
 #include "mesh/Parallel.h"
+#include "mesh/ParallelChunks.h"
+#include "mesh/UnitVectors.h"
 #include "subdivision/Subdivider.h"
 
 #include <algorithm>
@@ -43,7 +46,8 @@ int cornerOf(const Face& face, int v)
     return face[2] == v ? 2 : k;
 }
 
-// Rings up to this length are checked for repeats pairwise, longer ones sorted.
+// Rings up to this length are checked for repeats pairwise and have their
+// faces sorted on the stack; longer ones use the heap.
 constexpr std::size_t kShortRing = 32;
 
 bool hasRepeats(std::span<const int> ring)
@@ -61,10 +65,11 @@ bool hasRepeats(std::span<const int> ring)
 
 class Derivation {
 public:
-    Derivation(const TriangleMesh& old, const Subdivider& refinement, RefinedConnectivity& out)
-        : old_(old), edgeVertex_(refinement.edgeVertex), edgeAcross_(refinement.edgeAcross),
-          edgeSource_(refinement.edgeSource), newVertexCount_(refinement.newVertexCount),
-          newFaceCount_(refinement.newFaceCount), out_(out)
+    Derivation(const TriangleMesh& old, const Subdivider& refinement, bool withNormals, RefinedConnectivity& out)
+        : old_(old), refinement_(refinement), edgeVertex_(refinement.edgeVertex), edgeAcross_(refinement.edgeAcross),
+          edgeSource_(refinement.edgeSource), positions_(refinement.newVertices.data()),
+          newVertexCount_(refinement.newVertexCount),
+          newFaceCount_(refinement.newFaceCount), withNormals_(withNormals), out_(out)
     {
     }
 
@@ -74,21 +79,46 @@ private:
     bool shapesMatch() const;
     bool placeFaces();
     int firstChild(int f) const { return allLive_ ? 4 * f : faceStart_[f]; }
-    bool placeOldVertexLists();
-    bool placeEdgeVertexLists();
+    bool placeLists();
     bool deriveOldVertex(int v);
+    void writeOldVertexNormal(int v, std::span<const int> fan, const int* refinedRing, bool closed);
     bool deriveEdgeVertex(int e);
+    void writeEdgeVertexNormal(int e, int f, int k, int g, int kg);
     void linkFace(int f);
+    void writeFaceNormals(int f);
+    // The positions of a live old face's corners and of the new vertices on
+    // its edges, and the cross products of its refined faces in the order the
+    // refinement writes their corners: (corner j, edge j, edge j - 1), then
+    // the middle face (edge 0, edge 1, edge 2).
+    struct SplitCorners {
+        Vec3f corner[3];
+        Vec3f edge[3];
+        Vec3d childCross(int j) const
+        {
+            return j == 3 ? faceCrossProduct(edge[0], edge[1], edge[2])
+                          : faceCrossProduct(corner[j], edge[j], edge[kPrevious[j]]);
+        }
+    };
+    SplitCorners splitCorners(int f) const
+    {
+        const Face& face = old_.faces[f];
+        const std::array<int, 3>& split = edgeVertex_[f];
+        return {{positions_[face[0]], positions_[face[1]], positions_[face[2]]},
+                {positions_[split[0]], positions_[split[1]], positions_[split[2]]}};
+    }
     // body(i) for i in [0, n) on every core; false when any call returned false.
     template <typename Body>
     static bool allOf(std::size_t n, Body&& body);
 
     const TriangleMesh& old_;
+    const Subdivider& refinement_;
     const UninitializedVector<std::array<int, 3>>& edgeVertex_;
     const UninitializedVector<std::array<std::int8_t, 3>>& edgeAcross_;
     const UninitializedVector<int>& edgeSource_;
+    const Vec3f* positions_;
     const int newVertexCount_;
     const int newFaceCount_;
+    const bool withNormals_;
     RefinedConnectivity& out_;
 
     int liveFaces_ = 0;
@@ -115,32 +145,37 @@ bool Derivation::shapesMatch() const
            static_cast<int>(old_.faceNeighbours.size()) == faceCount &&
            static_cast<int>(edgeVertex_.size()) == faceCount && static_cast<int>(edgeAcross_.size()) == faceCount &&
            static_cast<int>(edgeSource_.size()) == newVertexCount_ - vertexCount && newFaceCount_ >= faceCount &&
-           (newFaceCount_ - faceCount) % 3 == 0;
+           (newFaceCount_ - faceCount) % 3 == 0 && static_cast<int>(refinement_.newFaces.size()) == newFaceCount_ &&
+           static_cast<int>(refinement_.newVertices.size()) == newVertexCount_;
 }
 
 // A live face splits into four, a deleted one stays one. With every face live
-// the refined faces of f start at 4 f; otherwise one pass numbers them, and a
-// deleted face must be (-1, -1, -1). The live faces are checked by the fans
-// that list them.
+// the refined faces of f start at 4 f; otherwise they are placed by a prefix
+// sum, and a deleted face must be (-1, -1, -1). The live faces are checked by
+// the fans that list them.
 bool Derivation::placeFaces()
 {
     liveFaces_ = (newFaceCount_ - old_.faceCount) / 3;
     allLive_ = liveFaces_ == old_.faceCount;
     if (allLive_) return true;
-    faceStart_.resize(old_.faceCount);
-    long long next = 0;
-    for (int f = 0; f < old_.faceCount; ++f) {
+    faceStart_.resize(static_cast<std::size_t>(old_.faceCount) + 1);
+    const bool deletedFacesBlank = allOf(old_.faceCount, [&](std::size_t f) {
         const Face& face = old_.faces[f];
-        if (face[0] < 0 && face != Face{-1, -1, -1}) return false;
-        faceStart_[f] = static_cast<int>(std::min<long long>(next, INT_MAX));
-        next += face[0] < 0 ? 1 : 4;
-    }
-    return next == newFaceCount_;
+        faceStart_[f] = face[0] < 0 ? 1 : 4;
+        return face[0] >= 0 || face == Face{-1, -1, -1};
+    });
+    if (!deletedFacesBlank) return false;
+    exclusivePrefixSum(std::span<int>(faceStart_));
+    return faceStart_[old_.faceCount] == newFaceCount_;
 }
 
-// An old vertex's refined lists are as long as its old ones; together its
-// fans must list every corner of the live faces once.
-bool Derivation::placeOldVertexLists()
+// Every list's length, then their places: an old vertex's refined lists are
+// as long as its old ones; a new vertex on an inner edge lists six faces and
+// six neighbours, on a boundary edge three faces and four neighbours. The
+// fans must fill every corner of the refined faces, the old vertices' fans
+// every corner of the live faces once, and each new vertex must be the one
+// its source face edge holds.
+bool Derivation::placeLists()
 {
     const std::size_t corners = static_cast<std::size_t>(12) * liveFaces_;
     if (corners + static_cast<std::size_t>(newVertexCount_) > static_cast<std::size_t>(INT_MAX)) return false;
@@ -148,40 +183,25 @@ bool Derivation::placeOldVertexLists()
     out_.faceStarts.resize(static_cast<std::size_t>(newVertexCount_) + 1);
     int* const vertexStarts = out_.vertexStarts.data();
     int* const faceStarts = out_.faceStarts.data();
-    vertexStarts[0] = faceStarts[0] = 0;
-    std::size_t ringItems = 0, fanItems = 0;
-    for (int v = 0; v < old_.vertexCount; ++v) {
-        ringItems += static_cast<std::size_t>(old_.vertexRing.count(v));
-        fanItems += static_cast<std::size_t>(old_.faceRing.count(v));
-        if (fanItems > corners || ringItems > corners + static_cast<std::size_t>(newVertexCount_)) return false;
-        vertexStarts[v + 1] = static_cast<int>(ringItems);
-        faceStarts[v + 1] = static_cast<int>(fanItems);
-    }
-    return fanItems == static_cast<std::size_t>(3) * liveFaces_;
-}
-
-// A new vertex on an inner edge lists six faces and six neighbours, on a
-// boundary edge three faces and four neighbours; the fans fill every corner.
-// Each new vertex must be the one its source face edge holds.
-bool Derivation::placeEdgeVertexLists()
-{
-    const std::size_t corners = static_cast<std::size_t>(12) * liveFaces_;
     const int oldCount = old_.vertexCount;
-    int* const vertexStarts = out_.vertexStarts.data();
-    int* const faceStarts = out_.faceStarts.data();
-    std::size_t ringItems = vertexStarts[oldCount], fanItems = faceStarts[oldCount];
-    for (int e = oldCount; e < newVertexCount_; ++e) {
-        const int source = edgeSource_[e - oldCount];
+    parallelFor(oldCount, [&](std::size_t v) {
+        vertexStarts[v] = old_.vertexRing.count(static_cast<int>(v));
+        faceStarts[v] = old_.faceRing.count(static_cast<int>(v));
+    });
+    const bool sourcesHoldTheirVertices = allOf(newVertexCount_ - oldCount, [&](std::size_t i) {
+        const int source = edgeSource_[i];
         const int f = source / 3, k = source % 3;
-        if (source < 0 || f >= old_.faceCount || edgeVertex_[f][k] != e) return false;
+        if (source < 0 || f >= old_.faceCount || edgeVertex_[f][k] != oldCount + static_cast<int>(i)) return false;
         const bool inner = edgeAcross_[f][k] >= 0;
-        ringItems += inner ? 6 : 4;
-        fanItems += inner ? 6 : 3;
-        if (fanItems > corners) return false;
-        vertexStarts[e + 1] = static_cast<int>(ringItems);
-        faceStarts[e + 1] = static_cast<int>(fanItems);
-    }
-    return fanItems == corners;
+        vertexStarts[oldCount + i] = inner ? 6 : 4;
+        faceStarts[oldCount + i] = inner ? 6 : 3;
+        return true;
+    });
+    if (!sourcesHoldTheirVertices) return false;
+    exclusivePrefixSum(std::span<int>(out_.vertexStarts));
+    exclusivePrefixSum(std::span<int>(out_.faceStarts));
+    return faceStarts[oldCount] == 3 * liveFaces_ && static_cast<std::size_t>(faceStarts[newVertexCount_]) == corners &&
+           static_cast<std::size_t>(vertexStarts[newVertexCount_]) <= corners + static_cast<std::size_t>(newVertexCount_);
 }
 
 // Checks that v's rings are the ones the generic builder gives its corners (a
@@ -196,7 +216,10 @@ bool Derivation::deriveOldVertex(int v)
     const VertexKind kind = old_.vertexKind[v];
     const int n = static_cast<int>(fan.size());
     out_.vertexKind[v] = kind;
-    if (kind == VertexKind::NonManifold) return n == 0 && ring.empty();
+    if (kind == VertexKind::NonManifold) {
+        if (withNormals_) out_.vertexNormals[v] = {};
+        return n == 0 && ring.empty();
+    }
     if ((kind != VertexKind::Interior && kind != VertexKind::Boundary) || n == 0) return false;
     const int ringSize = kind == VertexKind::Interior ? n : n + 1;
     if (static_cast<int>(ring.size()) != ringSize || hasRepeats(ring)) return false;
@@ -249,7 +272,34 @@ bool Derivation::deriveOldVertex(int v)
         int halfEdge = 0;
         refinedRing[n] = entering(n - 1, halfEdge);
     }
+    if (valid && withNormals_) writeOldVertexNormal(v, fan, refinedRing, kind == VertexKind::Interior);
     return valid;
+}
+
+// Corner face i of v is (v, ring[i], ring[i + 1]) in the refined ring; the
+// sum runs over them in the order of their old faces (whose refined faces
+// keep that order).
+void Derivation::writeOldVertexNormal(int v, std::span<const int> fan, const int* refinedRing, bool closed)
+{
+    const std::size_t n = fan.size();
+    // Face and position in the fan, one key each, sorted by face.
+    std::array<std::uint64_t, kShortRing> onStack;
+    std::vector<std::uint64_t> onHeap;
+    std::uint64_t* order = onStack.data();
+    if (n > kShortRing) {
+        onHeap.resize(n);
+        order = onHeap.data();
+    }
+    for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint64_t>(fan[i]) << 32 | i;
+    std::sort(order, order + n);
+    const Vec3f pv = positions_[v];
+    Vec3d sum{};
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t at = order[i] & 0xffffffffu;
+        const std::size_t after = closed && at + 1 == n ? 0 : at + 1;
+        sum += faceCrossProduct(pv, positions_[refinedRing[at]], positions_[refinedRing[after]]);
+    }
+    out_.vertexNormals[v] = static_cast<Vec3f>(normalized(sum));
 }
 
 // The new vertex e on edge a-b of its source face f (corner k = a): corner face
@@ -274,6 +324,7 @@ bool Derivation::deriveEdgeVertex(int e)
         refinedRing[2] = split[k2];
         refinedRing[3] = face[k];
         out_.vertexKind[e] = VertexKind::Boundary;
+        if (withNormals_) writeEdgeVertexNormal(e, f, k, -1, -1);
         return true;
     }
     const int g = old_.faceNeighbours[f][k];
@@ -291,7 +342,27 @@ bool Derivation::deriveEdgeVertex(int e)
         refinedRing[i] = ring[at];
     }
     out_.vertexKind[e] = VertexKind::Interior;
+    if (withNormals_) writeEdgeVertexNormal(e, f, k, g, kg);
     return g != f && other[g2] != face[k2];
+}
+
+// The refined faces holding e: the corner faces at both ends of its edge and
+// the middle face, of f and (unless g is -1) of g, whose entry for the edge
+// is kg; added in index order.
+void Derivation::writeEdgeVertexNormal(int e, int f, int k, int g, int kg)
+{
+    const auto addThree = [&](Vec3d& sum, int face, int entry) {
+        const SplitCorners p = splitCorners(face);
+        const int next = kNext[entry];
+        sum += p.childCross(std::min(entry, next));
+        sum += p.childCross(std::max(entry, next));
+        sum += p.childCross(3);
+    };
+    Vec3d sum{};
+    if (g >= 0 && g < f) addThree(sum, g, kg);
+    addThree(sum, f, k);
+    if (g > f) addThree(sum, g, kg);
+    out_.vertexNormals[e] = static_cast<Vec3f>(normalized(sum));
 }
 
 // Corner face k of f meets the middle face across its edge 1; across its
@@ -302,6 +373,7 @@ void Derivation::linkFace(int f)
 {
     const int first = firstChild(f);
     std::array<int, 3>* const neighbours = out_.faceNeighbours.data() + first;
+    if (withNormals_) writeFaceNormals(f);
     if (old_.faces[f][0] < 0) {
         neighbours[0] = {-1, -1, -1};
         return;
@@ -322,18 +394,34 @@ void Derivation::linkFace(int f)
     }
 }
 
+void Derivation::writeFaceNormals(int f)
+{
+    const int first = firstChild(f);
+    Vec3f* const normals = out_.faceNormals.data() + first;
+    if (old_.faces[f][0] < 0) {
+        normals[0] = {};
+        return;
+    }
+    const SplitCorners p = splitCorners(f);
+    unitFloatPair(p.childCross(0), p.childCross(1), normals[0], normals[1]);
+    unitFloatPair(p.childCross(2), p.childCross(3), normals[2], normals[3]);
+}
+
 bool Derivation::run()
 {
-    if (!shapesMatch() || !placeFaces() || !placeOldVertexLists()) return false;
+    if (!shapesMatch() || !placeFaces() || !placeLists()) return false;
     // Every refined face has three corners; a boundary vertex lists one
     // neighbour more than it has faces.
     const std::size_t corners = static_cast<std::size_t>(12) * liveFaces_;
     out_.vertexItems.resize(corners + newVertexCount_);
     out_.faceItems.resize(corners);
     out_.vertexKind.resize(newVertexCount_);
+    if (withNormals_) {
+        out_.vertexNormals.resize(newVertexCount_);
+        out_.faceNormals.resize(newFaceCount_);
+    }
     const int oldCount = old_.vertexCount;
     if (!allOf(oldCount, [&](std::size_t v) { return deriveOldVertex(static_cast<int>(v)); })) return false;
-    if (!placeEdgeVertexLists()) return false;
     if (!allOf(newVertexCount_ - oldCount,
                [&](std::size_t i) { return deriveEdgeVertex(oldCount + static_cast<int>(i)); }))
         return false;
@@ -345,9 +433,10 @@ bool Derivation::run()
 
 } // namespace
 
-bool deriveRefinedConnectivity(const TriangleMesh& old, const Subdivider& refinement, RefinedConnectivity& out)
+bool deriveRefinedConnectivity(const TriangleMesh& old, const Subdivider& refinement, bool withNormals,
+                                RefinedConnectivity& out)
 {
-    return Derivation(old, refinement, out).run();
+    return Derivation(old, refinement, withNormals, out).run();
 }
 
 } // namespace polyfold

@@ -21,15 +21,21 @@ struct RefinedConnectivity {
     RingTable::Items faceStarts, faceItems;
     std::vector<VertexKind> vertexKind;
     UninitializedVector<std::array<int, 3>> faceNeighbours;
+    Vec3fArray faceNormals;    // empty unless asked for
+    Vec3fArray vertexNormals;  // likewise
 };
 
 // Fills `out` for the refinement `refinement` of `old` (its faces and
-// connectivity as buildRefinement found them; the refined faces written).
+// connectivity as buildRefinement found them; the refined faces and positions
+// written), with the normals computeFaceAndVertexNormals gives when
+// `withNormals`: each element's sum formed by the element itself, for loops
+// on several threads.
 // Returns false, leaving `out` unspecified, unless the old mesh is in the
 // covered case: every live face valid and every deleted face (-1, -1, -1);
 // every vertex interior, boundary, or unreferenced; every ring exactly as the
 // generic builder orders it; edge vertices shared along every inner edge; no
 // inner edge whose two faces share their third corner.
-bool deriveRefinedConnectivity(const TriangleMesh& old, const Subdivider& refinement, RefinedConnectivity& out);
+bool deriveRefinedConnectivity(const TriangleMesh& old, const Subdivider& refinement, bool withNormals,
+                                RefinedConnectivity& out);
 
 } // namespace polyfold

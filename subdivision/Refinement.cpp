@@ -7,6 +7,7 @@
 #include "subdivision/RefinedNormals.h"
 #include "mesh/FaceAndVertexNormals.h"
 #include "mesh/Parallel.h"
+#include "mesh/ParallelChunks.h"
 
 #include <algorithm>
 #include <atomic>
@@ -164,6 +165,8 @@ int Subdivider::numberEdgesInParallel()
     const TriangleMesh& m = *mesh;
     const int faceCount = m.faceCount;
     RingTable::Items numbered(faceCount);  // per face: bit k set when it numbers edge k
+    // Per face: how many edges it numbers, then (summed) the first of its numbers.
+    RingTable::Items first(static_cast<std::size_t>(faceCount) + 1);
     std::atomic<bool> inOrderOnly{false};
     parallelFor(faceCount, [&](std::size_t face) {
         const int f = static_cast<int>(face);
@@ -173,21 +176,17 @@ int Subdivider::numberEdgesInParallel()
             for (int k = 0; k < 3; ++k)
                 if (numbersEdge(m, f, k, special)) bits |= 1 << k;
         numbered[f] = bits;
+        first[f] = std::popcount(static_cast<unsigned>(bits));
         if (special) inOrderOnly.store(true, std::memory_order_relaxed);
     });
     if (inOrderOnly.load()) return -1;
-    RingTable::Items first(faceCount);
-    int next = m.vertexCount;
-    int liveFaces = 0;
-    for (int f = 0; f < faceCount; ++f) {
-        first[f] = next;
-        next += std::popcount(static_cast<unsigned>(numbered[f]));
-        liveFaces += m.isLive(f) ? 1 : 0;
-    }
+    exclusivePrefixSum(std::span<int>(first));
+    const int next = m.vertexCount + first[faceCount];
+    const int liveFaces = countInChunks(faceCount, [&](std::size_t f) { return m.isLive(static_cast<int>(f)); });
     edgeSource.resize(static_cast<std::size_t>(next - m.vertexCount));
     parallelFor(faceCount, [&](std::size_t face) {
         const int f = static_cast<int>(face);
-        int number = first[f];
+        int number = m.vertexCount + first[f];
         const Face& corners = m.faces[f];
         for (int k = 0; k < 3; ++k) {
             if ((numbered[f] & (1 << k)) == 0) continue;
@@ -263,7 +262,10 @@ void Subdivider::installRefinement()
     old.vertexKind = std::move(m.vertexKind);
     m.releaseArrays();
     RefinedConnectivity derived;
-    const bool haveDerived = deriveRefinedConnectivity(old, *this, derived);
+    // On several threads the elements form their own normal sums; on one, a
+    // pass over the refined faces in their groups of four is faster.
+    const bool normalsPerElement = threadsFor(static_cast<std::size_t>(newVertexCount)) > 1;
+    const bool haveDerived = deriveRefinedConnectivity(old, *this, normalsPerElement, derived);
     const bool allLive = newFaceCount == 4 * old.faceCount;
     old = {};
     edgeVertex = {};
@@ -287,14 +289,17 @@ void Subdivider::installRefinement()
     m.faceRing.fillInOrder(std::move(derived.faceStarts), std::move(derived.faceItems));
     m.vertexKind = std::move(derived.vertexKind);
     m.faceNeighbours = std::move(derived.faceNeighbours);
-    // On several threads the derived rings let the vertices share out; on
-    // one, a pass over the refined faces in their groups of four is fastest.
-    if (threadsFor(static_cast<std::size_t>(m.vertexCount)) > 1)
-        computeFaceAndVertexNormalsFromFaceRings(m);
-    else if (allLive)
+    if (normalsPerElement) {
+        m.faceNormals = std::move(derived.faceNormals);
+        m.vertexNormals = std::move(derived.vertexNormals);
+        m.markChanged();
+        m.markComputed(Attribute::FaceNormals);
+        m.markComputed(Attribute::VertexNormals);
+    } else if (allLive) {
         computeRefinedNormals(m);
-    else
+    } else {
         computeFaceAndVertexNormals(m);
+    }
 }
 
 } // namespace polyfold

@@ -154,8 +154,14 @@ TEST(RefinedConnectivity, DerivedArraysEqualTheGenericBuildOfTheRefinedFaces)
         Subdivider subdivider;
         subdivider.setMesh(&mesh);
         subdivider.buildRefinement();
+        // Old vertices stay, new ones a third of the way along their edge.
+        std::copy(mesh.vertices.begin(), mesh.vertices.end(), subdivider.newVertices.begin());
+        for (int e = mesh.vertexCount; e < subdivider.newVertexCount; ++e) {
+            const RefinedEdge edge = subdivider.refinedEdge(e);
+            subdivider.newVertices[e] = mesh.vertices[edge.a] + (mesh.vertices[edge.b] - mesh.vertices[edge.a]) / 3.0f;
+        }
         RefinedConnectivity derived;
-        ASSERT_EQ(deriveRefinedConnectivity(mesh, subdivider, derived), c.derived);
+        ASSERT_EQ(deriveRefinedConnectivity(mesh, subdivider, true, derived), c.derived);
         if (!c.derived) continue;
 
         TriangleMesh refined;
@@ -169,6 +175,8 @@ TEST(RefinedConnectivity, DerivedArraysEqualTheGenericBuildOfTheRefinedFaces)
         refined.vertexKind = std::move(derived.vertexKind);
         refined.faceNeighbours = std::move(derived.faceNeighbours);
         expectSameConnectivity(refined, reference);
+        expectSameBits(derived.faceNormals, reference.faceNormals);
+        expectSameBits(derived.vertexNormals, reference.vertexNormals);
     }
 }
 
@@ -198,19 +206,7 @@ TEST(RefinedConnectivity, EverySchemeInstallsWhatTheGenericRebuildGives)
             }
 }
 
-// True when each vertex's face ring lists exactly the live faces at it.
-bool faceRingsListEveryCorner(const TriangleMesh& mesh)
-{
-    std::size_t listed = 0;
-    for (int v = 0; v < mesh.vertexCount; ++v)
-        for (int f : mesh.faceRing[v]) {
-            if (!mesh.isLive(f) || std::ranges::find(mesh.faces[f], v) == mesh.faces[f].end()) return false;
-            ++listed;
-        }
-    return listed == static_cast<std::size_t>(3 * mesh.countLiveFaces());
-}
-
-TEST(FaceAndVertexNormals, EveryWayGivesTheBitsOfTheTwoGenericPasses)
+TEST(FaceAndVertexNormals, OnePassGivesTheBitsOfTheTwoGenericPasses)
 {
     std::vector<TriangleMesh> meshes;
     for (const MeshCase& c : meshCases) meshes.push_back(c.make());
@@ -220,27 +216,18 @@ TEST(FaceAndVertexNormals, EveryWayGivesTheBitsOfTheTwoGenericPasses)
     subdivider.subdivideLoop();
     meshes.push_back(refined);
 
-    struct Way {
-        const char* name;
-        void (*compute)(TriangleMesh&);
-        bool needsCompleteFaceRings;
-    };
-    const Way ways[] = {{"one pass over the faces", computeFaceAndVertexNormals, false},
-                        {"sums over the face rings", computeFaceAndVertexNormalsFromFaceRings, true}};
-    for (const Way& way : ways)
-        for (std::size_t i = 0; i < meshes.size(); ++i) {
-            SCOPED_TRACE(std::string(way.name) + ", mesh " + std::to_string(i));
-            TriangleMesh& mesh = meshes[i];
-            if (way.needsCompleteFaceRings && !faceRingsListEveryCorner(mesh)) continue;
-            mesh.computeFaceNormals();
-            mesh.computeVertexNormals();
-            TriangleMesh computed = mesh;
-            computed.faceNormals.clear();
-            computed.vertexNormals.clear();
-            way.compute(computed);
-            expectSameBits(computed.faceNormals, mesh.faceNormals);
-            expectSameBits(computed.vertexNormals, mesh.vertexNormals);
-        }
+    for (std::size_t i = 0; i < meshes.size(); ++i) {
+        SCOPED_TRACE("mesh " + std::to_string(i));
+        TriangleMesh& mesh = meshes[i];
+        mesh.computeFaceNormals();
+        mesh.computeVertexNormals();
+        TriangleMesh computed = mesh;
+        computed.faceNormals.clear();
+        computed.vertexNormals.clear();
+        computeFaceAndVertexNormals(computed);
+        expectSameBits(computed.faceNormals, mesh.faceNormals);
+        expectSameBits(computed.vertexNormals, mesh.vertexNormals);
+    }
 }
 
 } // namespace
