@@ -22,6 +22,7 @@
 #include "mesh/Parallel.h"
 #include "mesh/ParallelChunks.h"
 #include "mesh/UnitVectors.h"
+#include "subdivision/Prefetch.h"
 #include "subdivision/Subdivider.h"
 
 #include <algorithm>
@@ -236,42 +237,43 @@ bool Derivation::deriveOldVertex(int v)
     const auto isNewVertex = [&](int e) {
         return static_cast<unsigned>(e - oldCount) < static_cast<unsigned>(newVertexCount_ - oldCount);
     };
+    // Per corner: the half-edges of its face leaving and entering v (3 f + k)
+    // and the new vertex on the entering one.
+    std::array<std::array<int, 3>, kShortRing> onStack;
+    std::vector<std::array<int, 3>> onHeap;
+    std::array<int, 3>* halfEdges = onStack.data();
+    if (fan.size() > kShortRing) {
+        onHeap.resize(fan.size());
+        halfEdges = onHeap.data();
+    }
     int lowest = fan[0];
     for (int i = 0; i < n; ++i) {
         const int f = fan[i], x = ring[i];
         const int y = ring[i + 1 < ringSize ? i + 1 : 0];
         const Face& face = old_.faces[f];
         const int k = cornerOf(face, v);
-        valid &= (face[k] == v) & (face[kNext[k]] == x) & (face[kPrevious[k]] == y);
+        const int k2 = kPrevious[k];
+        valid &= (face[k] == v) & (face[kNext[k]] == x) & (face[k2] == y);
         const std::array<int, 3>& split = edgeVertex_[f];
-        valid &= isNewVertex(split[k]) & isNewVertex(split[kPrevious[k]]);
+        valid &= isNewVertex(split[k]) & isNewVertex(split[k2]);
         refinedFan[i] = firstChild(f) + k;
         refinedRing[i] = split[k];
+        halfEdges[i] = {3 * f + k, 3 * f + k2, split[k2]};
         lowest = std::min(lowest, f);
     }
     valid &= kind != VertexKind::Interior || lowest == fan[0];
     if (!valid) return false;
 
-    // Consecutive faces i, j share the edge from v to ring[j].
-    const auto entering = [&](int i, int& halfEdge) {
-        const int f = fan[i];
-        const int k = kPrevious[cornerOf(old_.faces[f], v)];
-        halfEdge = 3 * f + k;
-        return edgeVertex_[f][k];
-    };
+    // Consecutive faces i, j share the edge from v to ring[j]: the new vertex
+    // on it in i must be the one in j, numbered from one of them.
     const int links = kind == VertexKind::Interior ? n : n - 1;
     for (int i = 0; i < links; ++i) {
         const int j = i + 1 == n ? 0 : i + 1;
-        int halfEdge = 0;
-        const int e = entering(i, halfEdge);
+        const int e = halfEdges[i][2];
         const int source = edgeSource_[e - oldCount];
-        const int leaving = 3 * fan[j] + (refinedFan[j] - firstChild(fan[j]));
-        valid &= (e == refinedRing[j]) & ((source == halfEdge) | (source == leaving));
+        valid &= (e == refinedRing[j]) & ((source == halfEdges[i][1]) | (source == halfEdges[j][0]));
     }
-    if (kind == VertexKind::Boundary) {
-        int halfEdge = 0;
-        refinedRing[n] = entering(n - 1, halfEdge);
-    }
+    if (kind == VertexKind::Boundary) refinedRing[n] = halfEdges[n - 1][2];
     if (valid && withNormals_) writeOldVertexNormal(v, fan, refinedRing, kind == VertexKind::Interior);
     return valid;
 }
@@ -421,7 +423,16 @@ bool Derivation::run()
         out_.faceNormals.resize(newFaceCount_);
     }
     const int oldCount = old_.vertexCount;
-    if (!allOf(oldCount, [&](std::size_t v) { return deriveOldVertex(static_cast<int>(v)); })) return false;
+    if (!allOf(oldCount, [&](std::size_t v) {
+            // The old faces of a fan further on and their edge vertices.
+            if (v + kFetchAhead < static_cast<std::size_t>(oldCount))
+                for (const int f : old_.faceRing[static_cast<int>(v) + kFetchAhead]) {
+                    prefetch(&old_.faces[f]);
+                    prefetch(&edgeVertex_[f]);
+                }
+            return deriveOldVertex(static_cast<int>(v));
+        }))
+        return false;
     if (!allOf(newVertexCount_ - oldCount,
                [&](std::size_t i) { return deriveEdgeVertex(oldCount + static_cast<int>(i)); }))
         return false;

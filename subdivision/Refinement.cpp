@@ -37,19 +37,20 @@ bool undeterminedEdge(const TriangleMesh& m, int g, int a, int b)
 
 // The live face g across an edge of face f has the larger index, so the new
 // vertex on that edge is numbered from g.
-bool numberedFromAcross(const TriangleMesh& m, int f, int g) { return g >= 0 && g > f && m.isLive(g); }
+// `allLive` when no face is deleted: then no face's slot needs to be read.
+bool numberedFromAcross(const TriangleMesh& m, int f, int g, bool allLive) { return g > f && (allLive || m.isLive(g)); }
 
 // Whether live face f numbers the new vertex on its edge k: unless the live
 // face across has the larger index. `inOrderOnly` is set for the edges only
 // the sequential loop handles: undetermined ones, or with the face itself
 // across.
-bool numbersEdge(const TriangleMesh& m, int f, int k, bool& inOrderOnly)
+bool numbersEdge(const TriangleMesh& m, int f, int k, bool allLive, bool& inOrderOnly)
 {
     const Face& face = m.faces[f];
     const int a = face[k], b = face[(k + 1) % 3];
     const int g = m.faceNeighbours[f][k];
     if (g == f || undeterminedEdge(m, g, a, b)) inOrderOnly = true;
-    return !numberedFromAcross(m, f, g);
+    return !numberedFromAcross(m, f, g, allLive);
 }
 
 // The four faces of live face (a, b, c) with new vertices e0, e1, e2 on its
@@ -67,9 +68,8 @@ void writeSplitFaces(const Face& face, const std::array<int, 3>& edges, Face* ou
 // Corner kg of live face g whose edge is f's edge a-b and has f across, or -1.
 int acrossEntry(const TriangleMesh& m, int f, int g, int a, int b)
 {
-    for (int j = 0; j < 3; ++j)
-        if (m.faceNeighbours[g][j] == f && edgeEntry(m.faces[g], a, b) == j) return j;
-    return -1;
+    const int j = edgeEntry(m.faces[g], a, b);
+    return j >= 0 && m.faceNeighbours[g][j] == f ? j : -1;
 }
 
 } // namespace
@@ -88,9 +88,10 @@ void Subdivider::buildRefinement()
         edgeVertex[f] = {-1, -1, -1};
         edgeAcross[f] = {-1, -1, -1};
     });
-    int liveFaces = -1;
-    if (threadsFor(static_cast<std::size_t>(faceCount)) > 1) liveFaces = numberEdgesInParallel();
-    if (liveFaces < 0) liveFaces = numberEdgesInOrder();
+    const int liveFaces = countInChunks(faceCount, [&](std::size_t f) { return m.isLive(static_cast<int>(f)); });
+    const bool allLive = liveFaces == faceCount;
+    if (threadsFor(static_cast<std::size_t>(faceCount)) <= 1 || !numberEdgesInParallel(allLive))
+        numberEdgesInOrder(allLive);
     newVertexCount = m.vertexCount + static_cast<int>(edgeSource.size());
     newVertices.resize(newVertexCount);
     newFaceCount = 4 * liveFaces + (faceCount - liveFaces);
@@ -113,23 +114,21 @@ void Subdivider::buildRefinement()
 }
 
 // New vertices numbered edge by edge in face order, each from the face that
-// numbers it, the face across getting the same one. Returns the live faces.
-int Subdivider::numberEdgesInOrder()
+// numbers it, the face across getting the same one.
+void Subdivider::numberEdgesInOrder(bool allLive)
 {
     TriangleMesh& m = *mesh;
     edgeSource.clear();
     edgeSource.reserve(static_cast<std::size_t>(3) * m.faceCount);
     int counter = m.vertexCount;
-    int liveFaces = 0;
     for (int f = 0; f < m.faceCount; ++f) {
         if (!m.isLive(f)) continue;
-        ++liveFaces;
         const Face& face = m.faces[f];
         for (int k = 0; k < 3; ++k) {
             if (edgeVertex[f][k] >= 0) continue;
             const int a = face[k], b = face[(k + 1) % 3];
             const int g = m.faceNeighbours[f][k];
-            if (numberedFromAcross(m, f, g)) continue;
+            if (numberedFromAcross(m, f, g, allLive)) continue;
 
             if (undeterminedEdge(m, g, a, b)) {
                 // Every live face on an undetermined edge shares one new
@@ -145,22 +144,21 @@ int Subdivider::numberEdgesInOrder()
                         const int kh = edgeEntry(m.faces[h], a, b);
                         if (kh >= 0) edgeVertex[h][kh] = counter;
                     }
-            } else if (g >= 0 && m.isLive(g)) {
+            } else if (g >= 0 && (allLive || m.isLive(g))) {
                 linkAcross(f, k, g, acrossEntry(m, f, g, a, b), counter);
             }
             edgeVertex[f][k] = counter++;
             edgeSource.push_back(3 * f + k);
         }
     }
-    return liveFaces;
 }
 
 // The same numbers on every core: which edges each face numbers, their counts
 // summed in face order, then the numbers. A face only ever writes to the face
 // across when that one has the smaller index and does not number the edge
-// itself, so no slot has two writers. Returns the live faces, or -1, leaving
-// the numbering to the sequential loop, when an edge needs it.
-int Subdivider::numberEdgesInParallel()
+// itself, so no slot has two writers. Returns false, leaving the numbering to
+// the sequential loop, when an edge needs it.
+bool Subdivider::numberEdgesInParallel(bool allLive)
 {
     const TriangleMesh& m = *mesh;
     const int faceCount = m.faceCount;
@@ -174,15 +172,14 @@ int Subdivider::numberEdgesInParallel()
         bool special = false;
         if (m.isLive(f))
             for (int k = 0; k < 3; ++k)
-                if (numbersEdge(m, f, k, special)) bits |= 1 << k;
+                if (numbersEdge(m, f, k, allLive, special)) bits |= 1 << k;
         numbered[f] = bits;
         first[f] = std::popcount(static_cast<unsigned>(bits));
         if (special) inOrderOnly.store(true, std::memory_order_relaxed);
     });
-    if (inOrderOnly.load()) return -1;
+    if (inOrderOnly.load()) return false;
     exclusivePrefixSum(std::span<int>(first));
     const int next = m.vertexCount + first[faceCount];
-    const int liveFaces = countInChunks(faceCount, [&](std::size_t f) { return m.isLive(static_cast<int>(f)); });
     edgeSource.resize(static_cast<std::size_t>(next - m.vertexCount));
     parallelFor(faceCount, [&](std::size_t face) {
         const int f = static_cast<int>(face);
@@ -191,13 +188,13 @@ int Subdivider::numberEdgesInParallel()
         for (int k = 0; k < 3; ++k) {
             if ((numbered[f] & (1 << k)) == 0) continue;
             const int g = m.faceNeighbours[f][k];
-            if (g >= 0 && m.isLive(g)) linkAcross(f, k, g, acrossEntry(m, f, g, corners[k], corners[(k + 1) % 3]), number);
+            if (g >= 0 && (allLive || m.isLive(g))) linkAcross(f, k, g, acrossEntry(m, f, g, corners[k], corners[(k + 1) % 3]), number);
             edgeVertex[f][k] = number;
             edgeSource[number - m.vertexCount] = 3 * f + k;
             ++number;
         }
     });
-    return liveFaces;
+    return true;
 }
 
 void Subdivider::linkAcross(int f, int k, int g, int kg, int number)
@@ -219,7 +216,15 @@ RefinedEdge Subdivider::refinedEdge(int vertex) const
     edge.b = face[(k + 1) % 3];
     edge.c = face[(k + 2) % 3];
     const int g = m.faceNeighbours[f][k];
-    if (g >= 0 && m.isLive(g)) {
+    const int kg = edgeAcross[f][k];
+    if (kg >= 0) {
+        // g holds the edge as its entry kg, so its third corner follows it.
+        const int third = m.faces[g][(kg + 2) % 3];
+        if (third != edge.a && third != edge.b) {
+            edge.g = g;
+            edge.d = third;
+        }
+    } else if (g >= 0 && m.isLive(g)) {
         edge.g = g;
         for (int v : m.faces[g])
             if (v != edge.a && v != edge.b) edge.d = v;

@@ -65,8 +65,8 @@ public:
 
 private:
     int oldVertexCount() const { return mesh->vertexCount; }
-    int numberEdgesInOrder();
-    int numberEdgesInParallel();
+    void numberEdgesInOrder(bool allLive);
+    bool numberEdgesInParallel(bool allLive);
     // Face f numbers edge k `number` and the live face g across holds it as
     // its edge kg (-1 if it does not).
     void linkAcross(int f, int k, int g, int kg, int number);

@@ -1,0 +1,14 @@
+// Reads ahead in loops whose elements reach into scattered places of large
+// arrays (a vertex's fan faces, an edge's face across): the element some
+// steps ahead asks for its lines while the current one is computed, so that
+// their cache misses overlap instead of following one another.
+#pragma once
+
+namespace polyfold {
+
+// How many elements ahead the loops fetch.
+inline constexpr int kFetchAhead = 8;
+
+inline void prefetch(const void* address) { __builtin_prefetch(address); }
+
+} // namespace polyfold
