@@ -18,6 +18,12 @@ struct Arguments {
     int repeat = 1;
     long targetFaces = 0;
     std::string decimated;
+    std::string ops;  // comma-separated operations to run; all when empty
+
+    bool selected(const std::string& op) const
+    {
+        return ops.empty() || ("," + ops + ",").find("," + op + ",") != std::string::npos;
+    }
 };
 
 inline Arguments parseArguments(int argc, char** argv)
@@ -30,10 +36,12 @@ inline Arguments parseArguments(int argc, char** argv)
         else if (flag == "--repeat") a.repeat = std::max(1, std::atoi(value));
         else if (flag == "--target-faces") a.targetFaces = std::atol(value);
         else if (flag == "--decimated") a.decimated = value;
+        else if (flag == "--ops") a.ops = value;
         // --threads: both C++ peers run their operations on one thread either way.
     }
     if (a.mesh.empty() || a.decimated.empty() || a.targetFaces <= 0) {
-        std::fprintf(stderr, "usage: %s --mesh FILE --repeat R --target-faces N --decimated FILE\n", argv[0]);
+        std::fprintf(stderr, "usage: %s --mesh FILE --repeat R --target-faces N --decimated FILE [--ops OP,...]\n",
+                     argv[0]);
         std::exit(2);
     }
     return a;
@@ -61,16 +69,18 @@ class Session {
 public:
     using Count = std::size_t (*)(const Mesh&);
 
-    Session(const char* tool, const Mesh& input, int repeat, Count vertexCount, Count faceCount)
-        : tool_(tool), input_(input), repeat_(repeat), faceCount_(faceCount),
-          vertices_(vertexCount(input)), faces_(faceCount(input))
+    Session(const char* tool, const Arguments& args, const Mesh& input, Count vertexCount, Count faceCount)
+        : tool_(tool), args_(args), input_(input), faceCount_(faceCount), vertices_(vertexCount(input)),
+          faces_(faceCount(input))
     {
     }
 
+    // Skipped unless the arguments select it.
     template <typename Operation>
     void run(const char* op, const char* call, Operation operation)
     {
-        const auto times = polyfold::bench::timeOnFreshCopies(input_, repeat_, operation, last_);
+        if (!args_.selected(op)) return;
+        const auto times = polyfold::bench::timeOnFreshCopies(input_, args_.repeat, operation, last_);
         report(tool_, op, call, vertices_, faces_, polyfold::bench::medianTimes(times), faceCount_(last_));
     }
 
@@ -79,8 +89,8 @@ public:
 
 private:
     const char* tool_;
+    const Arguments& args_;
     const Mesh& input_;
-    int repeat_;
     Count faceCount_;
     std::size_t vertices_;
     std::size_t faces_;

@@ -51,7 +51,7 @@ int main(int argc, char** argv)
     Mesh input;
     if (!CGAL::IO::read_polygon_mesh(args.mesh, input)) peer::fail("cgal_peer", "read", args.mesh);
     peer::Session<Mesh> session(
-        "cgal", input, args.repeat, [](const Mesh& m) { return std::size_t(m.number_of_vertices()); },
+        "cgal", args, input, [](const Mesh& m) { return std::size_t(m.number_of_vertices()); },
         [](const Mesh& m) { return std::size_t(m.number_of_faces()); });
 
     const double time = equivalentTime(input);
@@ -63,7 +63,8 @@ int main(int argc, char** argv)
     });
     session.run("decimate", "edge_collapse+GarlandHeckbert_plane_policies",
                 [&](Mesh& m) { decimate(m, args.targetFaces); });
-    if (!CGAL::IO::write_polygon_mesh(args.decimated, session.last(), CGAL::parameters::stream_precision(17)))
+    if (args.selected("decimate") &&
+        !CGAL::IO::write_polygon_mesh(args.decimated, session.last(), CGAL::parameters::stream_precision(17)))
         peer::fail("cgal_peer", "write", args.decimated);
     return 0;
 }

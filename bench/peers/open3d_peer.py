@@ -2,7 +2,7 @@
 thread or with its OpenMP loops on every core."""
 import os
 
-from peer_common import median_ms, parse_arguments, report
+from peer_common import median_ms, parse_arguments, report, selected
 
 ARGS = parse_arguments(__doc__)
 if ARGS.threads == "1":
@@ -22,6 +22,8 @@ def main():
     vertices, faces = len(mesh.vertices), len(mesh.triangles)
 
     def run(op, call, operation):
+        if not selected(args, op):
+            return None
         ms, out = median_ms(args.repeat, lambda: o3d.geometry.TriangleMesh(mesh), operation)
         report("open3d", op, call, vertices, faces, ms, out_faces=len(out.triangles))
         return out
@@ -36,7 +38,8 @@ def main():
     run("linear", "subdivide_midpoint", lambda m: m.subdivide_midpoint(number_of_iterations=1))
     decimated = run("decimate", "simplify_quadric_decimation",
                     lambda m: m.simplify_quadric_decimation(args.target_faces))
-    o3d.io.write_triangle_mesh(args.decimated, decimated, write_ascii=False)
+    if decimated is not None:
+        o3d.io.write_triangle_mesh(args.decimated, decimated, write_ascii=False)
 
 
 if __name__ == "__main__":

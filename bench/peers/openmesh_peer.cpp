@@ -52,7 +52,7 @@ int main(int argc, char** argv)
     input.request_face_normals();
     if (!OpenMesh::IO::read_mesh(input, args.mesh)) peer::fail("openmesh_peer", "read", args.mesh);
     peer::Session<Mesh> session(
-        "openmesh", input, args.repeat, [](const Mesh& m) { return m.n_vertices(); },
+        "openmesh", args, input, [](const Mesh& m) { return m.n_vertices(); },
         [](const Mesh& m) { return m.n_faces(); });
 
     session.run("normals", "update_normals", [](Mesh& m) { m.update_normals(); });
@@ -62,7 +62,8 @@ int main(int argc, char** argv)
     session.run("butterfly", "ModifiedButterflyT",
                 [](Mesh& m) { subdivide<OpenMesh::Subdivider::Uniform::ModifiedButterflyT<Mesh>>(m); });
     session.run("decimate", "DecimaterT+ModQuadricT", [&](Mesh& m) { decimate(m, args.targetFaces); });
-    if (!OpenMesh::IO::write_mesh(session.last(), args.decimated, OpenMesh::IO::Options::Binary))
+    if (args.selected("decimate") &&
+        !OpenMesh::IO::write_mesh(session.last(), args.decimated, OpenMesh::IO::Options::Binary))
         peer::fail("openmesh_peer", "write", args.decimated);
     return 0;
 }

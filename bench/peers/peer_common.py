@@ -21,7 +21,14 @@ def parse_arguments(description):
                         help="face count decimation aims for")
     parser.add_argument("--decimated", required=True,
                         help="where the decimated mesh is written (.ply)")
+    parser.add_argument("--ops", default="",
+                        help="comma-separated operations to run, named as polyfold-bench names them (all when empty)")
     return parser.parse_args()
+
+
+def selected(args, op):
+    """Whether --ops asks for the operation."""
+    return not args.ops or op in args.ops.split(",")
 
 
 def median_ms(repeat, prepare, operation):

@@ -2,7 +2,7 @@
 (the Sequential SMP backend) or with its TBB backend on every core."""
 import vtk
 
-from peer_common import add_times, median_ms, parse_arguments, report
+from peer_common import add_times, median_ms, parse_arguments, report, selected
 
 ITERATIONS = 20
 
@@ -85,22 +85,27 @@ def main():
     vertices, faces = mesh.GetNumberOfPoints(), mesh.GetNumberOfCells()
 
     def run(op, call, make):
+        if not selected(args, op):
+            return None, None
         ms, out = median_ms(args.repeat, lambda: make(mesh), update)
         report("vtk", op, call, vertices, faces, ms, out_faces=out.GetNumberOfCells(),
                backend=vtk.vtkSMPTools.GetBackend())
         return ms, out
 
     run("normals", "vtkPolyDataNormals", normals)
-    ms_max, _ = median_ms(args.repeat, lambda: curvature("Maximum")(mesh), update)
-    ms_min, _ = median_ms(args.repeat, lambda: curvature("Minimum")(mesh), update)
-    report("vtk", "curvature", "vtkCurvatures(Maximum)+vtkCurvatures(Minimum)", vertices, faces,
-           add_times(ms_max, ms_min), backend=vtk.vtkSMPTools.GetBackend())
+    if selected(args, "curvature"):
+        ms_max, _ = median_ms(args.repeat, lambda: curvature("Maximum")(mesh), update)
+        ms_min, _ = median_ms(args.repeat, lambda: curvature("Minimum")(mesh), update)
+        report("vtk", "curvature", "vtkCurvatures(Maximum)+vtkCurvatures(Minimum)", vertices, faces,
+               add_times(ms_max, ms_min), backend=vtk.vtkSMPTools.GetBackend())
     run("laplacian", "vtkSmoothPolyDataFilter", smooth_laplacian)
     run("taubin-uniform", "vtkWindowedSincPolyDataFilter", smooth_windowed_sinc)
     run("loop", "vtkLoopSubdivisionFilter", subdivision(vtk.vtkLoopSubdivisionFilter))
     run("butterfly", "vtkButterflySubdivisionFilter", subdivision(vtk.vtkButterflySubdivisionFilter))
     run("linear", "vtkLinearSubdivisionFilter", subdivision(vtk.vtkLinearSubdivisionFilter))
     _, decimated = run("decimate", "vtkQuadricDecimation", quadric(1.0 - args.target_faces / faces))
+    if decimated is None:
+        return
     writer = vtk.vtkPLYWriter()
     writer.SetFileName(args.decimated)
     writer.SetFileTypeToBinary()
