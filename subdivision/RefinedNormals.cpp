@@ -8,6 +8,7 @@
 
 #include "mesh/FaceAndVertexNormals.h"
 #include "mesh/UnitVectors.h"
+#include "subdivision/Prefetch.h"
 
 #include <vector>
 
@@ -22,6 +23,14 @@ void computeRefinedNormals(TriangleMesh& mesh)
     std::vector<Vec3d> sum(mesh.vertexCount);
     Vec3fArray faceNormals(mesh.faceCount);
     for (std::size_t group = 0; group < groups; ++group) {
+        if (group + kFetchAhead < groups) {
+            // The positions and sums of the six vertices of a group further on.
+            const Face* const ahead = faces + 4 * (group + kFetchAhead);
+            for (const int v : {ahead[0][0], ahead[1][0], ahead[2][0], ahead[3][0], ahead[3][1], ahead[3][2]}) {
+                prefetch(&p[v]);
+                prefetch(&sum[v]);
+            }
+        }
         const Face* const t = faces + 4 * group;
         const int a = t[0][0], b = t[1][0], c = t[2][0];
         const int e0 = t[3][0], e1 = t[3][1], e2 = t[3][2];
