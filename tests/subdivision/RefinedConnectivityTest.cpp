@@ -69,6 +69,13 @@ const std::vector<MeshCase> meshCases = {
          return mesh;
      },
      true},
+    {"crumpled torus with deleted faces",
+     [] {
+         TriangleMesh mesh = testing::makeTorus(2.0, 0.5, 64, 48);
+         testing::addDeterministicNoise(mesh, 0.4, 9);
+         return withFacesDeleted(std::move(mesh), {10, 1000, 3001, 5000});
+     },
+     true},
     {"uv sphere with valence-40 poles", [] { return testing::makeUVSphere(1.0, 6, 40); }, true},
     {"torus", [] { return testing::makeTorus(2.0, 0.7, 12, 8); }, true},
     {"grid", [] { return testing::makeGrid(5, 4, 0.5); }, true},
