@@ -72,6 +72,38 @@ int acrossEntry(const TriangleMesh& m, int f, int g, int a, int b)
     return j >= 0 && m.faceNeighbours[g][j] == f ? j : -1;
 }
 
+// The arrays of `from` a refinement reads (faces and connectivity, with the
+// counts) moved to a mesh of their own.
+TriangleMesh takeFacesAndConnectivity(TriangleMesh& from)
+{
+    TriangleMesh taken;
+    taken.vertexCount = from.vertexCount;
+    taken.faceCount = from.faceCount;
+    taken.faces = std::move(from.faces);
+    taken.faceNeighbours = std::move(from.faceNeighbours);
+    taken.vertexRing = std::move(from.vertexRing);
+    taken.faceRing = std::move(from.faceRing);
+    taken.vertexKind = std::move(from.vertexKind);
+    return taken;
+}
+
+// Frees every array of m but its positions, faces and connectivity (the box
+// and file coordinates stay, as releaseArrays keeps them).
+void releaseAllButPositionsAndConnectivity(TriangleMesh& m)
+{
+    TriangleMesh kept = takeFacesAndConnectivity(m);
+    Vec3fArray vertices = std::move(m.vertices);
+    m.releaseArrays();
+    m.vertexCount = kept.vertexCount;
+    m.vertices = std::move(vertices);
+    m.faceCount = kept.faceCount;
+    m.faces = std::move(kept.faces);
+    m.faceNeighbours = std::move(kept.faceNeighbours);
+    m.vertexRing = std::move(kept.vertexRing);
+    m.faceRing = std::move(kept.faceRing);
+    m.vertexKind = std::move(kept.vertexKind);
+}
+
 } // namespace
 
 void Subdivider::buildRefinement()
@@ -81,6 +113,9 @@ void Subdivider::buildRefinement()
         m.buildConnectivity();
         m.buildFaceNeighbours();
     }
+    // The refined mesh replaces every other array: freed now, they leave
+    // their memory to the refinement's arrays.
+    releaseAllButPositionsAndConnectivity(m);
     const int faceCount = m.faceCount;
     edgeVertex.resize(faceCount);
     edgeAcross.resize(faceCount);
@@ -253,18 +288,11 @@ void Subdivider::placeMidpoints()
 void Subdivider::installRefinement()
 {
     TriangleMesh& m = *mesh;
-    // The derivation reads only the old faces and connectivity: the rest of
-    // the old mesh is freed first, and the old connectivity before the ring
+    // The derivation reads only the old faces and connectivity: the old
+    // positions are freed first, and the old connectivity before the ring
     // tables' slots and the normals are made, so that the refined arrays can
-    // reuse its memory.
-    TriangleMesh old;
-    old.vertexCount = m.vertexCount;
-    old.faceCount = m.faceCount;
-    old.faces = std::move(m.faces);
-    old.faceNeighbours = std::move(m.faceNeighbours);
-    old.vertexRing = std::move(m.vertexRing);
-    old.faceRing = std::move(m.faceRing);
-    old.vertexKind = std::move(m.vertexKind);
+    // reuse their memory.
+    TriangleMesh old = takeFacesAndConnectivity(m);
     m.releaseArrays();
     RefinedConnectivity derived;
     // On several threads the elements form their own normal sums; on one, a
@@ -290,10 +318,8 @@ void Subdivider::installRefinement()
         computeFaceAndVertexNormals(m);
         return;
     }
-    m.vertexRing.fillInOrder(std::move(derived.vertexStarts), std::move(derived.vertexItems));
-    m.faceRing.fillInOrder(std::move(derived.faceStarts), std::move(derived.faceItems));
-    m.vertexKind = std::move(derived.vertexKind);
-    m.faceNeighbours = std::move(derived.faceNeighbours);
+    // The normals before the ring tables' slots: the sums' scratch array,
+    // freed, leaves its memory to the slots.
     if (normalsPerElement) {
         m.faceNormals = std::move(derived.faceNormals);
         m.vertexNormals = std::move(derived.vertexNormals);
@@ -305,6 +331,10 @@ void Subdivider::installRefinement()
     } else {
         computeFaceAndVertexNormals(m);
     }
+    m.vertexRing.fillInOrder(std::move(derived.vertexStarts), std::move(derived.vertexItems));
+    m.faceRing.fillInOrder(std::move(derived.faceStarts), std::move(derived.faceItems));
+    m.vertexKind = std::move(derived.vertexKind);
+    m.faceNeighbours = std::move(derived.faceNeighbours);
 }
 
 } // namespace polyfold

@@ -50,7 +50,8 @@ public:
     void subdivideNormalAveraging();
 
     // Numbers the new vertices, builds the refined faces and sizes
-    // newVertices (contents left to the scheme).
+    // newVertices (contents left to the scheme). The mesh keeps only its
+    // positions, faces and connectivity from here on.
     void buildRefinement();
     // Replaces the mesh's contents by the refined arrays and rebuilds its
     // connectivity and normals; the bounding box and fileScale survive. The
