@@ -72,36 +72,29 @@ int acrossEntry(const TriangleMesh& m, int f, int g, int a, int b)
     return j >= 0 && m.faceNeighbours[g][j] == f ? j : -1;
 }
 
-// The arrays of `from` a refinement reads (faces and connectivity, with the
-// counts) moved to a mesh of their own.
-TriangleMesh takeFacesAndConnectivity(TriangleMesh& from)
+// Moves the arrays a refinement reads (faces and connectivity, with the
+// counts) from one mesh to another.
+void moveFacesAndConnectivity(TriangleMesh& from, TriangleMesh& to)
 {
-    TriangleMesh taken;
-    taken.vertexCount = from.vertexCount;
-    taken.faceCount = from.faceCount;
-    taken.faces = std::move(from.faces);
-    taken.faceNeighbours = std::move(from.faceNeighbours);
-    taken.vertexRing = std::move(from.vertexRing);
-    taken.faceRing = std::move(from.faceRing);
-    taken.vertexKind = std::move(from.vertexKind);
-    return taken;
+    to.vertexCount = from.vertexCount;
+    to.faceCount = from.faceCount;
+    to.faces = std::move(from.faces);
+    to.faceNeighbours = std::move(from.faceNeighbours);
+    to.vertexRing = std::move(from.vertexRing);
+    to.faceRing = std::move(from.faceRing);
+    to.vertexKind = std::move(from.vertexKind);
 }
 
 // Frees every array of m but its positions, faces and connectivity (the box
 // and file coordinates stay, as releaseArrays keeps them).
 void releaseAllButPositionsAndConnectivity(TriangleMesh& m)
 {
-    TriangleMesh kept = takeFacesAndConnectivity(m);
+    TriangleMesh kept;
+    moveFacesAndConnectivity(m, kept);
     Vec3fArray vertices = std::move(m.vertices);
     m.releaseArrays();
-    m.vertexCount = kept.vertexCount;
+    moveFacesAndConnectivity(kept, m);
     m.vertices = std::move(vertices);
-    m.faceCount = kept.faceCount;
-    m.faces = std::move(kept.faces);
-    m.faceNeighbours = std::move(kept.faceNeighbours);
-    m.vertexRing = std::move(kept.vertexRing);
-    m.faceRing = std::move(kept.faceRing);
-    m.vertexKind = std::move(kept.vertexKind);
 }
 
 } // namespace
@@ -292,7 +285,8 @@ void Subdivider::installRefinement()
     // positions are freed first, and the old connectivity before the ring
     // tables' slots and the normals are made, so that the refined arrays can
     // reuse their memory.
-    TriangleMesh old = takeFacesAndConnectivity(m);
+    TriangleMesh old;
+    moveFacesAndConnectivity(m, old);
     m.releaseArrays();
     RefinedConnectivity derived;
     // On several threads the elements form their own normal sums; on one, a
