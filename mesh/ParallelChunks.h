@@ -35,10 +35,11 @@ inline Chunking chunksFor(std::size_t n)
 
 // body(c, begin, end) for every chunk, each on one thread; an exception a
 // body raises stops the loop and is raised again on the calling thread.
+// `weight`: what one element costs, as for parallelFor.
 template <typename Body>
-void parallelForChunks(const Chunking& chunks, Body&& body)
+void parallelForChunks(const Chunking& chunks, Body&& body, std::size_t weight = 1)
 {
-    const int threads = threadsFor(chunks.n);
+    const int threads = threadsFor(chunks.n * weight);
     if (chunks.count <= 1 || threads <= 1) {
         for (std::size_t c = 0; c < chunks.count; ++c) body(c, chunks.begin(c), chunks.end(c));
         return;

@@ -1,0 +1,99 @@
+// Concurrent union-find (Anderson and Woll 1991) that always hangs the root
+// with the larger index below the smaller one, so each component ends with
+// its lowest vertex as root whatever order the threads link in.
+#include "features/MarkedComponents.h"
+
+#include "mesh/ParallelChunks.h"
+#include "mesh/UninitializedVector.h"
+
+#include <atomic>
+#include <utility>
+
+namespace polyfold {
+
+namespace {
+
+// Parent links, each at most its vertex's index; a root links to itself.
+class Forest {
+public:
+    explicit Forest(std::size_t n) : parent_(n) {}
+
+    void set(std::size_t v, int p) { parent_[v] = p; }
+    int parent(std::size_t v) const { return parent_[v]; }
+
+    // The root of v, halving the path on the way (a vertex may point at any
+    // of its ancestors).
+    int root(int v)
+    {
+        while (true) {
+            int p = link(v).load(std::memory_order_relaxed);
+            if (p == v) return v;
+            const int grand = link(p).load(std::memory_order_relaxed);
+            if (grand != p) link(v).compare_exchange_weak(p, grand, std::memory_order_relaxed);
+            v = grand;
+        }
+    }
+
+    // Points v straight at its root (once every join is done).
+    void flatten(int v) { link(v).store(root(v), std::memory_order_relaxed); }
+
+    void join(int a, int b)
+    {
+        while (true) {
+            a = root(a);
+            b = root(b);
+            if (a == b) return;
+            if (a > b) std::swap(a, b);
+            int expected = b;
+            if (link(b).compare_exchange_strong(expected, a, std::memory_order_relaxed)) return;
+        }
+    }
+
+private:
+    std::atomic_ref<int> link(int v) { return std::atomic_ref<int>(parent_[static_cast<std::size_t>(v)]); }
+
+    UninitializedVector<int> parent_;
+};
+
+} // namespace
+
+MarkedComponents markedComponents(const TriangleMesh& mesh, std::span<const int> marks)
+{
+    const std::size_t n = marks.size();
+    Forest forest(n);
+    parallelFor(n, [&](std::size_t v) { forest.set(v, marks[v] ? static_cast<int>(v) : -1); });
+    parallelFor(n, [&](std::size_t v) {
+        if (!marks[v]) return;
+        const int u = static_cast<int>(v);
+        for (const int w : mesh.vertexRing[u])
+            if (w != u && marks[w]) forest.join(u, w);
+    });
+    parallelFor(n, [&](std::size_t v) {
+        if (marks[v]) forest.flatten(static_cast<int>(v));
+    });
+    // Every marked vertex now links to its root. Roots are numbered in
+    // index order, then the other vertices take their root's number.
+    const Chunking chunks = chunksFor(n);
+    std::vector<int> first(chunks.count + 1, 0);
+    parallelForChunks(chunks, [&](std::size_t c, std::size_t begin, std::size_t end) {
+        int roots = 0;
+        for (std::size_t v = begin; v < end; ++v) roots += forest.parent(v) == static_cast<int>(v);
+        first[c] = roots;
+    });
+    exclusivePrefixSum(std::span<int>(first));
+    MarkedComponents out;
+    out.count = first[chunks.count];
+    out.members = static_cast<std::size_t>(countInChunks(n, [&](std::size_t v) { return marks[v] != 0; }));
+    out.of.resize(n);
+    parallelForChunks(chunks, [&](std::size_t c, std::size_t begin, std::size_t end) {
+        int next = first[c];
+        for (std::size_t v = begin; v < end; ++v) out.of[v] = forest.parent(v) == static_cast<int>(v) ? next++ : -1;
+    });
+    parallelFor(n, [&](std::size_t v) {
+        const int root = forest.parent(v);
+        if (root >= 0 && root != static_cast<int>(v)) out.of[v] = out.of[root];
+    });
+    return out;
+}
+
+} // namespace polyfold
