@@ -3,6 +3,7 @@
 // its lowest vertex as root whatever order the threads link in.
 #include "features/MarkedComponents.h"
 
+#include "mesh/KeySort.h"
 #include "mesh/ParallelChunks.h"
 #include "mesh/UninitializedVector.h"
 
@@ -93,6 +94,18 @@ MarkedComponents markedComponents(const TriangleMesh& mesh, std::span<const int>
         const int root = forest.parent(v);
         if (root >= 0 && root != static_cast<int>(v)) out.of[v] = out.of[root];
     });
+    return out;
+}
+
+ComponentMembers componentMembers(const MarkedComponents& components)
+{
+    ComponentMembers out;
+    sortByKey<int>(
+        components.of.size(), static_cast<std::size_t>(components.count),
+        [&](std::size_t v, auto&& sink) {
+            if (components.of[v] >= 0) sink(static_cast<std::size_t>(components.of[v]), static_cast<int>(v));
+        },
+        out.start, out.members);
     return out;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "mesh/TriangleMesh.h"
+#include "mesh/UninitializedVector.h"
 
 #include <span>
 #include <vector>
@@ -20,5 +21,13 @@ struct MarkedComponents {
 // all marked, joins them (marks[v] != 0 marks v). Found on every core; the
 // numbering does not depend on the thread count.
 MarkedComponents markedComponents(const TriangleMesh& mesh, std::span<const int> marks);
+
+// The vertices of each component in increasing index order: those of
+// component c are members[start[c]] .. members[start[c + 1] - 1].
+struct ComponentMembers {
+    UninitializedVector<int> start;
+    UninitializedVector<int> members;
+};
+ComponentMembers componentMembers(const MarkedComponents& components);
 
 } // namespace polyfold

@@ -3,35 +3,41 @@
 // and stopping as soon as every side but one is known (Even and Shiloach 1981).
 #include "features/PieceLabels.h"
 
+#include "mesh/Parallel.h"
+
 #include <algorithm>
 #include <numeric>
 
 namespace polyfold {
 
 PieceLabels::PieceLabels(const TriangleMesh& mesh, const std::vector<int>& marks)
-    : mesh_(mesh),
-      part_(marks.size(), -1),
-      slot_(marks.size(), -1),
-      seenStamp_(marks.size(), 0),
-      seenBy_(marks.size(), 0)
+    : PieceLabels(mesh, markedComponents(mesh, marks))
 {
-    std::vector<int> stack;
-    for (int start = 0; start < static_cast<int>(marks.size()); ++start) {
-        if (!marks[start] || part_[start] >= 0) continue;
-        const int part = newPart(static_cast<int>(members_.size()));
-        addToPart(start, part);
-        stack.assign(1, start);
-        while (!stack.empty()) {
-            const int u = stack.back();
-            stack.pop_back();
-            for (const int w : mesh.vertexRing[u]) {
-                if (!marks[w] || part_[w] >= 0) continue;
-                addToPart(w, part);
-                stack.push_back(w);
-            }
-        }
-    }
-    initialPieces_ = static_cast<int>(members_.size());
+}
+
+PieceLabels::PieceLabels(const TriangleMesh& mesh, const MarkedComponents& components)
+    : PieceLabels(mesh, components, componentMembers(components))
+{
+}
+
+PieceLabels::PieceLabels(const TriangleMesh& mesh, const MarkedComponents& components, const ComponentMembers& members)
+    : mesh_(mesh),
+      initialPieces_(components.count),
+      part_(components.of),
+      slot_(components.of.size(), -1),
+      members_(static_cast<std::size_t>(components.count)),
+      label_(static_cast<std::size_t>(components.count)),
+      contacts_(static_cast<std::size_t>(components.count)),
+      seenStamp_(components.of.size(), 0),
+      seenBy_(components.of.size(), 0)
+{
+    // Each component is one part, its label its number.
+    std::iota(label_.begin(), label_.end(), 0);
+    parallelFor(members_.size(), [&](std::size_t c) {
+        const int first = members.start[c], last = members.start[c + 1];
+        members_[c].assign(members.members.begin() + first, members.members.begin() + last);
+        for (int i = first; i < last; ++i) slot_[members.members[i]] = i - first;
+    });
 }
 
 int PieceLabels::newPart(int label)

@@ -13,6 +13,7 @@
 // kept per part, so parts that come to share a label and an edge are merged.
 #pragma once
 
+#include "features/MarkedComponents.h"
 #include "mesh/TriangleMesh.h"
 
 #include <utility>
@@ -25,6 +26,8 @@ public:
     // Labels 0, 1, 2, ... in order of each component's lowest vertex index;
     // unmarked vertices have none.
     PieceLabels(const TriangleMesh& mesh, const std::vector<int>& marks);
+    // The same from the components of the marks and their members.
+    PieceLabels(const TriangleMesh& mesh, const MarkedComponents& components, const ComponentMembers& members);
 
     static constexpr int kNoPiece = -2;
 
@@ -40,6 +43,8 @@ public:
     void absorbRegion(int v, int piece);
 
 private:
+    PieceLabels(const TriangleMesh& mesh, const MarkedComponents& components);
+
     using Contact = std::pair<int, int>;  // (vertex of the part, neighbour of another label)
 
     int newPart(int label);
