@@ -13,6 +13,7 @@
 #include "features/StrokeGeneration.h"
 #include "features/StrokeMask.h"
 #include "mesh/FaceAndVertexNormals.h"
+#include "mesh/FileCoordinates.h"
 #include "mesh/Parallel.h"
 #include "render/ColorRamp.h"
 #include "simplify/Decimator.h"
@@ -164,6 +165,11 @@ const std::vector<Operation>& operations()
              return std::string(reinterpret_cast<const char*>(&volume), sizeof volume) + meshBytes(copy);
          }},
         {"face centroids", [](TriangleMesh& m) { m.computeFaceCentroids(); return bytesOf(m.faceCentroids); }},
+        {"file coordinates",
+         [](TriangleMesh& m) {
+             m.vertices[7] = m.vertices[7] * 1.5f;
+             return bytesOf(fileCoordinates(m));
+         }},
         {"curvature", [](TriangleMesh& m) { computeCurvature(m); return meshBytes(m); }},
         {"ridge directions",
          [](TriangleMesh& m) {
