@@ -9,6 +9,7 @@
 #include "features/HistogramCreases.h"
 #include "features/LineBuilding.h"
 #include "features/LineConnection.h"
+#include "features/MarkDominance.h"
 #include "features/MarkThresholds.h"
 #include "features/StrokeGeneration.h"
 #include "features/StrokeMask.h"
@@ -179,12 +180,13 @@ const std::vector<Operation>& operations()
          }},
         {"edge curvature", [](TriangleMesh& m) { computeEdgeCurvature(m); return meshBytes(m); }},
         {"curvature extrema", [](TriangleMesh& m) { detectCurvatureExtrema(m); return meshBytes(m); }},
-        {"mark thresholds, gap filling, line building and connection",
+        {"mark thresholds, dominance, gap filling, line building and connection",
          [](TriangleMesh& m) {
              computeCurvature(m);
              detectCurvatureExtrema(m);
              const WeakThresholds weak = thresholdMarksByHistogram(m, {0.6f, 0.3f});
              std::string bytes = meshBytes(m);
+             keepDominantMarks(m);
              fillMarkGaps(m);
              buildFeatureLines(m);
              bytes += meshBytes(m);
