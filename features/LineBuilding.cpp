@@ -81,14 +81,12 @@ void buildPass(const TriangleMesh& mesh, LinePass pass)
     const std::vector<int> seeds = componentSeeds(pass, components);
     std::vector<char> visited(pass.marks.size(), 0);
     UninitializedVector<int> reported(pass.marks.size());
-    const std::size_t trees = seeds.size();
-    const int threads = threadsFor(components.members);
-    const Chunking chunks{trees, std::clamp<std::size_t>(static_cast<std::size_t>(threads) * piecesPerThread, 1, std::max<std::size_t>(trees, 1))};
-    parallelForChunks(chunks, [&](std::size_t, std::size_t begin, std::size_t end) {
+    const std::size_t weight = seeds.empty() ? 1 : components.members / seeds.size();
+    parallelForChunks(chunksFor(seeds.size(), weight), [&](std::size_t, std::size_t begin, std::size_t end) {
         const std::span<const int> some(seeds.data() + begin, end - begin);
         growLineTrees(mesh, pass, some);
         pruneShortBranches(pass, some, visited, reported);
-    }, trees ? components.members / trees : 1);
+    }, weight);
 }
 
 } // namespace

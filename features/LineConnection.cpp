@@ -221,8 +221,7 @@ void connectFeatureLines(TriangleMesh& mesh, const ConnectOptions& options)
         const std::size_t split = ridges.windowSize();
         const std::size_t total = split + ravines.windowSize();
         if (threads > 1) {
-            const Chunking chunks{total, std::min(total, static_cast<std::size_t>(threads) * piecesPerThread)};
-            parallelForChunks(chunks, [&](std::size_t, std::size_t begin, std::size_t end) {
+            parallelForChunks(chunksFor(total, kSearchWeight), [&](std::size_t, std::size_t begin, std::size_t end) {
                 ridges.searchAhead(begin, std::min(end, split));
                 if (end > split) ravines.searchAhead(std::max(begin, split) - split, end - split);
             }, kSearchWeight);

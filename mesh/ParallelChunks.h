@@ -25,12 +25,13 @@ struct Chunking {
 };
 
 // piecesPerThread chunks per thread the loop would get (one chunk when it
-// runs on one thread).
-inline Chunking chunksFor(std::size_t n)
+// runs on one thread), at most one per element. `weight` as for parallelFor.
+inline Chunking chunksFor(std::size_t n, std::size_t weight = 1)
 {
-    const int threads = threadsFor(n);
+    const int threads = threadsFor(n * weight);
     return {n, threads <= 1 ? std::size_t{1}
-                            : std::min<std::size_t>(static_cast<std::size_t>(threads) * piecesPerThread, mostTasks)};
+                            : std::min<std::size_t>({static_cast<std::size_t>(threads) * piecesPerThread, mostTasks,
+                                                     std::max<std::size_t>(n, 1)})};
 }
 
 // body(c, begin, end) for every chunk, each on one thread; an exception a
