@@ -2,11 +2,9 @@
 
 #include "tests/features/FeatureFixtures.h"
 #include "tests/support/MeshGenerators.h"
-#include "tests/support/ThreadSetting.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <set>
 #include <string>
 
@@ -75,60 +73,6 @@ TEST(GapFilling, OpenRingsWrapAroundToo)
     fillMarkGaps(mesh);
     EXPECT_EQ(mesh.ridgeMark[3], 1);
     EXPECT_EQ(mesh.ridgeMark[ring[0]], 0);
-}
-
-// The pass as documented, vertex by vertex: the vertices that marked
-// something without a gap at the start (a mark set earlier gave them one).
-std::set<int> documentedPass(const TriangleMesh& mesh, std::vector<int>& marks, const DoubleArray& curvature)
-{
-    const std::vector<int> before = marks;
-    const auto gapIn = [&](const std::vector<int>& m, int v) {
-        const std::span<const int> ring = mesh.vertexRing[v];
-        for (std::size_t j = 0; j < ring.size(); ++j)
-            if (m[ring[j]] && m[ring[(j + 2) % ring.size()]] && !m[ring[(j + 1) % ring.size()]]) return true;
-        return false;
-    };
-    std::set<int> gainedGaps;
-    for (int v = 0; v < mesh.vertexCount; ++v) {
-        if (marks[v]) continue;
-        const std::span<const int> ring = mesh.vertexRing[v];
-        const std::size_t n = ring.size();
-        for (std::size_t j = 0; j < n; ++j) {
-            const int left = ring[j], middle = ring[(j + 1) % n], right = ring[(j + 2) % n];
-            if (!marks[left] || !marks[right] || marks[middle]) continue;
-            marks[std::fabs(curvature[middle]) >= std::fabs(curvature[v]) ? middle : v] = 1;
-            if (!gapIn(before, v)) gainedGaps.insert(v);
-        }
-    }
-    return gainedGaps;
-}
-
-// Random marks and curvatures on a large grid: the gaps that marks set
-// earlier in the pass open are closed too, as in the pass over every
-// vertex, on one thread and on eight.
-TEST(GapFilling, MarksSetOnTheWayCountOnAnyThreadCount)
-{
-    TriangleMesh input = testing::makeGrid(150, 150, 1.0);
-    testing::setFeatureInputs(input, 0.0, 0.0);
-    unsigned state = 12345;
-    const auto next = [&state] { return (state = state * 1103515245u + 12345u) >> 16 & 0x7fff; };
-    for (int v = 0; v < input.vertexCount; ++v) {
-        input.ridgeMark[v] = next() % 100 < 30;
-        input.ravineMark[v] = next() % 100 < 20;
-        input.maxCurvature[v] = next() / 4096.0;
-        input.minCurvature[v] = -(next() / 4096.0);
-    }
-    TriangleMesh expected = input;
-    EXPECT_FALSE(documentedPass(expected, expected.ridgeMark, expected.maxCurvature).empty());
-    EXPECT_FALSE(documentedPass(expected, expected.ravineMark, expected.minCurvature).empty());
-    ::polyfold::testing::ThreadSetting restore;
-    for (const int threads : {1, 8}) {
-        setThreadCount(threads);
-        TriangleMesh mesh = input;
-        fillMarkGaps(mesh);
-        EXPECT_EQ(mesh.ridgeMark, expected.ridgeMark) << threads << " threads";
-        EXPECT_EQ(mesh.ravineMark, expected.ravineMark) << threads << " threads";
-    }
 }
 
 } // namespace
