@@ -1,9 +1,7 @@
 // Method: percentile thresholds with hysteresis (Canny 1986) on dihedral angles.
 #include "features/HistogramCreases.h"
 
-#include "features/ConcurrentForest.h"
 #include "mesh/EdgeBend.h"
-#include "mesh/KeySort.h"
 #include "mesh/LineGraph.h"
 #include "mesh/ParallelChunks.h"
 #include "mesh/RankSelect.h"
@@ -96,78 +94,54 @@ std::optional<double> meanProductBeyondApex(const TriangleMesh& mesh, int face, 
 // those vertices taken in index order, each linked when first met unless
 // already linked. A kept edge from v to x is already linked when it is
 // strong, when x was searched before v (x linked all its kept edges), or
-// when it came earlier among v's own kept edges.
-//
-// A search never leaves the component of the kept edges it started in, and
-// every vertex's links lie in its component, so each component is searched
-// on its own (from its own seeds, in index order) and its links follow the
-// others': every vertex gets its links in the same order as from one search.
-std::vector<Link> linksGrownIntoWeakEdges(int n, std::vector<Link> strong, const std::vector<Link>& kept)
-{
-    const LinkAdjacency strongAt(n, strong);
-    const LinkAdjacency weak(n, kept);
-    const std::size_t vertices = static_cast<std::size_t>(n);
-    const Chunking chunks = chunksFor(vertices);
-    std::vector<std::vector<int>> seedParts(chunks.count);
-    parallelForChunks(chunks, [&](std::size_t c, std::size_t begin, std::size_t end) {
-        for (std::size_t v = begin; v < end; ++v)
-            if (!strongAt.of(static_cast<int>(v)).empty()) seedParts[c].push_back(static_cast<int>(v));
-    });
-    std::vector<int> seeds;
-    joinInOrder(seedParts, seeds);
+// when it came earlier among v's own kept edges. The tables are made on
+// every core; grow() is one search.
+class WeakEdgeGrowth {
+public:
+    WeakEdgeGrowth(int n, std::vector<Link> strong, const std::vector<Link>& kept)
+        : strongAt_(n, strong), weak_(n, kept), links_(std::move(strong)), place_(static_cast<std::size_t>(n))
+    {
+        const Chunking chunks = chunksFor(static_cast<std::size_t>(n));
+        std::vector<std::vector<int>> seedParts(chunks.count);
+        parallelForChunks(chunks, [&](std::size_t c, std::size_t begin, std::size_t end) {
+            for (std::size_t v = begin; v < end; ++v)
+                if (!strongAt_.of(static_cast<int>(v)).empty()) seedParts[c].push_back(static_cast<int>(v));
+        });
+        joinInOrder(seedParts, pending_);
+        // Each vertex's place in the search order, -1 until it is reached.
+        parallelFor(static_cast<std::size_t>(n), [&](std::size_t v) { place_[v] = -1; });
+        for (std::size_t i = 0; i < pending_.size(); ++i) place_[pending_[i]] = static_cast<int>(i);
+    }
 
-    // The seeds grouped by the lowest vertex of their component, in index order.
-    ConcurrentForest forest(vertices);
-    parallelFor(vertices, [&](std::size_t v) { forest.set(v, static_cast<int>(v)); });
-    parallelFor(kept.size(), [&](std::size_t i) { forest.join(kept[i].first, kept[i].second); });
-    UninitializedVector<int> groupStart, grouped;
-    sortByKey<int>(
-        seeds.size(), vertices, [&](std::size_t i, auto&& sink) { sink(static_cast<std::size_t>(forest.root(seeds[i])), seeds[i]); },
-        groupStart, grouped);
-    std::vector<int> groups;  // the roots with seeds
-    for (std::size_t r = 0; r < vertices; ++r)
-        if (groupStart[r + 1] > groupStart[r]) groups.push_back(static_cast<int>(r));
-
-    // Each vertex's place in its component's search order, -1 until reached.
-    UninitializedVector<int> place(vertices);
-    parallelFor(vertices, [&](std::size_t v) { place[v] = -1; });
-    const std::size_t groupWeight = groups.empty() ? 1 : kept.size() / groups.size() + 1;
-    const Chunking groupChunks = chunksFor(groups.size(), groupWeight);
-    std::vector<std::vector<Link>> parts(groupChunks.count + 1);
-    parts[0] = std::move(strong);
-    parallelForChunks(groupChunks, [&](std::size_t c, std::size_t begin, std::size_t end) {
-        std::vector<Link>& links = parts[c + 1];
-        std::vector<int> pending;
-        for (std::size_t g = begin; g < end; ++g) {
-            const int r = groups[g];
-            pending.assign(grouped.begin() + groupStart[r], grouped.begin() + groupStart[r + 1]);
-            for (std::size_t i = 0; i < pending.size(); ++i) place[pending[i]] = static_cast<int>(i);
-            for (std::size_t i = 0; i < pending.size(); ++i) {
-                const int v = pending[i];
-                const std::span<const int> next = weak.of(v);
-                for (std::size_t j = 0; j < next.size(); ++j) {
-                    const int x = next[j];
-                    const bool linked = strongAt.contains(v, x) ||
-                                        (place[x] >= 0 && static_cast<std::size_t>(place[x]) < i) ||
-                                        std::find(next.begin(), next.begin() + static_cast<std::ptrdiff_t>(j), x) !=
-                                            next.begin() + static_cast<std::ptrdiff_t>(j);
-                    if (!linked) links.emplace_back(v, x);
-                    if (place[x] < 0) {
-                        place[x] = static_cast<int>(pending.size());
-                        pending.push_back(x);
-                    }
+    void grow()
+    {
+        for (std::size_t i = 0; i < pending_.size(); ++i) {
+            const int v = pending_[i];
+            const std::span<const int> next = weak_.of(v);
+            for (std::size_t j = 0; j < next.size(); ++j) {
+                const int x = next[j];
+                const bool linked = strongAt_.contains(v, x) ||
+                                    (place_[x] >= 0 && static_cast<std::size_t>(place_[x]) < i) ||
+                                    std::find(next.begin(), next.begin() + static_cast<std::ptrdiff_t>(j), x) !=
+                                        next.begin() + static_cast<std::ptrdiff_t>(j);
+                if (!linked) links_.emplace_back(v, x);
+                if (place_[x] < 0) {
+                    place_[x] = static_cast<int>(pending_.size());
+                    pending_.push_back(x);
                 }
             }
         }
-    }, groupWeight);
-    std::vector<std::size_t> offset(parts.size() + 1, 0);
-    for (std::size_t c = 0; c < parts.size(); ++c) offset[c + 1] = offset[c] + parts[c].size();
-    std::vector<Link> links(offset.back());
-    parallelForChunks(Chunking{parts.size(), parts.size()}, [&](std::size_t c, std::size_t, std::size_t) {
-        std::copy(parts[c].begin(), parts[c].end(), links.begin() + static_cast<std::ptrdiff_t>(offset[c]));
-    }, offset.back() / parts.size() + 1);
-    return links;
-}
+    }
+
+    const std::vector<Link>& links() const { return links_; }
+
+private:
+    LinkAdjacency strongAt_;
+    LinkAdjacency weak_;
+    std::vector<Link> links_;
+    std::vector<int> pending_;
+    UninitializedVector<int> place_;
+};
 
 // The class of every interior edge (edge k of face f at 3 f + k) and the
 // clamped normal products of the convex and the concave ones, in face order.
@@ -301,8 +275,12 @@ void detectCreasesByHistogram(TriangleMesh& mesh, float hi, float low)
     KeptLinks links = keptLinks(mesh, chunks, classes.bendOf, convex, concave);
     classes.bendOf = {};
     const int n = mesh.vertexCount;
-    setLineGraph(mesh.ridgeLines, n, linksGrownIntoWeakEdges(n, std::move(links.strong[0]), links.kept[0]));
-    setLineGraph(mesh.ravineLines, n, linksGrownIntoWeakEdges(n, std::move(links.strong[1]), links.kept[1]));
+    WeakEdgeGrowth ridges(n, std::move(links.strong[0]), links.kept[0]);
+    WeakEdgeGrowth ravines(n, std::move(links.strong[1]), links.kept[1]);
+    // The two searches share nothing: they run at the same time.
+    parallelForPieces(2, [&](std::size_t family) { (family == 0 ? ridges : ravines).grow(); });
+    setLineGraph(mesh.ridgeLines, n, ridges.links());
+    setLineGraph(mesh.ravineLines, n, ravines.links());
     mesh.markComputed(Attribute::FeatureLines);
 }
 
