@@ -95,7 +95,7 @@ void CheapestPathSearch::expand(int u, const PieceLabels& pieces)
     }
 }
 
-std::vector<int> CheapestPathSearch::find(int start, const std::vector<int>& degree, const PieceLabels& pieces)
+std::vector<int> CheapestPathSearch::find(int start, std::span<const int> degree, const PieceLabels& pieces)
 {
     reset();
     startPiece_ = pieces.pieceOf(start);

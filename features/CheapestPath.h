@@ -30,7 +30,7 @@ public:
     // cheapest open vertex has degree 0 or 1 (checked before the cost bound);
     // gives up when the heap runs dry or its top costs more than maxCost.
     // Returns the path from that vertex back to `start`, or an empty list.
-    std::vector<int> find(int start, const std::vector<int>& degree, const PieceLabels& pieces);
+    std::vector<int> find(int start, std::span<const int> degree, const PieceLabels& pieces);
 
     // The vertices whose degree or piece the last find read, the start
     // first: each vertex it compared with the start's piece, as ~v when it

@@ -55,7 +55,7 @@ std::vector<float> pieceWeights(const TriangleMesh& mesh, const LinePass& pass, 
 bool isLooseEnd(int degree) { return degree == 0 || degree == 1; }
 
 // The loose ends in index order, then heaviest piece first.
-std::vector<int> looseEndsByWeight(const LinePass& pass, const std::vector<int>& degree,
+std::vector<int> looseEndsByWeight(const LinePass& pass, std::span<const int> degree,
                                    const MarkedComponents& pieces, const std::vector<float>& weight)
 {
     const Chunking chunks = chunksFor(degree.size());
@@ -88,16 +88,17 @@ public:
         : mesh_(mesh),
           pass_(pass),
           rules_(rules),
-          degree_(static_cast<std::size_t>(mesh.vertexCount), -1),
+          degree_(static_cast<std::size_t>(mesh.vertexCount)),
           components_(markedComponents(mesh, pass_.marks)),
           members_(componentMembers(components_)),
           pieces_(mesh, components_, members_),
-          changedAt_(static_cast<std::size_t>(mesh.vertexCount), 0),
+          changedAt_(static_cast<std::size_t>(mesh.vertexCount)),
           pieceChangedAt_(static_cast<std::size_t>(components_.count), 0),
           search_(mesh, pass_, rules_)
     {
         parallelFor(degree_.size(), [&](std::size_t v) {
-            if (pass_.marks[v]) degree_[v] = pass_.graph[v].size();
+            degree_[v] = pass_.marks[v] ? pass_.graph[v].size() : -1;
+            changedAt_[v] = 0;
         });
         looseEnds_ = looseEndsByWeight(pass_, degree_, components_, pieceWeights(mesh_, pass_, components_, members_));
     }
@@ -183,13 +184,13 @@ private:
     TriangleMesh& mesh_;
     LinePass pass_;
     PathRules rules_;
-    std::vector<int> degree_;
+    UninitializedVector<int> degree_;
     MarkedComponents components_;
     ComponentMembers members_;
     PieceLabels pieces_;
     // The join after which each vertex last changed degree or piece, and
     // each piece last took in or gave up a region.
-    std::vector<int> changedAt_;
+    UninitializedVector<int> changedAt_;
     std::vector<int> pieceChangedAt_;
     int joins_ = 0;
     CheapestPathSearch search_;

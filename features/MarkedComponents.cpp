@@ -37,8 +37,13 @@ public:
         }
     }
 
-    // Points v straight at its root (once every join is done).
-    void flatten(int v) { link(v).store(root(v), std::memory_order_relaxed); }
+    // Points v straight at its root (once every join is done) and returns it.
+    int flatten(int v)
+    {
+        const int r = root(v);
+        link(v).store(r, std::memory_order_relaxed);
+        return r;
+    }
 
     void join(int a, int b)
     {
@@ -71,22 +76,25 @@ MarkedComponents markedComponents(const TriangleMesh& mesh, std::span<const int>
         for (const int w : mesh.vertexRing[u])
             if (w != u && marks[w]) forest.join(u, w);
     });
-    parallelFor(n, [&](std::size_t v) {
-        if (marks[v]) forest.flatten(static_cast<int>(v));
-    });
-    // Every marked vertex now links to its root. Roots are numbered in
-    // index order, then the other vertices take their root's number.
+    // Each chunk points its vertices straight at their roots (no root changes
+    // any more) and counts its roots and members; roots are then numbered in
+    // index order and the other vertices take their root's number.
     const Chunking chunks = chunksFor(n);
     std::vector<int> first(chunks.count + 1, 0);
+    std::vector<std::size_t> members(chunks.count, 0);
     parallelForChunks(chunks, [&](std::size_t c, std::size_t begin, std::size_t end) {
         int roots = 0;
-        for (std::size_t v = begin; v < end; ++v) roots += forest.parent(v) == static_cast<int>(v);
+        for (std::size_t v = begin; v < end; ++v) {
+            if (!marks[v]) continue;
+            ++members[c];
+            roots += forest.flatten(static_cast<int>(v)) == static_cast<int>(v);
+        }
         first[c] = roots;
     });
     exclusivePrefixSum(std::span<int>(first));
     MarkedComponents out;
     out.count = first[chunks.count];
-    out.members = static_cast<std::size_t>(countInChunks(n, [&](std::size_t v) { return marks[v] != 0; }));
+    for (const std::size_t m : members) out.members += m;
     out.of.resize(n);
     parallelForChunks(chunks, [&](std::size_t c, std::size_t begin, std::size_t end) {
         int next = first[c];

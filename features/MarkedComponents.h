@@ -12,7 +12,7 @@ namespace polyfold {
 struct MarkedComponents {
     // Per vertex: its component, numbered 0, 1, 2, ... in order of each
     // component's lowest vertex index; -1 for an unmarked vertex.
-    std::vector<int> of;
+    UninitializedVector<int> of;
     int count = 0;
     std::size_t members = 0;  // the marked vertices
 };

@@ -3,7 +3,7 @@
 // and stopping as soon as every side but one is known (Even and Shiloach 1981).
 #include "features/PieceLabels.h"
 
-#include "mesh/Parallel.h"
+#include "mesh/ParallelChunks.h"
 
 #include <algorithm>
 #include <numeric>
@@ -23,15 +23,19 @@ PieceLabels::PieceLabels(const TriangleMesh& mesh, const MarkedComponents& compo
 PieceLabels::PieceLabels(const TriangleMesh& mesh, const MarkedComponents& components, const ComponentMembers& members)
     : mesh_(mesh),
       initialPieces_(components.count),
-      part_(components.of),
-      slot_(components.of.size(), -1),
+      slot_(components.of.size()),
       members_(static_cast<std::size_t>(components.count)),
       label_(static_cast<std::size_t>(components.count)),
       contacts_(static_cast<std::size_t>(components.count)),
-      seenStamp_(components.of.size(), 0),
-      seenBy_(components.of.size(), 0)
+      seenStamp_(components.of.size()),
+      seenBy_(components.of.size())
 {
     // Each component is one part, its label its number.
+    copyInParallel(part_, components.of);
+    parallelFor(slot_.size(), [&](std::size_t v) {
+        slot_[v] = -1;
+        seenStamp_[v] = 0;
+    });
     std::iota(label_.begin(), label_.end(), 0);
     parallelFor(members_.size(), [&](std::size_t c) {
         const int first = members.start[c], last = members.start[c + 1];

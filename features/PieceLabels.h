@@ -15,6 +15,7 @@
 
 #include "features/MarkedComponents.h"
 #include "mesh/TriangleMesh.h"
+#include "mesh/UninitializedVector.h"
 
 #include <utility>
 #include <vector>
@@ -57,15 +58,15 @@ private:
 
     const TriangleMesh& mesh_;
     int initialPieces_ = 0;
-    std::vector<int> part_;  // per vertex, -1 for none
-    std::vector<int> slot_;  // per vertex: its index in members_[part]
+    UninitializedVector<int> part_;  // per vertex, -1 for none
+    UninitializedVector<int> slot_;  // per vertex: its index in members_[part], -1 for none
     std::vector<std::vector<int>> members_;      // per part
     std::vector<int> label_;                     // per part
     std::vector<std::vector<Contact>> contacts_;  // per part; stale entries are dropped when read
 
     // Scratch of the cut search.
-    std::vector<int> seenStamp_;
-    std::vector<int> seenBy_;
+    UninitializedVector<int> seenStamp_;
+    UninitializedVector<int> seenBy_;  // read only where seenStamp_ is the current stamp
     int stamp_ = 0;
 };
 
