@@ -238,11 +238,13 @@ KeptLinks keptLinks(const TriangleMesh& mesh, const Chunking& chunks, const Unin
     for (const std::vector<Kept>& part : parts) total += part.size();
     const std::size_t weight = std::max<std::size_t>(1, total / chunks.count);
     parallelForChunks(perPart, [&](std::size_t c, std::size_t, std::size_t) {
+        std::size_t count[4] = {0, 0, 0, 0};
         for (const Kept& e : parts[c]) {
             const int side = e.convex ? 0 : 1;
-            ++first[side][c];
-            if (e.strong) ++first[2 + side][c];
+            ++count[side];
+            if (e.strong) ++count[2 + side];
         }
+        for (int list = 0; list < 4; ++list) first[list][c] = count[list];
     }, weight);
     KeptLinks out;
     for (int list = 0; list < 4; ++list) {

@@ -84,12 +84,14 @@ MarkedComponents markedComponents(const TriangleMesh& mesh, std::span<const int>
     std::vector<std::size_t> members(chunks.count, 0);
     parallelForChunks(chunks, [&](std::size_t c, std::size_t begin, std::size_t end) {
         int roots = 0;
+        std::size_t marked = 0;
         for (std::size_t v = begin; v < end; ++v) {
             if (!marks[v]) continue;
-            ++members[c];
+            ++marked;
             roots += forest.flatten(static_cast<int>(v)) == static_cast<int>(v);
         }
         first[c] = roots;
+        members[c] = marked;
     });
     exclusivePrefixSum(std::span<int>(first));
     MarkedComponents out;
