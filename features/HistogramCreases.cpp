@@ -104,8 +104,10 @@ public:
         const Chunking chunks = chunksFor(static_cast<std::size_t>(n));
         std::vector<std::vector<int>> seedParts(chunks.count);
         parallelForChunks(chunks, [&](std::size_t c, std::size_t begin, std::size_t end) {
+            std::vector<int> mine;  // moved to its slot at the end: no thread writes beside another
             for (std::size_t v = begin; v < end; ++v)
-                if (!strongAt_.of(static_cast<int>(v)).empty()) seedParts[c].push_back(static_cast<int>(v));
+                if (!strongAt_.of(static_cast<int>(v)).empty()) mine.push_back(static_cast<int>(v));
+            seedParts[c] = std::move(mine);
         });
         joinInOrder(seedParts, pending_);
         // Each vertex's place in the search order, -1 until it is reached.
@@ -210,6 +212,7 @@ KeptLinks keptLinks(const TriangleMesh& mesh, const Chunking& chunks, const Unin
     };
     std::vector<std::vector<Kept>> parts(chunks.count);
     parallelForChunks(chunks, [&](std::size_t c, std::size_t begin, std::size_t end) {
+        std::vector<Kept> mine;  // moved to its slot at the end: no thread writes beside another
         for (std::size_t f = begin; f < end; ++f) {
             for (int k = 0; k < 3; ++k) {
                 const Bend bend = bendOf[3 * f + k];
@@ -226,9 +229,10 @@ KeptLinks keptLinks(const TriangleMesh& mesh, const Chunking& chunks, const Unin
                 if (!besideF || !(p < *besideF)) continue;
                 const std::optional<double> besideG = meanProductBeyondApex(mesh, g, u, w);
                 if (!besideG || !(p < *besideG)) continue;
-                parts[c].push_back({{u, w}, isConvex, p < limits.strong});
+                mine.push_back({{u, w}, isConvex, p < limits.strong});
             }
         }
+        parts[c] = std::move(mine);
     });
     // Per class, where each chunk's kept and strong links go, then placed.
     std::vector<std::size_t> first[4];  // kept convex, kept concave, strong convex, strong concave

@@ -61,8 +61,10 @@ std::vector<int> looseEndsByWeight(const LinePass& pass, std::span<const int> de
     const Chunking chunks = chunksFor(degree.size());
     std::vector<std::vector<int>> parts(chunks.count);
     parallelForChunks(chunks, [&](std::size_t c, std::size_t begin, std::size_t end) {
+        std::vector<int> mine;  // moved to its slot at the end: no thread writes beside another
         for (std::size_t v = begin; v < end; ++v)
-            if (pass.marks[v] && isLooseEnd(degree[v])) parts[c].push_back(static_cast<int>(v));
+            if (pass.marks[v] && isLooseEnd(degree[v])) mine.push_back(static_cast<int>(v));
+        parts[c] = std::move(mine);
     });
     std::vector<int> looseEnds;
     joinInOrder(parts, looseEnds);
