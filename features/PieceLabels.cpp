@@ -207,10 +207,10 @@ void PieceLabels::assign(int v, int piece)
         removeFromPart(v);
         splitAfterLeaving(v, old);
     }
-    std::vector<int> joining;
+    joining_.clear();
     for (const int w : mesh_.vertexRing[v])
-        if (part_[w] >= 0 && label_[part_[w]] == piece) joining.push_back(part_[w]);
-    const int part = joining.empty() ? newPart(piece) : mergeParts(joining);
+        if (part_[w] >= 0 && label_[part_[w]] == piece) joining_.push_back(part_[w]);
+    const int part = joining_.empty() ? newPart(piece) : mergeParts(joining_);
     addToPart(v, part);
     recordContacts(v);
 }
@@ -222,20 +222,20 @@ void PieceLabels::absorbRegion(int v, int piece)
     label_[part] = piece;
     // Parts of the new label that touch this one become one with it; contacts
     // that no longer join different labels are dropped.
-    std::vector<int> joining{part};
+    joining_.assign(1, part);
     std::vector<Contact>& contacts = contacts_[part];
     std::size_t kept = 0;
     for (const Contact& c : contacts) {
         if (part_[c.first] != part || part_[c.second] < 0) continue;
         const int other = label_[part_[c.second]];
         if (other == piece) {
-            joining.push_back(part_[c.second]);
+            joining_.push_back(part_[c.second]);
             continue;
         }
         contacts[kept++] = c;
     }
     contacts.resize(kept);
-    mergeParts(joining);
+    mergeParts(joining_);
 }
 
 } // namespace polyfold

@@ -64,6 +64,7 @@ private:
     std::vector<int> label_;                     // per part
     std::vector<std::vector<Contact>> contacts_;  // per part; stale entries are dropped when read
 
+    std::vector<int> joining_;  // scratch: the parts that become one
     // Scratch of the cut search.
     UninitializedVector<int> seenStamp_;
     UninitializedVector<int> seenBy_;  // read only where seenStamp_ is the current stamp
