@@ -4,6 +4,7 @@
 #include "simplify/Decimator.h"
 
 #include "simplify/AngleCreases.h"
+#include "simplify/Prefetch.h"
 #include "mesh/Parallel.h"
 
 #include <optional>
@@ -193,18 +194,58 @@ void Decimator::decimate(float rate)
 
     while (remaining > target && !heap_.empty()) {
         const int e = heap_.pop();
+        // The new root is nearly always the next edge popped (a collapse
+        // lowers a cost below it rarely): its data is fetched meanwhile.
+        const int next = heap_.empty() ? -1 : heap_.itemAt(1);
+        if (next >= 0) prefetch(&edges_[next]);
         const Edge edge = edges_[e];
         if (isDead(edge)) continue;
+        prefetchNeighbourhood(edge.first, edge.second);
         CollapseOpposites opposites;
         // The target is placed again rather than stored: the edge was last
         // placed when one of its ends last changed, so the same inputs give
         // the same target, and 12 bytes per edge stay out of the cache.
-        if (!collapseEdge(edge.first, edge.second, place(e).target, opposites)) continue;
+        const bool collapsed = collapseEdge(edge.first, edge.second, place(e).target, opposites);
+        if (next >= 0) prefetchEnds(next);
+        if (!collapsed) continue;
         afterCollapse(e, opposites);
         --remaining;
     }
     releaseWorkingData();
     m.geometryChanged();
+}
+
+void Decimator::prefetchNeighbourhood(int v, int u) const
+{
+    const TriangleMesh& m = *mesh;
+    for (const int a : {v, u}) {
+        for (const int s : m.vertexRing[a]) {
+            prefetch(&m.vertices[s]);
+            prefetchObject(quadric_[s]);
+            prefetch(&m.vertexKind[s]);
+            prefetch(m.vertexRing[s].data());
+        }
+        for (const int f : m.faceRing[a]) {
+            prefetch(&m.faces[f]);
+            prefetch(&m.faceNormals[f]);
+        }
+        for (const int ed : incident_[a]) prefetch(&edges_[ed]);
+    }
+}
+
+void Decimator::prefetchEnds(int e) const
+{
+    const TriangleMesh& m = *mesh;
+    const Edge edge = edges_[e];
+    if (isDead(edge)) return;
+    for (const int a : {edge.first, edge.second}) {
+        prefetchObject(quadric_[a]);
+        prefetch(&m.vertices[a]);
+        prefetch(&m.vertexKind[a]);
+        prefetch(m.vertexRing[a].data());
+        prefetch(m.faceRing[a].data());
+        prefetch(incident_[a].data());
+    }
 }
 
 void Decimator::releaseWorkingData()

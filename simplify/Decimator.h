@@ -63,6 +63,12 @@ private:
                         Vec3f x, int fA, int fB) const;
     void resortFan(int w, int leftOut);
     void releaseWorkingData();
+    // Requests the cache lines that collapsing v-u and re-evaluating its
+    // edges read (rings, positions, quadrics, faces, edges of both ends and
+    // of their neighbours) at once, so that their memory latencies overlap.
+    void prefetchNeighbourhood(int v, int u) const;
+    // Requests what the collapse of `edge` reads first; done one collapse ahead.
+    void prefetchEnds(int edge) const;
 
     // Working data of one decimate run.
     UninitializedVector<Quadric> quadric_;  // per vertex
