@@ -218,6 +218,17 @@ void Decimator::decimate(float rate)
 void Decimator::prefetchNeighbourhood(int v, int u) const
 {
     const TriangleMesh& m = *mesh;
+    // The opposite vertices, whose fans and edge lists are rewritten: the
+    // ring entries after u in v's ring and after v in u's.
+    for (const auto [a, b] : {std::pair{v, u}, std::pair{u, v}}) {
+        const std::span<const int> ring = m.vertexRing[a];
+        for (std::size_t i = 0; i < ring.size(); ++i)
+            if (ring[i] == b) {
+                const int w = ring[(i + 1) % ring.size()];
+                prefetch(m.faceRing[w].data());
+                prefetch(incident_[w].data());
+            }
+    }
     for (const int a : {v, u}) {
         for (const int s : m.vertexRing[a]) {
             prefetch(&m.vertices[s]);
