@@ -240,7 +240,10 @@ void Decimator::prefetchNeighbourhood(int v, int u) const
             prefetch(&m.faces[f]);
             prefetch(&m.faceNormals[f]);
         }
-        for (const int ed : incident_[a]) prefetch(&edges_[ed]);
+        for (const int ed : incident_[a]) {
+            prefetch(&edges_[ed]);
+            heap_.prefetchPosition(ed);
+        }
     }
 }
 

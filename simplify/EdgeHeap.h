@@ -32,6 +32,9 @@ public:
     // Takes an item out: key -1, sifted up to the root, popped.
     void remove(int item);
 
+    // Requests the cache line of the item's position ahead of an update.
+    void prefetchPosition(int item) const { __builtin_prefetch(&position_[item]); }
+
 private:
     // Keys sit beside their items so that a sift reads one array.
     struct Entry {
