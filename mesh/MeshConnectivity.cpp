@@ -65,9 +65,8 @@ void countPredecessors(std::span<const FanCorner> corners, ScratchInts& predeces
     }
 }
 
-// Sorts the corners into a fan and writes the fan's faces (one per corner)
-// to faceOut and its vertex ring (n, n + 1 or 2 n entries) to vertexOut;
-// returns the kind, and the ring's length in vertexLength.
+} // namespace
+
 VertexKind orderFan(std::span<FanCorner> corners, int* faceOut, int* vertexOut, int& vertexLength)
 {
     const int n = static_cast<int>(corners.size());
@@ -117,8 +116,6 @@ VertexKind orderFan(std::span<FanCorner> corners, int* faceOut, int* vertexOut, 
     vertexLength = length;
     return kind;
 }
-
-} // namespace
 
 VertexKind orderVertexFan(std::span<FanCorner> corners, int vertex, RingTable& vertexRing,
                           RingTable& faceRing)

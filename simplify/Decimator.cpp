@@ -48,8 +48,7 @@ bool isDead(const auto& edge) { return edge.first < 0 || edge.second < 0; }
 void Decimator::buildVertexQuadrics()
 {
     const TriangleMesh& m = *mesh;
-    quadric_.resize(m.vertexCount);
-    parallelFor(quadric_.size(), [&](std::size_t vertex) {
+    parallelFor(static_cast<std::size_t>(m.vertexCount), [&](std::size_t vertex) {
         const int v = static_cast<int>(vertex);
         Quadric qv;
         double areaSum = 0.0;
@@ -70,7 +69,7 @@ void Decimator::buildVertexQuadrics()
                 penalty *= boundaryWeight;
                 qv += penalty;
             }
-        quadric_[v] = qv;
+        work_.vertex(v).quadric = qv;
     });
 }
 
@@ -113,15 +112,16 @@ void Decimator::buildEdges()
         lists[fill[edges_[e].first]++] = e;
         lists[fill[edges_[e].second]++] = e;
     }
-    incident_.fillInOrder(RingTable::Items(start.begin(), start.end()), std::move(lists));
+    work_.load(m, start, lists);
     heap_.reset(edgeCount);
 }
 
 EdgePlacement Decimator::place(int e) const
 {
     const Edge& edge = edges_[e];
-    return placeEdge(quadric_[edge.first] + quadric_[edge.second], mesh->vertices[edge.first],
-                     mesh->vertices[edge.second]);
+    const CollapseMesh::Vertex& a = work_.vertex(edge.first);
+    const CollapseMesh::Vertex& b = work_.vertex(edge.second);
+    return placeEdge(a.quadric + b.quadric, a.position, b.position);
 }
 
 // All placements first, then the heap updates in the same order: the
@@ -137,7 +137,7 @@ void Decimator::reevaluate(std::span<const int> edges)
 void Decimator::afterCollapse(int e, CollapseOpposites opposites)
 {
     const int v = edges_[e].first, u = edges_[e].second;
-    quadric_[v] += quadric_[u];
+    work_.vertex(v).quadric += work_.vertex(u).quadric;
     edges_[e].first = edges_[e].second = -1;
 
     // The edge w-u duplicates the edge w-v that stays. It is found from u's
@@ -145,29 +145,29 @@ void Decimator::afterCollapse(int e, CollapseOpposites opposites)
     for (int w : {opposites.w1, opposites.w2}) {
         if (w < 0) continue;
         int duplicate = -1;
-        for (int ed : incident_[u])
+        for (int ed : work_.edges(u))
             if (edges_[ed].first == w || edges_[ed].second == w) duplicate = ed;
         if (duplicate < 0) continue;
         edges_[duplicate].first = edges_[duplicate].second = -1;
         if (heap_.contains(duplicate)) heap_.remove(duplicate);
         list_.clear();
-        for (int ed : incident_[w])
+        for (int ed : work_.edges(w))
             if (ed != duplicate) list_.push_back(ed);
-        incident_.assign(w, list_);
+        work_.setEdges(w, list_);
     }
 
     list_.clear();
-    for (int ed : incident_[v])
+    for (int ed : work_.edges(v))
         if (!isDead(edges_[ed])) list_.push_back(ed);
-    for (int ed : incident_[u]) {
+    for (int ed : work_.edges(u)) {
         Edge& edge = edges_[ed];
         if (isDead(edge)) continue;
         if (edge.first == u) edge.first = v;
         if (edge.second == u) edge.second = v;
         list_.push_back(ed);
     }
-    incident_.assign(v, list_);
-    incident_.assign(u, {});
+    work_.setEdges(v, list_);
+    work_.setEdges(u, {});
 
     reevaluate(list_);
 }
@@ -185,8 +185,8 @@ void Decimator::decimate(float rate)
     const int target = keep > 0.0f ? static_cast<int>(keep) : 0;
     int remaining = used;
 
-    buildVertexQuadrics();
     buildEdges();
+    buildVertexQuadrics();
     // Every edge placed at once, then inserted in edge order.
     UninitializedVector<float> costs(edges_.size());
     parallelFor(costs.size(), [&](std::size_t e) { costs[e] = place(static_cast<int>(e)).cost; });
@@ -205,72 +205,58 @@ void Decimator::decimate(float rate)
         // The target is placed again rather than stored: the edge was last
         // placed when one of its ends last changed, so the same inputs give
         // the same target, and 12 bytes per edge stay out of the cache.
-        const bool collapsed = collapseEdge(edge.first, edge.second, place(e).target, opposites);
+        const bool collapsed = collapse(edge.first, edge.second, place(e).target, opposites);
         if (next >= 0) prefetchEnds(next);
         if (!collapsed) continue;
         afterCollapse(e, opposites);
         --remaining;
     }
+    work_.store(m);
     releaseWorkingData();
     m.geometryChanged();
 }
 
 void Decimator::prefetchNeighbourhood(int v, int u) const
 {
-    const TriangleMesh& m = *mesh;
-    // The opposite vertices, whose fans and edge lists are rewritten: the
-    // ring entries after u in v's ring and after v in u's.
-    for (const auto [a, b] : {std::pair{v, u}, std::pair{u, v}}) {
-        const std::span<const int> ring = m.vertexRing[a];
+    // The opposite vertices, whose lists are rewritten: the ring entries
+    // after u in v's ring and after v in u's.
+    for (const auto& [a, b] : {std::pair{v, u}, std::pair{u, v}}) {
+        const std::span<const int> ring = work_.ring(a);
         for (std::size_t i = 0; i < ring.size(); ++i)
-            if (ring[i] == b) {
-                const int w = ring[(i + 1) % ring.size()];
-                prefetch(m.faceRing[w].data());
-                prefetch(incident_[w].data());
-            }
+            if (ring[i] == b) work_.prefetchLists(ring[(i + 1) % ring.size()]);
     }
     for (const int a : {v, u}) {
-        for (const int s : m.vertexRing[a]) {
-            prefetch(&m.vertices[s]);
-            prefetchObject(quadric_[s]);
-            prefetch(&m.vertexKind[s]);
-            prefetch(m.vertexRing[s].data());
-        }
-        for (const int f : m.faceRing[a]) {
-            prefetch(&m.faces[f]);
-            prefetch(&m.faceNormals[f]);
-        }
-        for (const int ed : incident_[a]) {
+        for (const int s : work_.ring(a)) prefetchObject(work_.vertex(s));
+        for (const int f : work_.fan(a)) prefetch(&work_.face(f));
+        for (const int ed : work_.edges(a)) {
             prefetch(&edges_[ed]);
             heap_.prefetchPosition(ed);
         }
     }
+    // u's name is replaced in the rings of its neighbours.
+    for (const int s : work_.ring(u)) work_.prefetchRing(s);
 }
 
 void Decimator::prefetchEnds(int e) const
 {
-    const TriangleMesh& m = *mesh;
     const Edge edge = edges_[e];
     if (isDead(edge)) return;
     for (const int a : {edge.first, edge.second}) {
-        prefetchObject(quadric_[a]);
-        prefetch(&m.vertices[a]);
-        prefetch(&m.vertexKind[a]);
-        prefetch(m.vertexRing[a].data());
-        prefetch(m.faceRing[a].data());
-        prefetch(incident_[a].data());
+        prefetchObject(work_.vertex(a));
+        work_.prefetchLists(a);
     }
 }
 
 void Decimator::releaseWorkingData()
 {
-    quadric_ = {};
+    work_.release();
     edges_ = {};
-    incident_.clear();
     heap_.release();
     list_ = {};
     costs_ = {};
     corners_ = {};
+    fanOut_ = {};
+    ringOut_ = {};
 }
 
 void Decimator::detectCreasesByAngle(float limit)
