@@ -49,7 +49,7 @@ bool Decimator::facesStayValid(int vertex, std::span<const int> ring, std::span<
 
 bool Decimator::passesTests(int v, int u, Vec3f x, CollapseOpposites& w, int& fA, int& fB) const
 {
-    const auto kind = [&](int s) { return work_.vertex(s).kind; };
+    const auto kind = [&](int s) { return work_.kind(s); };
     if (kind(v) == VertexKind::NonManifold || kind(u) == VertexKind::NonManifold) return false;
 
     const std::span<const int> rv = work_.ring(v), fv = work_.fan(v);
@@ -96,8 +96,9 @@ void Decimator::setFan(int vertex)
     fanOut_.resize(n);
     ringOut_.resize(2 * n);
     int length = 0;
-    work_.vertex(vertex).kind = orderFan(corners_, fanOut_.data(), ringOut_.data(), length);
+    const VertexKind kind = orderFan(corners_, fanOut_.data(), ringOut_.data(), length);
     work_.setRings(vertex, std::span<const int>(ringOut_.data(), static_cast<std::size_t>(length)), fanOut_);
+    work_.setKind(vertex, kind);
 }
 
 // Re-sorts the fan of an opposite vertex without the deleted face `leftOut`.
@@ -152,7 +153,7 @@ bool Decimator::collapse(int v, int u, Vec3f x, CollapseOpposites& opposites)
 
     // u keeps its edge list until the edges are rebuilt.
     work_.setRings(u, {}, {});
-    work_.vertex(u).kind = VertexKind::NonManifold;
+    work_.setKind(u, VertexKind::NonManifold);
 
     for (int f : work_.fan(v)) {
         CollapseMesh::FaceRecord& face = work_.face(f);

@@ -5,14 +5,15 @@
 #include "simplify/Prefetch.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace polyfold {
 
 namespace {
 
-// A block's room: a quarter more than its lists, so that a kept vertex
-// usually takes its grown lists in place.
-int roomFor(std::size_t items) { return static_cast<int>(1 + items + items / 4); }
+// A block's room for `items` list entries: a quarter more, so that a kept
+// vertex usually takes its grown lists in place.
+int roomFor(std::size_t items) { return static_cast<int>(5 + items + items / 4); }
 
 // Starts of per-element lists from their lengths: starts[e] for e in [0, n], with starts[n] the total.
 template <typename Length>
@@ -31,33 +32,33 @@ void CollapseMesh::load(const TriangleMesh& mesh, std::span<const int> edgeStart
     const std::size_t n = static_cast<std::size_t>(mesh.vertexCount);
     const std::size_t faceCount = mesh.faces.size();
     vertices_.resize(n);
-    parallelFor(n, [&](std::size_t v) {
-        vertices_[v].position = mesh.vertices[v];
-        vertices_[v].kind = mesh.vertexKind[v];
-    });
+    parallelFor(n, [&](std::size_t v) { vertices_[v].position = mesh.vertices[v]; });
     faces_.resize(faceCount);
     parallelFor(faceCount, [&](std::size_t f) { faces_[f] = {mesh.faces[f], mesh.faceNormals[f]}; });
 
-    const auto edgeCount = [&](std::size_t v) { return edgeStarts.empty() ? 0 : edgeStarts[v + 1] - edgeStarts[v]; };
-    const auto listLength = [&](std::size_t v) {
-        const int i = static_cast<int>(v);
-        return mesh.vertexRing.count(i) + mesh.faceRing.count(i) + edgeCount(v);
+    const auto edgesOf = [&](std::size_t v) {
+        return edgeStarts.empty() ? std::span<const int>{}
+                                  : edgeItems.subspan(edgeStarts[v], edgeStarts[v + 1] - edgeStarts[v]);
     };
-    const RingTable::Items offsets = startsOf(n, [&](std::size_t v) { return roomFor(listLength(v)); });
-    slots_.resize(n);
+    const RingTable::Items offsets = startsOf(n, [&](std::size_t v) {
+        const int i = static_cast<int>(v);
+        return roomFor(mesh.vertexRing.count(i) + mesh.faceRing.count(i) + edgesOf(v).size());
+    });
+    offset_.resize(n);
     pool_.clear();
     pool_.reserve(static_cast<std::size_t>(offsets[n]) * 3 / 2);
     pool_.resize(static_cast<std::size_t>(offsets[n]));
     parallelFor(n, [&](std::size_t v) {
         const int i = static_cast<int>(v);
-        const std::span<const int> ring = mesh.vertexRing[i], fan = mesh.faceRing[i];
-        const std::span<const int> edges =
-            edgeStarts.empty() ? std::span<const int>{} : edgeItems.subspan(edgeStarts[v], edgeCount(v));
-        slots_[v] = {offsets[v], static_cast<int>(ring.size()), static_cast<int>(fan.size()),
-                     static_cast<int>(edges.size())};
+        const std::span<const int> ring = mesh.vertexRing[i], fan = mesh.faceRing[i], edges = edgesOf(v);
+        offset_[v] = offsets[v];
         int* out = pool_.data() + offsets[v];
-        *out++ = offsets[v + 1] - offsets[v];
-        out = std::copy(ring.begin(), ring.end(), out);
+        out[kRoom] = offsets[v + 1] - offsets[v];
+        out[kKind] = static_cast<int>(mesh.vertexKind[v]);
+        out[kRingLength] = static_cast<int>(ring.size());
+        out[kFanLength] = static_cast<int>(fan.size());
+        out[kEdgeCount] = static_cast<int>(edges.size());
+        out = std::copy(ring.begin(), ring.end(), out + kHeader);
         out = std::copy(fan.begin(), fan.end(), out);
         std::copy(edges.begin(), edges.end(), out);
     });
@@ -68,7 +69,7 @@ void CollapseMesh::store(TriangleMesh& mesh) const
     const std::size_t n = vertices_.size();
     parallelFor(n, [&](std::size_t v) {
         mesh.vertices[v] = vertices_[v].position;
-        mesh.vertexKind[v] = vertices_[v].kind;
+        mesh.vertexKind[v] = kind(static_cast<int>(v));
     });
     parallelFor(faces_.size(), [&](std::size_t f) {
         mesh.faces[f] = faces_[f].corners;
@@ -93,54 +94,52 @@ void CollapseMesh::release()
 {
     vertices_ = {};
     faces_ = {};
-    slots_ = {};
+    offset_ = {};
     pool_ = {};
-    scratch_ = {};
+}
+
+int* CollapseMesh::reserve(int v, std::size_t items)
+{
+    if (static_cast<int>(kHeader + items) <= block(v)[kRoom]) return block(v);
+    const int* old = block(v);
+    const std::size_t used = kHeader + old[kRingLength] + old[kFanLength] + old[kEdgeCount];
+    const std::size_t at = pool_.size();
+    const int room = roomFor(items);
+    pool_.resize(at + room);
+    std::copy_n(pool_.data() + offset_[v], used, pool_.data() + at);
+    offset_[v] = static_cast<int>(at);
+    int* b = block(v);
+    b[kRoom] = room;
+    return b;
 }
 
 void CollapseMesh::setRings(int v, std::span<const int> ring, std::span<const int> fan)
 {
-    rewrite(v, ring, fan, edges(v));
+    const int edgeCount = block(v)[kEdgeCount];
+    int* b = reserve(v, ring.size() + fan.size() + edgeCount);
+    int* lists = b + kHeader;
+    std::memmove(lists + ring.size() + fan.size(), lists + b[kRingLength] + b[kFanLength], edgeCount * sizeof(int));
+    std::copy(fan.begin(), fan.end(), std::copy(ring.begin(), ring.end(), lists));
+    b[kRingLength] = static_cast<int>(ring.size());
+    b[kFanLength] = static_cast<int>(fan.size());
 }
 
-void CollapseMesh::setEdges(int v, std::span<const int> edges) { rewrite(v, ring(v), fan(v), edges); }
-
-// The lists go through scratch_ first: they may lie in the block they are
-// written to, and a block that outgrows its room moves to the pool's end.
-void CollapseMesh::rewrite(int v, std::span<const int> ring, std::span<const int> fan, std::span<const int> edges)
+void CollapseMesh::setEdges(int v, std::span<const int> edges)
 {
-    scratch_.assign(ring.begin(), ring.end());
-    scratch_.insert(scratch_.end(), fan.begin(), fan.end());
-    scratch_.insert(scratch_.end(), edges.begin(), edges.end());
-    Slot& s = slots_[v];
-    if (static_cast<int>(1 + scratch_.size()) > pool_[s.offset]) {
-        s.offset = static_cast<int>(pool_.size());
-        const int room = roomFor(scratch_.size());
-        pool_.resize(pool_.size() + room);
-        pool_[s.offset] = room;
-    }
-    std::copy(scratch_.begin(), scratch_.end(), pool_.data() + s.offset + 1);
-    s.ringLength = static_cast<int>(ring.size());
-    s.fanLength = static_cast<int>(fan.size());
-    s.edgeCount = static_cast<int>(edges.size());
+    int* b = reserve(v, block(v)[kRingLength] + block(v)[kFanLength] + edges.size());
+    std::copy(edges.begin(), edges.end(), b + kHeader + b[kRingLength] + b[kFanLength]);
+    b[kEdgeCount] = static_cast<int>(edges.size());
 }
 
-namespace {
-
-void prefetchInts(const int* first, const int* last)
-{
-    for (const int* p = first; p < last; p += 16) prefetch(p);
-    prefetch(last);
-}
-
-} // namespace
-
+// Without reading the block: its first two lines hold the lists of a
+// vertex of valence 6, the first one its ring.
 void CollapseMesh::prefetchLists(int v) const
 {
-    const Slot& s = slots_[v];
-    prefetchInts(block(v), block(v) + s.ringLength + s.fanLength + s.edgeCount);
+    const int* b = block(v);
+    prefetch(b);
+    prefetch(b + 16);
 }
 
-void CollapseMesh::prefetchRing(int v) const { prefetchInts(block(v), block(v) + slots_[v].ringLength); }
+void CollapseMesh::prefetchRing(int v) const { prefetch(block(v)); }
 
 } // namespace polyfold

@@ -1,9 +1,9 @@
 // The part of a triangle mesh that edge collapses read and write, laid out
 // for them: a collapse lands anywhere on the mesh, so every vertex and face it
 // touches is a cache miss, and each is made as few lines as can be. Per
-// vertex one record (quadric, position, kind) and one block of lists (vertex
-// ring, face ring, incident edges); per face one record (corners, normal).
-// Loaded from a TriangleMesh and stored back into it on every core.
+// vertex one record (quadric, position) and one block (kind, vertex ring,
+// face ring, incident edges); per face one record (corners, normal). Loaded
+// from a TriangleMesh and stored back into it on every core.
 #pragma once
 
 #include "mesh/TriangleMesh.h"
@@ -19,7 +19,6 @@ public:
     struct alignas(32) Vertex {
         Quadric quadric;
         Vec3f position;
-        VertexKind kind;
     };
     struct alignas(32) FaceRecord {
         Face corners;  // -1 three times once deleted
@@ -39,22 +38,20 @@ public:
     FaceRecord& face(int f) { return faces_[f]; }
     const FaceRecord& face(int f) const { return faces_[f]; }
 
-    std::span<const int> ring(int v) const { return {block(v) + 1, static_cast<std::size_t>(slots_[v].ringLength)}; }
-    std::span<const int> fan(int v) const
-    {
-        const Slot& s = slots_[v];
-        return {block(v) + 1 + s.ringLength, static_cast<std::size_t>(s.fanLength)};
-    }
+    VertexKind kind(int v) const { return static_cast<VertexKind>(block(v)[kKind]); }
+    void setKind(int v, VertexKind kind) { block(v)[kKind] = static_cast<int>(kind); }
+    int ringSize(int v) const { return block(v)[kRingLength]; }
+    std::span<const int> ring(int v) const { return list(v, 0, block(v)[kRingLength]); }
+    std::span<const int> fan(int v) const { return list(v, block(v)[kRingLength], block(v)[kFanLength]); }
     std::span<const int> edges(int v) const
     {
-        const Slot& s = slots_[v];
-        return {block(v) + 1 + s.ringLength + s.fanLength, static_cast<std::size_t>(s.edgeCount)};
+        const int* b = block(v);
+        return list(v, b[kRingLength] + b[kFanLength], b[kEdgeCount]);
     }
-    std::span<int> mutableRing(int v) { return {block(v) + 1, static_cast<std::size_t>(slots_[v].ringLength)}; }
-    int ringSize(int v) const { return slots_[v].ringLength; }
+    std::span<int> mutableRing(int v) { return {block(v) + kHeader, static_cast<std::size_t>(block(v)[kRingLength])}; }
 
     // Replace v's two rings, keeping its edges, or its edges, keeping its
-    // rings. The spans may point into any block, v's own included.
+    // rings. The new lists must not lie in the pool (scratch arrays do not).
     void setRings(int v, std::span<const int> ring, std::span<const int> fan);
     void setEdges(int v, std::span<const int> edges);
 
@@ -64,24 +61,24 @@ public:
     void prefetchRing(int v) const;
 
 private:
-    // Where v's block starts in the pool and the lengths of its lists. The
-    // block is [room, ring..., fan..., edges...], room counting every int of it.
-    struct Slot {
-        int offset;
-        int ringLength;
-        int fanLength;
-        int edgeCount;
-    };
+    // A block: its room in ints (header included), v's kind, the lengths of
+    // its three lists, then the lists one after the other.
+    static constexpr int kRoom = 0, kKind = 1, kRingLength = 2, kFanLength = 3, kEdgeCount = 4, kHeader = 5;
 
-    const int* block(int v) const { return pool_.data() + slots_[v].offset; }
-    int* block(int v) { return pool_.data() + slots_[v].offset; }
-    void rewrite(int v, std::span<const int> ring, std::span<const int> fan, std::span<const int> edges);
+    const int* block(int v) const { return pool_.data() + offset_[v]; }
+    int* block(int v) { return pool_.data() + offset_[v]; }
+    std::span<const int> list(int v, int start, int length) const
+    {
+        return {block(v) + kHeader + start, static_cast<std::size_t>(length)};
+    }
+    // v's block with room for `items` list entries: moved with its lists to
+    // the pool's end when it is too small.
+    int* reserve(int v, std::size_t items);
 
     UninitializedVector<Vertex> vertices_;
     UninitializedVector<FaceRecord> faces_;
-    UninitializedVector<Slot> slots_;
+    UninitializedVector<int> offset_;  // per vertex: where its block starts in pool_
     UninitializedVector<int> pool_;
-    std::vector<int> scratch_;
 };
 
 } // namespace polyfold

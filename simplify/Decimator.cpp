@@ -130,6 +130,7 @@ EdgePlacement Decimator::place(int e) const
 void Decimator::reevaluate(std::span<const int> edges)
 {
     costs_.resize(edges.size());
+    for (const int e : edges) heap_.prefetchNeighbours(e);
     for (std::size_t i = 0; i < edges.size(); ++i) costs_[i] = place(edges[i]).cost;
     for (std::size_t i = 0; i < edges.size(); ++i) heap_.update(edges[i], costs_[i]);
 }

@@ -54,6 +54,15 @@ void EdgeHeap::siftDown(int position)
     where[entry.item] = position;
 }
 
+void EdgeHeap::prefetchNeighbours(int item) const
+{
+    const int position = position_[item];
+    if (position < 0) return;
+    __builtin_prefetch(&heap_[position]);
+    __builtin_prefetch(&heap_[position / 2]);
+    if (2 * position <= size_) __builtin_prefetch(&heap_[2 * position]);
+}
+
 void EdgeHeap::insert(int item, float key)
 {
     ++size_;

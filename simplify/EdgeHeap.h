@@ -32,8 +32,10 @@ public:
     // Takes an item out: key -1, sifted up to the root, popped.
     void remove(int item);
 
-    // Requests the cache line of the item's position ahead of an update.
+    // Requests the cache line of the item's position ahead of an update,
+    // then, once that has arrived, those its update reads first.
     void prefetchPosition(int item) const { __builtin_prefetch(&position_[item]); }
+    void prefetchNeighbours(int item) const;
 
 private:
     // Keys sit beside their items so that a sift reads one array.
