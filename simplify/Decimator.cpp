@@ -5,6 +5,7 @@
 
 #include "simplify/AngleCreases.h"
 #include "simplify/Prefetch.h"
+#include "mesh/KeySort.h"
 #include "mesh/Parallel.h"
 
 #include <optional>
@@ -100,18 +101,11 @@ void Decimator::buildEdges()
     });
 
     // Each vertex's edges in edge order.
-    std::vector<int> start(n + 1, 0);
-    for (const Edge& e : edges_) {
-        ++start[e.first + 1];
-        ++start[e.second + 1];
-    }
-    for (int v = 0; v < n; ++v) start[v + 1] += start[v];
-    RingTable::Items lists(start[n]);
-    std::vector<int> fill(start.begin(), start.end() - 1);
-    for (int e = 0; e < edgeCount; ++e) {
-        lists[fill[edges_[e].first]++] = e;
-        lists[fill[edges_[e].second]++] = e;
-    }
+    RingTable::Items start, lists;
+    sortByKey<int>(edges_.size(), static_cast<std::size_t>(n), [&](std::size_t e, auto&& sink) {
+        sink(static_cast<std::size_t>(edges_[e].first), static_cast<int>(e));
+        sink(static_cast<std::size_t>(edges_[e].second), static_cast<int>(e));
+    }, start, lists);
     work_.load(m, start, lists);
     heap_.reset(edgeCount);
 }
