@@ -146,8 +146,7 @@ bool Decimator::collapse(int v, int u, Vec3f x, CollapseOpposites& opposites)
     // touches neither v's ring nor u's, so it may come before v's re-sort.
     for (int s : ru) {
         if (s == v) continue;
-        for (int& r : work_.mutableRing(s))
-            if (r == u) r = v;
+        for (int& r : work_.mutableRing(s)) r = r == u ? v : r;
     }
     setFan(v);
 
