@@ -3,6 +3,7 @@
 // lowered or removed in logarithmic time.
 #pragma once
 
+#include <limits>
 #include <vector>
 
 namespace polyfold {
@@ -47,7 +48,11 @@ private:
     void siftUp(int position);
     void siftDown(int position);
 
-    std::vector<Entry> heap_;    // heap_[1 .. size_]
+    // After the last entry: the key of a missing right child, which no key
+    // is above (an equal one keeps the left child, as the missing one would).
+    static constexpr float kAbove = std::numeric_limits<float>::infinity();
+
+    std::vector<Entry> heap_;    // heap_[1 .. size_], then the sentinel {kAbove, -1}
     std::vector<int> position_;  // per item
     int size_ = 0;
 };
