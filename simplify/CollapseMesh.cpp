@@ -137,7 +137,7 @@ void CollapseMesh::prefetchLists(int v) const
 {
     const int* b = block(v);
     prefetch(b);
-    prefetch(b + 16);
+    prefetchAfter(b, 64);
 }
 
 void CollapseMesh::prefetchRing(int v) const { prefetch(block(v)); }

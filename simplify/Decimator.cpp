@@ -1,6 +1,9 @@
 // Quadric edge-collapse decimation (Garland and Heckbert 1997): area-weighted
 // face quadrics per vertex, a boundary penalty plane, the cheapest edge first
-// from an indexed heap, re-evaluation of the edges at the kept vertex.
+// from an indexed heap, re-evaluation of the edges at the kept vertex. The
+// collapses follow one another in cost order all over the mesh, so each is
+// bound by the latency of reading its neighbourhood: what a collapse reads is
+// requested at once, and what the next one reads first while this one runs.
 #include "simplify/Decimator.h"
 
 #include "simplify/AngleCreases.h"
@@ -99,15 +102,20 @@ void Decimator::buildEdges()
         for (int u : m.vertexRing[v])
             if (collapsible(v, u)) edges_[next++] = {v, u};
     });
+}
 
-    // Each vertex's edges in edge order.
+// The collapse layout of the mesh with each vertex's edges in edge order
+// (a stable sort by end), its quadrics, and an empty heap.
+void Decimator::loadWorkingData()
+{
     RingTable::Items start, lists;
-    sortByKey<int>(edges_.size(), static_cast<std::size_t>(n), [&](std::size_t e, auto&& sink) {
+    sortByKey<int>(edges_.size(), static_cast<std::size_t>(mesh->vertexCount), [&](std::size_t e, auto&& sink) {
         sink(static_cast<std::size_t>(edges_[e].first), static_cast<int>(e));
         sink(static_cast<std::size_t>(edges_[e].second), static_cast<int>(e));
     }, start, lists);
-    work_.load(m, start, lists);
-    heap_.reset(edgeCount);
+    work_.load(*mesh, start, lists);
+    buildVertexQuadrics();
+    heap_.reset(static_cast<int>(edges_.size()));
 }
 
 EdgePlacement Decimator::place(int e) const
@@ -181,7 +189,7 @@ void Decimator::decimate(float rate)
     int remaining = used;
 
     buildEdges();
-    buildVertexQuadrics();
+    loadWorkingData();
     // Every edge placed at once, then inserted in edge order.
     UninitializedVector<float> costs(edges_.size());
     parallelFor(costs.size(), [&](std::size_t e) { costs[e] = place(static_cast<int>(e)).cost; });

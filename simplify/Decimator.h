@@ -1,5 +1,6 @@
 // Quadric edge-collapse decimation to a reduction rate (Garland and Heckbert
-// 1997), done in place on the mesh with locally maintained rings.
+// 1997) with locally maintained rings, done on a copy of the mesh laid out
+// for collapses (CollapseMesh) and written back into the mesh at the end.
 #pragma once
 
 #include "mesh/MissingPrecondition.h"
@@ -56,8 +57,9 @@ private:
         int second;
     };
 
-    void buildVertexQuadrics();
     void buildEdges();
+    void loadWorkingData();
+    void buildVertexQuadrics();
     EdgePlacement place(int edge) const;
     void reevaluate(std::span<const int> edges);
     bool collapse(int v, int u, Vec3f x, CollapseOpposites& opposites);

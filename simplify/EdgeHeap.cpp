@@ -113,7 +113,7 @@ void EdgeHeap::update(int item, float key)
 void EdgeHeap::remove(int item)
 {
     const int position = position_[item];
-    heap_[position].key = -1.0f;
+    heap_[position].key = -std::numeric_limits<float>::infinity();
     siftUp(position);
     pop();
 }

@@ -30,7 +30,8 @@ public:
     // Sets a new key: inserts an item that is out of the heap, sifts down one
     // at the root or whose parent's key is not greater, and sifts up otherwise.
     void update(int item, float key);
-    // Takes an item out: key -1, sifted up to the root, popped.
+    // Takes an item out: given a key below every other (minus infinity,
+    // where -1 would stop below keys under -1), sifted up to the root, popped.
     void remove(int item);
 
     // Requests the cache line of the item's position ahead of an update,
