@@ -59,6 +59,8 @@ public:
     // where they are).
     void prefetchLists(int v) const;
     void prefetchRing(int v) const;
+    // Requests where v's lists are, ahead of the two above.
+    void prefetchPlace(int v) const { __builtin_prefetch(&offset_[v]); }
 
 private:
     // A block: its room in ints (header included), v's kind, the lengths of

@@ -221,20 +221,26 @@ void Decimator::decimate(float rate)
 
 void Decimator::prefetchNeighbourhood(int v, int u) const
 {
+    // Every neighbour's record, and where its lists are, first: the lists
+    // are requested last, once that has had time to arrive.
+    for (const int a : {v, u})
+        for (const int s : work_.ring(a)) {
+            prefetchObject(work_.vertex(s));
+            work_.prefetchPlace(s);
+        }
+    for (const int a : {v, u}) {
+        for (const int f : work_.fan(a)) prefetch(&work_.face(f));
+        for (const int ed : work_.edges(a)) {
+            prefetch(&edges_[ed]);
+            heap_.prefetchPosition(ed);
+        }
+    }
     // The opposite vertices, whose lists are rewritten: the ring entries
     // after u in v's ring and after v in u's.
     for (const auto& [a, b] : {std::pair{v, u}, std::pair{u, v}}) {
         const std::span<const int> ring = work_.ring(a);
         for (std::size_t i = 0; i < ring.size(); ++i)
             if (ring[i] == b) work_.prefetchLists(ring[(i + 1) % ring.size()]);
-    }
-    for (const int a : {v, u}) {
-        for (const int s : work_.ring(a)) prefetchObject(work_.vertex(s));
-        for (const int f : work_.fan(a)) prefetch(&work_.face(f));
-        for (const int ed : work_.edges(a)) {
-            prefetch(&edges_[ed]);
-            heap_.prefetchPosition(ed);
-        }
     }
     // u's name is replaced in the rings of its neighbours.
     for (const int s : work_.ring(u)) work_.prefetchRing(s);
