@@ -204,12 +204,13 @@ void Decimator::decimate(float rate)
         const Edge edge = edges_[e];
         if (isDead(edge)) continue;
         prefetchNeighbourhood(edge.first, edge.second);
+        if (next >= 0) prefetchEnds(next);
         CollapseOpposites opposites;
         // The target is placed again rather than stored: the edge was last
         // placed when one of its ends last changed, so the same inputs give
         // the same target, and 12 bytes per edge stay out of the cache.
         const bool collapsed = collapse(edge.first, edge.second, place(e).target, opposites);
-        if (next >= 0) prefetchEnds(next);
+        if (next >= 0) prefetchEndLists(next);
         if (!collapsed) continue;
         afterCollapse(e, opposites);
         --remaining;
@@ -252,8 +253,16 @@ void Decimator::prefetchEnds(int e) const
     if (isDead(edge)) return;
     for (const int a : {edge.first, edge.second}) {
         prefetchObject(work_.vertex(a));
-        work_.prefetchLists(a);
+        work_.prefetchPlace(a);
     }
+}
+
+void Decimator::prefetchEndLists(int e) const
+{
+    const Edge edge = edges_[e];
+    if (isDead(edge)) return;
+    work_.prefetchLists(edge.first);
+    work_.prefetchLists(edge.second);
 }
 
 void Decimator::releaseWorkingData()

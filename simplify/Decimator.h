@@ -74,8 +74,11 @@ private:
     // edges read (lists, positions, quadrics, faces, edges of both ends and
     // of their neighbours) at once, so that their memory latencies overlap.
     void prefetchNeighbourhood(int v, int u) const;
-    // Requests what the collapse of `edge` reads first; done one collapse ahead.
+    // Request what the collapse of `edge` reads first, one collapse ahead:
+    // its ends' records and where their lists are, then (once that has
+    // arrived) the lists.
     void prefetchEnds(int edge) const;
+    void prefetchEndLists(int edge) const;
 
     // Working data of one decimate run (of one collapseEdge call: work_ alone).
     CollapseMesh work_;
