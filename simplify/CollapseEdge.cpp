@@ -169,7 +169,8 @@ bool Decimator::collapse(int v, int u, Vec3f x, CollapseOpposites& opposites)
 
 bool Decimator::collapseEdge(int v, int u, Vec3f x, CollapseOpposites& opposites)
 {
-    TriangleMesh& m = *mesh;
+    TriangleMesh& m = requireAttached(mesh, "edge collapse");
+    if (m.vertexRing.absent()) throw MissingPrecondition("edge collapse: the mesh has no connectivity");
     if (static_cast<int>(m.faceNormals.size()) != m.faceCount) m.computeFaceNormals();
     work_.load(m, {}, {});
     const bool collapsed = collapse(v, u, x, opposites);

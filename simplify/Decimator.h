@@ -37,8 +37,9 @@ public:
 
     // Collapses edge v-u into v placed at x when every topological and
     // geometric test passes; changes nothing and returns false otherwise.
-    // Computes face normals when absent. One call copies the mesh into the
-    // collapse layout and back (decimate does so once for all its collapses).
+    // Needs what decimate needs (else throws MissingPrecondition) and computes
+    // face normals when absent. One call copies the mesh into the collapse
+    // layout and back (decimate does so once for all its collapses).
     bool collapseEdge(int v, int u, Vec3f x, CollapseOpposites& opposites);
 
     // Face-angle creases of the attached mesh with limit -cos(angle), kept

@@ -1,5 +1,7 @@
 #include "simplify/EdgeHeap.h"
 
+#include "simplify/Prefetch.h"
+
 namespace polyfold {
 
 namespace {
@@ -68,13 +70,15 @@ void EdgeHeap::siftDown(int position)
     where[entry.item] = position;
 }
 
+void EdgeHeap::prefetchPosition(int item) const { prefetch(&position_[item]); }
+
 void EdgeHeap::prefetchNeighbours(int item) const
 {
     const int position = position_[item];
     if (position < 0) return;
-    __builtin_prefetch(&heap_[position]);
-    __builtin_prefetch(&heap_[position / 2]);
-    if (2 * position <= size_) __builtin_prefetch(&heap_[2 * position]);
+    prefetch(&heap_[position]);
+    prefetch(&heap_[position / 2]);
+    if (2 * position <= size_) prefetch(&heap_[2 * position]);
 }
 
 void EdgeHeap::insert(int item, float key)

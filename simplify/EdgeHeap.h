@@ -30,13 +30,14 @@ public:
     // Sets a new key: inserts an item that is out of the heap, sifts down one
     // at the root or whose parent's key is not greater, and sifts up otherwise.
     void update(int item, float key);
-    // Takes an item out: given a key below every other (minus infinity,
-    // where -1 would stop below keys under -1), sifted up to the root, popped.
+    // Takes an item out: its key set below every other (minus infinity),
+    // sifted up to the root, popped.
     void remove(int item);
 
-    // Requests the cache line of the item's position ahead of an update,
-    // then, once that has arrived, those its update reads first.
-    void prefetchPosition(int item) const { __builtin_prefetch(&position_[item]); }
+    // Request, ahead of an update of the item, the cache line of its
+    // position, then (once that has arrived) the entries the update reads
+    // first: its own, its parent's and its children's.
+    void prefetchPosition(int item) const;
     void prefetchNeighbours(int item) const;
 
 private:
