@@ -96,7 +96,7 @@ void Decimator::setFan(int vertex)
     fanOut_.resize(n);
     ringOut_.resize(2 * n);
     int length = 0;
-    const VertexKind kind = orderFan(corners_, fanOut_.data(), ringOut_.data(), length);
+    const VertexKind kind = orderVertexFan(corners_, fanOut_.data(), ringOut_.data(), length);
     work_.setRings(vertex, std::span<const int>(ringOut_.data(), static_cast<std::size_t>(length)), fanOut_);
     work_.setKind(vertex, kind);
 }
