@@ -11,11 +11,8 @@ namespace polyfold {
 
 namespace {
 
-// A block's room for `items` list entries: a quarter more, so that a kept
-// vertex usually takes its grown lists in place.
-int roomFor(std::size_t items) { return static_cast<int>(5 + items + items / 4); }
-
-// Starts of per-element lists from their lengths: starts[e] for e in [0, n], with starts[n] the total.
+// Starts of per-element lists from their lengths: starts[e] for e in
+// [0, n], with starts[n] the total.
 template <typename Length>
 RingTable::Items startsOf(std::size_t n, Length length)
 {
@@ -26,6 +23,10 @@ RingTable::Items startsOf(std::size_t n, Length length)
 }
 
 } // namespace
+
+// A quarter more than the lists need, so that a kept vertex usually takes
+// its grown lists in place.
+int CollapseMesh::roomFor(std::size_t items) { return static_cast<int>(kHeader + items + items / 4); }
 
 void CollapseMesh::load(const TriangleMesh& mesh, std::span<const int> edgeStarts, std::span<const int> edgeItems)
 {

@@ -73,6 +73,8 @@ private:
     {
         return {block(v) + kHeader + start, static_cast<std::size_t>(length)};
     }
+    // The room of a block for `items` list entries.
+    static int roomFor(std::size_t items);
     // v's block with room for `items` list entries: moved with its lists to
     // the pool's end when it is too small.
     int* reserve(int v, std::size_t items);
