@@ -12,6 +12,7 @@
 #include "mesh/ParallelChunks.h"
 
 #include <cmath>
+#include <numeric>
 #include <optional>
 #include <span>
 
@@ -81,35 +82,52 @@ void measureElements(const TriangleMesh& mesh, const std::vector<Vec3f>& ideal, 
     }
 
     const Clearances& known = *kept;
-    UninitializedVector<char> searched(elements);
-    parallelFor(elements, [&](std::size_t e) {
-        searched[e] = 0;
-        const std::optional<ElementQuery> q = query(e);
-        if (!q) {
-            write(e, Nearest{});
-            return;
+    // The nearest start face, and whether it is the answer.
+    auto settle = [&](std::size_t e, const ElementQuery& q, Nearest& best) {
+        best = nearestStartFace(mesh, ideal, q.startFaces(), q.point);
+        return best.face < 0 || depth <= 0 || best.distance2 == 0.0 ||
+               (isFinite(q.point) && std::isfinite(best.distance2) &&
+                isCleared(known.element[e], q.point, q.idealPoint, best.distance2, known.slack));
+    };
+    // A sample of the elements tells how many will be searched: when few are
+    // settled (the mesh moved far from the ideal), every element is searched
+    // straight away, and when many are searched, the faces' bounding spheres
+    // are made first (forming one costs about a visit of a search, and a
+    // search visits some 50 faces).
+    constexpr std::size_t sampleStep = 16;
+    const Chunking sample = chunksFor((elements + sampleStep - 1) / sampleStep);
+    std::vector<int> sampled(sample.count, 0), settledInSample(sample.count, 0);
+    parallelForChunks(sample, [&](std::size_t c, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const std::optional<ElementQuery> q = query(i * sampleStep);
+            if (!q) continue;
+            Nearest best;
+            ++sampled[c];
+            settledInSample[c] += settle(i * sampleStep, *q, best) ? 1 : 0;
         }
-        const Nearest best = nearestStartFace(mesh, ideal, q->startFaces(), q->point);
-        if (best.face < 0 || depth <= 0 || best.distance2 == 0.0 ||
-            (isFinite(q->point) && std::isfinite(best.distance2) &&
-             isCleared(known.element[e], q->point, q->idealPoint, best.distance2, known.slack)))
-            write(e, best);
-        else
-            searched[e] = 1;
     });
-    const int left = countInChunks(elements, [&](std::size_t e) { return searched[e] != 0; });
-    if (left == 0) return;
-    // Forming a face's sphere costs about as much as a search's visit; a
-    // search visits some 50 faces.
+    const double measured = std::accumulate(sampled.begin(), sampled.end(), 0.0);
+    const double settledShare = measured > 0.0 ? std::accumulate(settledInSample.begin(), settledInSample.end(), 0.0) / measured : 1.0;
+    const bool settling = settledShare >= 0.25;
+    const double searchedElements = (settling ? 1.0 - settledShare : 1.0) * static_cast<double>(elements);
     UninitializedVector<BoundingSphere> spheres;
-    if (static_cast<std::size_t>(left) * 50 > mesh.faces.size()) spheres = boundingSpheres(mesh, ideal);
+    if (searchedElements * 50.0 > static_cast<double>(mesh.faces.size())) spheres = boundingSpheres(mesh, ideal);
+
     parallelForRanges(elements, [&](std::size_t begin, std::size_t end) {
         std::optional<LocalFaceSearch> search;
         for (std::size_t e = begin; e < end; ++e) {
-            if (!searched[e]) continue;
+            const std::optional<ElementQuery> q = query(e);
+            if (!q) {
+                write(e, Nearest{});
+                continue;
+            }
+            Nearest start;
+            if (settling && settle(e, *q, start)) {
+                write(e, start);
+                continue;
+            }
             if (!search) search.emplace(mesh, ideal, spheres.empty() ? nullptr : spheres.data(), shelf);
-            const ElementQuery q = *query(e);
-            write(e, search->nearest(q.startFaces(), static_cast<int>(e), q.point, depth));
+            write(e, search->nearest(q->startFaces(), static_cast<int>(e), q->point, depth, start));
         }
     });
 }

@@ -1,6 +1,5 @@
 #include "analysis/LocalFaceSearch.h"
 
-#include "analysis/TriangleDistance.h"
 #include "mesh/Parallel.h"
 
 #include <algorithm>
@@ -50,12 +49,5 @@ LocalFaceSearch::LocalFaceSearch(const TriangleMesh& mesh, const std::vector<Vec
 }
 
 LocalFaceSearch::~LocalFaceSearch() { shelf_.giveBack({std::move(marks_), std::move(queue_)}); }
-
-double LocalFaceSearch::distance2To(int g, Vec3d p) const
-{
-    const Face& t = mesh_.faces[g];
-    return pointTriangleDistance2(static_cast<Vec3d>(ideal_[t[0]]), static_cast<Vec3d>(ideal_[t[1]]),
-                                  static_cast<Vec3d>(ideal_[t[2]]), p);
-}
 
 } // namespace polyfold

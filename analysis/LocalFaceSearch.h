@@ -3,6 +3,7 @@
 // first face met at the smallest distance.
 #pragma once
 
+#include "analysis/TriangleDistance.h"
 #include "mesh/TriangleMesh.h"
 
 #include <cmath>
@@ -68,20 +69,28 @@ public:
 
     // Every element (vertex or face number) is searched at most once per
     // pass. visit(g, depth) sees every face of the search with its number of
-    // steps from the start faces.
+    // steps from the start faces. A `start` with a face is the first start
+    // face at the smallest distance, known already: the start faces are then
+    // not measured again.
     template <typename Visit>
-    Nearest nearest(std::span<const int> startFaces, int element, Vec3d p, int maxDepth, Visit&& visit);
-    Nearest nearest(std::span<const int> startFaces, int element, Vec3d p, int maxDepth)
+    Nearest nearest(std::span<const int> startFaces, int element, Vec3d p, int maxDepth, Visit&& visit,
+                    Nearest start = {});
+    Nearest nearest(std::span<const int> startFaces, int element, Vec3d p, int maxDepth, Nearest start = {})
     {
-        return nearest(startFaces, element, p, maxDepth, [](int, int) {});
+        return nearest(startFaces, element, p, maxDepth, [](int, int) {}, start);
     }
 
     BoundingSphere sphereOf(int g) const { return spheres_ ? spheres_[g] : boundingSphere(mesh_, ideal_, g); }
     // The squared distance from p to the ideal face.
-    double distance2To(int g, Vec3d p) const;
+    double distance2To(int g, Vec3d p) const
+    {
+        const Face& t = mesh_.faces[g];
+        return pointTriangleDistance2(static_cast<Vec3d>(ideal_[t[0]]), static_cast<Vec3d>(ideal_[t[1]]),
+                                      static_cast<Vec3d>(ideal_[t[2]]), p);
+    }
 
 private:
-    void enqueue(int f, int depth, int element)
+    [[gnu::always_inline]] void enqueue(int f, int depth, int element)
     {
         if (marks_[f] == element || !mesh_.isLive(f)) return;
         marks_[f] = element;
@@ -102,17 +111,20 @@ private:
 // relative 1e-7 so that rounding never skips a face whose computed distance
 // would be nearer.
 template <typename Visit>
-Nearest LocalFaceSearch::nearest(std::span<const int> startFaces, int element, Vec3d p, int maxDepth, Visit&& visit)
+Nearest LocalFaceSearch::nearest(std::span<const int> startFaces, int element, Vec3d p, int maxDepth, Visit&& visit,
+                                 Nearest start)
 {
-    Nearest best;
-    double bestDistance = 0.0;
+    Nearest best = start;
+    double bestDistance = start.face >= 0 ? std::sqrt(start.distance2) : 0.0;
     queue_.clear();
     for (int f : startFaces) enqueue(f, 0, element);
     for (std::size_t head = 0; head < queue_.size(); ++head) {
         const auto [g, depth] = queue_[head];
         visit(g, depth);
         bool mayBeNearer = best.face < 0;
-        if (!mayBeNearer) {
+        if (depth == 0 && start.face >= 0) {
+            mayBeNearer = false;
+        } else if (!mayBeNearer) {
             const BoundingSphere s = sphereOf(g);
             const double reach = (s.radius + bestDistance) * (1.0 + 1e-7);
             mayBeNearer = squaredLength(p - s.centre) < reach * reach;

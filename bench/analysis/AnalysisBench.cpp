@@ -3,7 +3,11 @@
 // the shared data are there, the 870k-face dragon and the closed bunny
 // refined twice by Loop (1.2M faces); the meshes are noised after the ideal
 // is taken, as in a smoothing experiment (bench/peers/open3d_distance.py
-// times Open3D's closest points on the same bunny).
+// times Open3D's closest points, bench/peers/cgal_distance.cpp CGAL's AABB
+// tree, on the same bunny). vertexErrors and faceErrors measure again with
+// what the meter kept from its first measurement, as a document does after
+// every command; the First variants time a meter's first measurement, which
+// learns what it keeps.
 #include "analysis/ErrorMeter.h"
 #include "analysis/PickRegion.h"
 #include "subdivision/Subdivider.h"
@@ -13,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <utility>
 #include <string>
 
@@ -70,6 +75,32 @@ void faceErrors(benchmark::State& state, Experiment& e)
     state.SetItemsProcessed(state.iterations() * e.noised.faceCount);
 }
 
+// A new meter's measurement, the meter made (and the last one freed)
+// outside the timing.
+void firstErrors(benchmark::State& state, Experiment& e, bool (ErrorMeter::*measure)(), int elements)
+{
+    std::optional<ErrorMeter> meter;
+    for (auto _ : state) {
+        state.PauseTiming();
+        meter.emplace();
+        meter->setIdealMesh(&e.ideal);
+        meter->setMesh(&e.noised);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(((*meter).*measure)());
+    }
+    state.SetItemsProcessed(state.iterations() * elements);
+}
+
+void vertexErrorsFirst(benchmark::State& state, Experiment& e)
+{
+    firstErrors(state, e, &ErrorMeter::measureVertexErrors, e.noised.vertexCount);
+}
+
+void faceErrorsFirst(benchmark::State& state, Experiment& e)
+{
+    firstErrors(state, e, &ErrorMeter::measureFaceErrors, e.noised.faceCount);
+}
+
 // From the face in the middle of the face order, with the document's r.
 void pickRegion(benchmark::State& state, Experiment& e)
 {
@@ -91,6 +122,8 @@ void registerMesh(const std::string& name, Experiment& (*experiment)())
     };
     add("vertexErrors", vertexErrors);
     add("faceErrors", faceErrors);
+    add("vertexErrorsFirst", vertexErrorsFirst);
+    add("faceErrorsFirst", faceErrorsFirst);
     add("pickRegion", pickRegion);
 }
 
