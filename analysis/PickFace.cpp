@@ -3,6 +3,8 @@
 // Tracing), keeping the nearest hit.
 #include "analysis/PickFace.h"
 
+#include "mesh/MissingPrecondition.h"
+
 namespace polyfold {
 
 namespace {
@@ -22,9 +24,9 @@ bool insideFace(Vec3d x, Vec3d n, const Vec3d (&corner)[3])
 
 } // namespace
 
-int pickFace(TriangleMesh& mesh, Vec3f origin, Vec3f direction)
+int pickFace(const TriangleMesh& mesh, Vec3f origin, Vec3f direction)
 {
-    if (mesh.faceNormals.size() != mesh.faces.size()) mesh.computeFaceNormals();
+    if (!mesh.isCurrent(Attribute::FaceNormals)) throw MissingPrecondition("pick: face normals are not current");
     const Vec3d o = static_cast<Vec3d>(origin);
     const Vec3d d = static_cast<Vec3d>(direction);
     double best = kNoHit;
@@ -43,11 +45,13 @@ int pickFace(TriangleMesh& mesh, Vec3f origin, Vec3f direction)
             hit = f;
         }
     }
-    if (hit >= 0) {
-        mesh.pickRecord.emplace();
-        mesh.pickRecord->append(-1, hit);
-    }
     return hit;
+}
+
+void recordPick(TriangleMesh& mesh, int face)
+{
+    mesh.pickRecord.emplace();
+    mesh.pickRecord->append(-1, face);
 }
 
 } // namespace polyfold

@@ -9,9 +9,11 @@ namespace polyfold {
 // smallest t >= 0 (faces behind the eye are not seen, so never picked), the
 // meeting point lying inside the face or on its edges; of equal t the lower
 // index wins. Deleted faces and faces
-// parallel to the ray are never hit. On a hit, pickRecord becomes the single
-// pair (-1, face); a miss returns -1 and changes nothing. Uses faceNormals,
-// computing them when they do not match the mesh.
-int pickFace(TriangleMesh& mesh, Vec3f origin, Vec3f direction);
+// parallel to the ray are never hit; a miss returns -1. Reads faceNormals,
+// which must be current (MissingPrecondition otherwise).
+int pickFace(const TriangleMesh& mesh, Vec3f origin, Vec3f direction);
+
+// pickRecord becomes the single pair (-1, face).
+void recordPick(TriangleMesh& mesh, int face);
 
 } // namespace polyfold

@@ -99,7 +99,7 @@ int main(int argc, char** argv)
 
     Session session;
     TextProgress progress;
-    session.doc.progressDialog = &progress;
+    session.doc.setProgressSink(&progress);
     bool failed = false;
     std::string line;
     for (int number = 1; std::getline(*in, line); ++number) {

@@ -35,6 +35,7 @@ int CPolyfoldDoc::pick(Vec3f origin, Vec3f direction)
     mesh->computeFaceNormals();
     const int face = pickFace(*mesh, origin, direction);
     if (face < 0) return -1;
+    recordPick(*mesh, face);
     growPickRegion(*mesh, face, kPickRegionSize);
     DisplayMode = DisplayMode::PickRegion;
     refreshView();

@@ -13,6 +13,7 @@ namespace polyfold {
 
 // The storage a row releases that the document keeps with its processing objects.
 struct AttributeStorage {
+    static TriangleMesh& mesh(CPolyfoldDoc& d) { return *d.mesh; }
     static std::vector<PairList>& creaseGraph(CPolyfoldDoc& d) { return d.decimator_->creaseGraph; }
     static ErrorMeter& errors(CPolyfoldDoc& d) { return d.errorMeter_; }
 };
@@ -61,13 +62,13 @@ AttributeData ownedPoints(Vec3fArray v)
 }
 
 // Positions as a user reads them everywhere else: the file's coordinates.
-AttributeData fileVertices(const CPolyfoldDoc& d) { return ownedPoints(fileCoordinates(*d.mesh)); }
+AttributeData fileVertices(const CPolyfoldDoc& d) { return ownedPoints(fileCoordinates(*d.currentMesh())); }
 
 AttributeData fileCentroids(const CPolyfoldDoc& d)
 {
     Vec3fArray out;
-    out.resize(d.mesh->faceCentroids.size());
-    for (std::size_t f = 0; f < out.size(); ++f) out[f] = d.mesh->toFileCoordinates(d.mesh->faceCentroids[f]);
+    out.resize(d.currentMesh()->faceCentroids.size());
+    for (std::size_t f = 0; f < out.size(); ++f) out[f] = d.currentMesh()->toFileCoordinates(d.currentMesh()->faceCentroids[f]);
     return ownedPoints(std::move(out));
 }
 AttributeData vectors(std::span<const Vec3d> v) { return packed(T::Float64, v, 3); }
@@ -78,7 +79,7 @@ AttributeData floats(std::span<const float> v) { return flat(T::Float32, v.data(
 AttributeData field(const CPolyfoldDoc& d, CurvatureField f)
 {
     AttributeData data;
-    data.ownedDoubles = vertexField(*d.mesh, f);
+    data.ownedDoubles = vertexField(*d.currentMesh(), f);
     data.rows = data.ownedDoubles.size();
     data.values = data.ownedDoubles.data();
     return data;
@@ -116,27 +117,27 @@ AttributeData strokeSamples(const TriangleMesh& m)
     return data;
 }
 
-void computeNormals(CPolyfoldDoc& d) { d.mesh->computeVertexNormals(); }
-void computeFaceNormals(CPolyfoldDoc& d) { d.mesh->computeFaceNormals(); }
-void computeCentroids(CPolyfoldDoc& d) { d.mesh->computeFaceCentroids(); }
+void computeNormals(CPolyfoldDoc& d) { AttributeStorage::mesh(d).computeVertexNormals(); }
+void computeFaceNormals(CPolyfoldDoc& d) { AttributeStorage::mesh(d).computeFaceNormals(); }
+void computeCentroids(CPolyfoldDoc& d) { AttributeStorage::mesh(d).computeFaceCentroids(); }
 // The curvature reads the vertex normals, which an edit leaves as they were.
 void computeCurvatures(CPolyfoldDoc& d)
 {
-    if (!d.mesh->isCurrent(A::VertexNormals)) d.mesh->computeVertexNormals();
-    computeCurvature(*d.mesh);
+    if (!AttributeStorage::mesh(d).isCurrent(A::VertexNormals)) AttributeStorage::mesh(d).computeVertexNormals();
+    computeCurvature(AttributeStorage::mesh(d));
 }
 void computeEdgeCurvatures(CPolyfoldDoc& d)
 {
-    if (!d.mesh->isCurrent(A::FaceNormals)) d.mesh->computeFaceNormals();
-    computeEdgeCurvature(*d.mesh);
+    if (!AttributeStorage::mesh(d).isCurrent(A::FaceNormals)) AttributeStorage::mesh(d).computeFaceNormals();
+    computeEdgeCurvature(AttributeStorage::mesh(d));
 }
 
 void releaseCurvature(CPolyfoldDoc& d)
 {
-    release(d.mesh->maxCurvature);
-    release(d.mesh->minCurvature);
-    release(d.mesh->maxDirection);
-    release(d.mesh->minDirection);
+    release(AttributeStorage::mesh(d).maxCurvature);
+    release(AttributeStorage::mesh(d).minCurvature);
+    release(AttributeStorage::mesh(d).maxDirection);
+    release(AttributeStorage::mesh(d).minDirection);
 }
 
 // Rows that share storage release it together: the first row of a group
@@ -144,36 +145,36 @@ void releaseCurvature(CPolyfoldDoc& d)
 const std::array kRows = {
     AttributeRow{"vertices", E::Vertex, T::Float32, 3, "file units", std::nullopt, fileVertices, nullptr, nullptr},
     AttributeRow{"workingVertices", E::Vertex, T::Float32, 3, kWorkingUnit, std::nullopt,
-                 [](const CPolyfoldDoc& d) { return points(d.mesh->vertices); }, nullptr, nullptr},
+                 [](const CPolyfoldDoc& d) { return points(d.currentMesh()->vertices); }, nullptr, nullptr},
     AttributeRow{"faces", E::Face, T::Int32, 3, "vertex index (-1 three times: deleted)", std::nullopt,
-                 [](const CPolyfoldDoc& d) { return packed(T::Int32, std::span<const Face>(d.mesh->faces), 3); },
+                 [](const CPolyfoldDoc& d) { return packed(T::Int32, std::span<const Face>(d.currentMesh()->faces), 3); },
                  nullptr, nullptr},
     AttributeRow{"vertexKind", E::Vertex, T::Int32, 1, "0 interior, 1 boundary, 2 non-manifold", std::nullopt,
                  [](const CPolyfoldDoc& d) {
-                     return flat(T::Int32, reinterpret_cast<const int*>(d.mesh->vertexKind.data()),
-                                 d.mesh->vertexKind.size(), 1);
+                     return flat(T::Int32, reinterpret_cast<const int*>(d.currentMesh()->vertexKind.data()),
+                                 d.currentMesh()->vertexKind.size(), 1);
                  },
                  nullptr, nullptr},
     AttributeRow{"faceNeighbours", E::Face, T::Int32, 3, "face index across edge k (-1: none)", std::nullopt,
                  [](const CPolyfoldDoc& d) {
-                     return packed(T::Int32, std::span<const std::array<int, 3>>(d.mesh->faceNeighbours), 3);
+                     return packed(T::Int32, std::span<const std::array<int, 3>>(d.currentMesh()->faceNeighbours), 3);
                  },
                  nullptr, nullptr},
     AttributeRow{"vertexNormals", E::Vertex, T::Float32, 3, "unit vector", A::VertexNormals,
-                 [](const CPolyfoldDoc& d) { return points(d.mesh->vertexNormals); }, nullptr, computeNormals},
+                 [](const CPolyfoldDoc& d) { return points(d.currentMesh()->vertexNormals); }, nullptr, computeNormals},
     AttributeRow{"faceNormals", E::Face, T::Float32, 3, "unit vector", A::FaceNormals,
-                 [](const CPolyfoldDoc& d) { return points(d.mesh->faceNormals); }, nullptr, computeFaceNormals},
+                 [](const CPolyfoldDoc& d) { return points(d.currentMesh()->faceNormals); }, nullptr, computeFaceNormals},
     AttributeRow{"faceCentroids", E::Face, T::Float32, 3, "file units", A::FaceCentroids, fileCentroids,
-                 [](CPolyfoldDoc& d) { release(d.mesh->faceCentroids); }, computeCentroids},
+                 [](CPolyfoldDoc& d) { release(AttributeStorage::mesh(d).faceCentroids); }, computeCentroids},
     AttributeRow{"maxCurvature", E::Vertex, T::Float64, 1, kCurvatureUnit, A::Curvature,
-                 [](const CPolyfoldDoc& d) { return doubles(d.mesh->maxCurvature); }, releaseCurvature,
+                 [](const CPolyfoldDoc& d) { return doubles(d.currentMesh()->maxCurvature); }, releaseCurvature,
                  computeCurvatures},
     AttributeRow{"minCurvature", E::Vertex, T::Float64, 1, kCurvatureUnit, A::Curvature,
-                 [](const CPolyfoldDoc& d) { return doubles(d.mesh->minCurvature); }, nullptr, computeCurvatures},
+                 [](const CPolyfoldDoc& d) { return doubles(d.currentMesh()->minCurvature); }, nullptr, computeCurvatures},
     AttributeRow{"maxDirection", E::Vertex, T::Float64, 3, "unit tangent vector", A::Curvature,
-                 [](const CPolyfoldDoc& d) { return vectors(d.mesh->maxDirection); }, nullptr, computeCurvatures},
+                 [](const CPolyfoldDoc& d) { return vectors(d.currentMesh()->maxDirection); }, nullptr, computeCurvatures},
     AttributeRow{"minDirection", E::Vertex, T::Float64, 3, "unit tangent vector", A::Curvature,
-                 [](const CPolyfoldDoc& d) { return vectors(d.mesh->minDirection); }, nullptr, computeCurvatures},
+                 [](const CPolyfoldDoc& d) { return vectors(d.currentMesh()->minDirection); }, nullptr, computeCurvatures},
     AttributeRow{"meanCurvature", E::Vertex, T::Float64, 1, kCurvatureUnit, A::Curvature,
                  [](const CPolyfoldDoc& d) { return field(d, CurvatureField::Mean); }, nullptr, computeCurvatures},
     AttributeRow{"gaussCurvature", E::Vertex, T::Float64, 1, "1 / working unit squared (divide by fileScale squared for 1 / file unit squared)", A::Curvature,
@@ -187,58 +188,59 @@ const std::array kRows = {
                  [](const CPolyfoldDoc& d) { return field(d, CurvatureField::Curvedness); }, nullptr,
                  computeCurvatures},
     AttributeRow{"ridgeDirection", E::Vertex, T::Float64, 3, "unit tangent vector", A::RidgeDirections,
-                 [](const CPolyfoldDoc& d) { return vectors(d.mesh->ridgeDirection); },
+                 [](const CPolyfoldDoc& d) { return vectors(d.currentMesh()->ridgeDirection); },
                  [](CPolyfoldDoc& d) {
-                     release(d.mesh->ridgeDirection);
-                     release(d.mesh->ravineDirection);
+                     release(AttributeStorage::mesh(d).ridgeDirection);
+                     release(AttributeStorage::mesh(d).ravineDirection);
                  },
                  nullptr},
     AttributeRow{"ravineDirection", E::Vertex, T::Float64, 3, "unit tangent vector", A::RidgeDirections,
-                 [](const CPolyfoldDoc& d) { return vectors(d.mesh->ravineDirection); }, nullptr, nullptr},
+                 [](const CPolyfoldDoc& d) { return vectors(d.currentMesh()->ravineDirection); }, nullptr, nullptr},
     AttributeRow{"edgeCurvature", E::FaceEdge, T::Float64, 3, kCurvatureUnit, A::EdgeCurvature,
                  [](const CPolyfoldDoc& d) {
-                     return packed(T::Float64, std::span<const std::array<double, 3>>(d.mesh->edgeCurvature), 3);
+                     return packed(T::Float64, std::span<const std::array<double, 3>>(d.currentMesh()->edgeCurvature), 3);
                  },
-                 [](CPolyfoldDoc& d) { release(d.mesh->edgeCurvature); }, computeEdgeCurvatures},
+                 [](CPolyfoldDoc& d) { release(AttributeStorage::mesh(d).edgeCurvature); }, computeEdgeCurvatures},
     AttributeRow{"ridgeMark", E::Vertex, T::Int32, 1, "0 or 1", A::FeatureMarks,
-                 [](const CPolyfoldDoc& d) { return ints(d.mesh->ridgeMark); },
+                 [](const CPolyfoldDoc& d) { return ints(d.currentMesh()->ridgeMark); },
                  [](CPolyfoldDoc& d) {
-                     release(d.mesh->ridgeMark);
-                     release(d.mesh->ravineMark);
+                     release(AttributeStorage::mesh(d).ridgeMark);
+                     release(AttributeStorage::mesh(d).ravineMark);
                  },
                  nullptr},
     AttributeRow{"ravineMark", E::Vertex, T::Int32, 1, "0 or 1", A::FeatureMarks,
-                 [](const CPolyfoldDoc& d) { return ints(d.mesh->ravineMark); }, nullptr, nullptr},
+                 [](const CPolyfoldDoc& d) { return ints(d.currentMesh()->ravineMark); }, nullptr, nullptr},
     AttributeRow{"ridgeLines", E::Edge, T::Int32, 2, "vertex index pair u < w", A::FeatureLines,
-                 [](const CPolyfoldDoc& d) { return graphEdges(d.mesh->ridgeLines); },
+                 [](const CPolyfoldDoc& d) { return graphEdges(d.currentMesh()->ridgeLines); },
                  [](CPolyfoldDoc& d) {
-                     release(d.mesh->ridgeLines);
-                     release(d.mesh->ravineLines);
+                     release(AttributeStorage::mesh(d).ridgeLines);
+                     release(AttributeStorage::mesh(d).ravineLines);
                  },
                  nullptr},
     AttributeRow{"ravineLines", E::Edge, T::Int32, 2, "vertex index pair u < w", A::FeatureLines,
-                 [](const CPolyfoldDoc& d) { return graphEdges(d.mesh->ravineLines); }, nullptr, nullptr},
+                 [](const CPolyfoldDoc& d) { return graphEdges(d.currentMesh()->ravineLines); }, nullptr, nullptr},
     AttributeRow{"creaseLines", E::Edge, T::Int32, 2, "vertex index pair u < w", A::CreaseLines,
                  [](const CPolyfoldDoc& d) { return graphEdges(d.creaseGraph()); },
                  [](CPolyfoldDoc& d) { release(AttributeStorage::creaseGraph(d)); }, nullptr},
     AttributeRow{"strokes", E::StrokeSample, T::Float64, 6,
                  "stroke, family (0 max, 1 min), sample, face, barycentric b1, b2", A::Strokes,
-                 [](const CPolyfoldDoc& d) { return strokeSamples(*d.mesh); },
+                 [](const CPolyfoldDoc& d) { return strokeSamples(*d.currentMesh()); },
                  [](CPolyfoldDoc& d) {
-                     d.mesh->strokeCount = 0;
-                     release(d.mesh->strokeSeeds);
-                     release(d.mesh->maxStrokes);
-                     release(d.mesh->minStrokes);
+                     TriangleMesh& mesh = AttributeStorage::mesh(d);
+                     mesh.strokeCount = 0;
+                     release(mesh.strokeSeeds);
+                     release(mesh.maxStrokes);
+                     release(mesh.minStrokes);
                  },
                  nullptr},
     AttributeRow{"strokeMask", E::Face, T::Int32, 1, "0 or 1", A::StrokeMask,
-                 [](const CPolyfoldDoc& d) { return ints(d.mesh->strokeMask); },
-                 [](CPolyfoldDoc& d) { release(d.mesh->strokeMask); }, nullptr},
+                 [](const CPolyfoldDoc& d) { return ints(d.currentMesh()->strokeMask); },
+                 [](CPolyfoldDoc& d) { release(AttributeStorage::mesh(d).strokeMask); }, nullptr},
     AttributeRow{"regionLabels", E::Face, T::Int32, 1, "-1 outside, 0 picked, 1 inner ring, 2 outer ring",
-                 A::PickRegion, [](const CPolyfoldDoc& d) { return ints(d.mesh->regionLabels); },
+                 A::PickRegion, [](const CPolyfoldDoc& d) { return ints(d.currentMesh()->regionLabels); },
                  [](CPolyfoldDoc& d) {
-                     release(d.mesh->regionLabels);
-                     d.mesh->pickRecord.reset();
+                     release(AttributeStorage::mesh(d).regionLabels);
+                     AttributeStorage::mesh(d).pickRecord.reset();
                  },
                  nullptr},
     AttributeRow{"vertexErrors", E::Vertex, T::Float32, 1, "file units", A::VertexErrors,
@@ -267,7 +269,7 @@ const AttributeRow* attributeRow(const std::string& name)
 
 bool isAttributeCurrent(const CPolyfoldDoc& doc, const AttributeRow& row)
 {
-    return doc.mesh && (!row.freshness || doc.mesh->isCurrent(*row.freshness));
+    return doc.currentMesh() && (!row.freshness || doc.currentMesh()->isCurrent(*row.freshness));
 }
 
 std::string attributeNames()

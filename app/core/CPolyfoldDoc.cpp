@@ -131,6 +131,13 @@ std::vector<BoundRecord> CPolyfoldDoc::records()
     return out;
 }
 
+void* CPolyfoldDoc::recordOfTable(const RecordTable& table)
+{
+    for (const BoundRecord& r : records())
+        if (r.table == &table) return r.record;
+    throw std::logic_error("the document holds no record of this type");
+}
+
 void CPolyfoldDoc::showError(const std::string& message)
 {
     if (dialogPresenter) dialogPresenter->showError(message);

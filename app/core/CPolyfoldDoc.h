@@ -36,32 +36,42 @@ public:
     CPolyfoldDoc& operator=(const CPolyfoldDoc&) = delete;
 
     // ---- the outside world (not owned; any may be null) ----
-    DialogPresenter* dialogPresenter = nullptr;
-    ViewPort* firstView = nullptr;
-    ProgressSink* progressDialog = nullptr;
-    FileChooser* fileChooser = nullptr;
-    HistogramSink* graphWindow = nullptr;
-    DocumentHost* host = nullptr;
+    void setDialogPresenter(DialogPresenter* presenter) { dialogPresenter = presenter; }
+    void setFirstView(ViewPort* view) { firstView = view; }
+    void setProgressSink(ProgressSink* sink) { progressDialog = sink; }
+    void setFileChooser(FileChooser* chooser) { fileChooser = chooser; }
+    void setHistogramSink(HistogramSink* sink) { graphWindow = sink; }
+    void setHost(DocumentHost* documentHost) { host = documentHost; }
+    // The view the commands draw into and light.
+    ViewPort* firstViewPort() const { return firstView; }
 
-    // ---- owned state (the processing objects are private, below) ----
-    std::unique_ptr<TriangleMesh> mesh;      // absent until the first Open
-    std::unique_ptr<TriangleMesh> undoMesh;  // geometry only
-
-    SmoothingDialog smoothingDialog;
-    RidgeDialog ridgeDialog;
-    VisualizationDialog visualizationDialog;
-    NoiseDialog noiseDialog;
-    AdaptiveSmoothingDialog adaptiveSmoothingDialog;
-    ProgressDialog progressRecord;
-    AngleDialog angleDialog;
-    TensorSmoothDialog tensorSmoothDialog;
-    DecimationDialog decimationDialog;
-    ViewAngleDialog viewAngleDialog;
-    SubdivisionDialog subdivisionDialog;
-    SeedDialog seedDialog;
-
-    polyfold::DisplayMode DisplayMode = polyfold::DisplayMode::None;
-    unsigned char recomputeFlag = 0;
+    // ---- state ----
+    // The mesh, absent until the first Open; commands are its only editors.
+    const TriangleMesh* currentMesh() const { return mesh.get(); }
+    // The geometry before the last edit, while "Undo" can bring it back.
+    const TriangleMesh* undoCopy() const { return undoMesh.get(); }
+    polyfold::DisplayMode displayMode() const { return DisplayMode; }
+    // Shows `mode` from the next redraw on, its data steps run afresh.
+    void setDisplayMode(polyfold::DisplayMode mode)
+    {
+        DisplayMode = mode;
+        recomputeFlag = 1;
+    }
+    // The next redraw runs the current mode's data steps afresh.
+    void markSceneChanged() { recomputeFlag = 1; }
+    bool sceneNeedsRecompute() const { return recomputeFlag != 0; }
+    // The document's parameter record of type Record (every record type is
+    // held once), as a dialog or a script edits it.
+    template <typename Record>
+    Record& parameters()
+    {
+        return *static_cast<Record*>(recordOfTable(tableOf<Record>()));
+    }
+    template <typename Record>
+    const Record& parameters() const
+    {
+        return const_cast<CPolyfoldDoc*>(this)->parameters<Record>();
+    }
 
     // ---- commands ----
     // True when the command id has an operation (its menu entry is enabled).
@@ -184,6 +194,8 @@ private:
     // "Local Max"'s ridge-edge smoothing: the line graphs faired in place.
     void fairRidgeLines(int iterations);
     void showStrokes(polyfold::DisplayMode mode);
+    // The record `table` describes, one of records().
+    void* recordOfTable(const RecordTable& table);
 
     void onFileOpen();
     void onFileSave();
@@ -220,6 +232,33 @@ private:
     void onLocalMax();
 
     friend struct AttributeStorage;  // the attribute rows release what they name
+
+    // The outside world (not owned; any may be null).
+    DialogPresenter* dialogPresenter = nullptr;
+    ViewPort* firstView = nullptr;
+    ProgressSink* progressDialog = nullptr;
+    FileChooser* fileChooser = nullptr;
+    HistogramSink* graphWindow = nullptr;
+    DocumentHost* host = nullptr;
+
+    std::unique_ptr<TriangleMesh> mesh;      // absent until the first Open
+    std::unique_ptr<TriangleMesh> undoMesh;  // geometry only
+
+    SmoothingDialog smoothingDialog;
+    RidgeDialog ridgeDialog;
+    VisualizationDialog visualizationDialog;
+    NoiseDialog noiseDialog;
+    AdaptiveSmoothingDialog adaptiveSmoothingDialog;
+    ProgressDialog progressRecord;
+    AngleDialog angleDialog;
+    TensorSmoothDialog tensorSmoothDialog;
+    DecimationDialog decimationDialog;
+    ViewAngleDialog viewAngleDialog;
+    SubdivisionDialog subdivisionDialog;
+    SeedDialog seedDialog;
+
+    polyfold::DisplayMode DisplayMode = polyfold::DisplayMode::None;
+    unsigned char recomputeFlag = 0;
 
     // The processing objects, attached to the current mesh.
     MeshFileIO fileIO_;

@@ -31,13 +31,13 @@ bool drawRidgeMarks(const SceneInputs& in, bool pointsOnly)
 
 bool drawLines(const SceneInputs& in)
 {
-    return drawLineGraphs(in.mesh, in.camera, {in.grayScale, in.doc.angleDialog.shadedSurface != 0});
+    return drawLineGraphs(in.mesh, in.camera, {in.grayScale, in.doc.parameters<AngleDialog>().shadedSurface != 0});
 }
 
 template <CurvatureField field>
 std::vector<double> curvatureHistogram(const CPolyfoldDoc& doc)
 {
-    return vertexField(*doc.mesh, field);
+    return vertexField(*doc.currentMesh(), field);
 }
 
 template <CurvatureField field>
@@ -46,7 +46,7 @@ bool curvatureMap(const SceneInputs& in)
     return drawCurvatureMap(in, field);
 }
 
-std::vector<double> edgeCurvatureHistogram(const CPolyfoldDoc& doc) { return edgeCurvatureValues(*doc.mesh); }
+std::vector<double> edgeCurvatureHistogram(const CPolyfoldDoc& doc) { return edgeCurvatureValues(*doc.currentMesh()); }
 
 std::vector<double> vertexErrorHistogram(const CPolyfoldDoc& doc)
 {
@@ -68,26 +68,26 @@ bool curvatureReady(const TriangleMesh& mesh)
 template <CurvatureField field>
 std::vector<double> curvatureScale(const CPolyfoldDoc& doc)
 {
-    return curvatureReady(*doc.mesh) ? vertexField(*doc.mesh, field) : std::vector<double>{};
+    return curvatureReady(*doc.currentMesh()) ? vertexField(*doc.currentMesh(), field) : std::vector<double>{};
 }
 
 std::vector<double> edgeCurvatureScale(const CPolyfoldDoc& doc)
 {
-    const TriangleMesh& mesh = *doc.mesh;
+    const TriangleMesh& mesh = *doc.currentMesh();
     return mesh.edgeCurvature.size() == static_cast<std::size_t>(mesh.faceCount) ? edgeCurvatureValues(mesh)
                                                                                : std::vector<double>{};
 }
 
 std::vector<double> vertexErrorScale(const CPolyfoldDoc& doc)
 {
-    return doc.errors().vertexErrors.size() == static_cast<std::size_t>(doc.mesh->vertexCount)
+    return doc.errors().vertexErrors.size() == static_cast<std::size_t>(doc.currentMesh()->vertexCount)
                ? vertexErrorHistogram(doc)
                : std::vector<double>{};
 }
 
 std::vector<double> faceErrorScale(const CPolyfoldDoc& doc)
 {
-    return doc.errors().faceErrors.size() == static_cast<std::size_t>(doc.mesh->faceCount) ? faceErrorHistogram(doc)
+    return doc.errors().faceErrors.size() == static_cast<std::size_t>(doc.currentMesh()->faceCount) ? faceErrorHistogram(doc)
                                                                                              : std::vector<double>{};
 }
 

@@ -10,9 +10,9 @@ namespace polyfold {
 MeshSummary summarizeMesh(const CPolyfoldDoc& doc)
 {
     MeshSummary s;
-    s.displayMode = doc.DisplayMode;
-    if (!doc.mesh) return s;
-    const TriangleMesh& mesh = *doc.mesh;
+    s.displayMode = doc.displayMode();
+    if (!doc.currentMesh()) return s;
+    const TriangleMesh& mesh = *doc.currentMesh();
     s.usedVertices = mesh.countUsedVertices();
     s.liveFaces = mesh.countLiveFaces();
     s.components = countComponents(mesh);

@@ -42,8 +42,8 @@ std::array<double, 3> barycentricOf(Vec3d x, Vec3d a, Vec3d b, Vec3d c)
 std::optional<PickReadout> pickReadout(const CPolyfoldDoc& doc, int face, Vec3f origin, Vec3f direction,
                                        DisplayMode modeBefore)
 {
-    if (!doc.mesh || face < 0 || face >= doc.mesh->faceCount || !doc.mesh->isLive(face)) return std::nullopt;
-    const TriangleMesh& mesh = *doc.mesh;
+    if (!doc.currentMesh() || face < 0 || face >= doc.currentMesh()->faceCount || !doc.currentMesh()->isLive(face)) return std::nullopt;
+    const TriangleMesh& mesh = *doc.currentMesh();
     const Face& corners = mesh.faces[face];
     PickReadout r;
     r.face = face;

@@ -253,7 +253,7 @@ void CMainFrame::updateInfo()
         return;
     }
     const CPolyfoldDoc& doc = child->shell().document();
-    infoPanel_->showSummary(summarizeMesh(doc), displayModeName(doc.DisplayMode), child->shell().lastPick);
+    infoPanel_->showSummary(summarizeMesh(doc), displayModeName(doc.displayMode()), child->shell().lastPick);
 }
 
 // The picture `render` writes: the view's frame with the counts and, when
@@ -398,9 +398,9 @@ MenuHooks CMainFrame::menuHooks()
         CChildFrame* child = activeChild();
         if (!child) return std::nullopt;
         const CPolyfoldDoc& doc = child->shell().document();
-        if (const auto mode = displayModeOfCommand(id); mode && doc.hasCommand(id)) return doc.DisplayMode == *mode;
-        if (const auto lighting = lightingModeOfCommand(id); lighting && doc.firstView)
-            return doc.firstView->lightingMode() == *lighting;
+        if (const auto mode = displayModeOfCommand(id); mode && doc.hasCommand(id)) return doc.displayMode() == *mode;
+        if (const auto lighting = lightingModeOfCommand(id); lighting && doc.firstViewPort())
+            return doc.firstViewPort()->lightingMode() == *lighting;
         return std::nullopt;
     };
     hooks.run = [this](int id) { runCommand(id); };
@@ -504,7 +504,7 @@ void CMainFrame::runDocumentCommand(CChildFrame& child, int id)
     DocumentShell& shell = child.shell();
     CPolyfoldDoc& doc = shell.document();
     if (!doc.hasCommand(id)) return;
-    const TriangleMesh* before = doc.mesh.get();
+    const TriangleMesh* before = doc.currentMesh();
     const QString label = commandLabel(id);
     statusBar()->showMessage(QStringLiteral("%1...").arg(label));
     statusBar()->repaint();
@@ -519,7 +519,7 @@ void CMainFrame::runDocumentCommand(CChildFrame& child, int id)
     timePane_->setText(QStringLiteral("%1: %2 s").arg(label).arg(std::max<qint64>(working, 0) * 1e-9, 0, 'f', 2));
     if (notice_.isEmpty()) statusBar()->clearMessage();
     else statusBar()->showMessage(std::exchange(notice_, QString()));
-    if (id == CommandId::FileOpen && doc.mesh.get() != before) fitViews(shell);
+    if (id == CommandId::FileOpen && doc.currentMesh() != before) fitViews(shell);
     updateCounts();
     updateInfo();
 }
@@ -532,7 +532,7 @@ void CMainFrame::fitViews(DocumentShell& shell)
 void CMainFrame::updateCounts()
 {
     CChildFrame* child = activeChild();
-    const TriangleMesh* mesh = child ? child->shell().document().mesh.get() : nullptr;
+    const TriangleMesh* mesh = child ? child->shell().document().currentMesh() : nullptr;
     countsPane_->setText(mesh ? QStringLiteral("%1 vertices, %2 faces")
                                     .arg(mesh->countUsedVertices())
                                     .arg(mesh->countLiveFaces())

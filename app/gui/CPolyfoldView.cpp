@@ -131,13 +131,13 @@ void CPolyfoldView::paintGL()
 const std::optional<ColorLegend>& CPolyfoldView::currentLegend()
 {
     const CPolyfoldDoc& doc = shell_.document();
-    if (!shell_.showsLegend || !shell_.showsLegend() || !doc.mesh) {
+    if (!shell_.showsLegend || !shell_.showsLegend() || !doc.currentMesh()) {
         legendKey_ = {};
         legend_.reset();
         return legend_;
     }
-    const LegendKey key{doc.mesh->changeStamp.value(), static_cast<int>(doc.DisplayMode),
-                        doc.visualizationDialog.grayScale != 0};
+    const LegendKey key{doc.currentMesh()->changeStamp.value(), static_cast<int>(doc.displayMode()),
+                        doc.parameters<VisualizationDialog>().grayScale != 0};
     if (!(key == legendKey_)) {
         legend_ = colorLegendOf(doc);
         legendKey_ = key;
@@ -147,7 +147,7 @@ const std::optional<ColorLegend>& CPolyfoldView::currentLegend()
 
 void CPolyfoldView::fitToMesh()
 {
-    if (const TriangleMesh* mesh = shell_.document().mesh.get()) fitCameraToMesh(camera_, *mesh);
+    if (const TriangleMesh* mesh = shell_.document().currentMesh()) fitCameraToMesh(camera_, *mesh);
     else camera_ = ViewCamera{};
     if (context()) {
         makeCurrent();
@@ -222,7 +222,7 @@ void CPolyfoldView::mouseDoubleClickEvent(QMouseEvent* event)
     const QPoint position = event->position().toPoint();
     lastPickRay_ = computePickRay(camera_, {width(), height(), position.x(), position.y()});
     CPolyfoldDoc& doc = shell_.document();
-    const DisplayMode modeBefore = doc.DisplayMode;
+    const DisplayMode modeBefore = doc.displayMode();
     const int face = doc.pick(lastPickRay_->origin, lastPickRay_->direction);
     const auto readout = pickReadout(doc, face, lastPickRay_->origin, lastPickRay_->direction, modeBefore);
     if (!readout) return;

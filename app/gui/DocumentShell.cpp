@@ -15,11 +15,11 @@ DocumentShell::DocumentShell(QString title, QWidget* dialogParent, ErrorDisplay 
       progress_(dialogParent),
       title_(std::move(title))
 {
-    doc_.dialogPresenter = &presenter_;
-    doc_.fileChooser = &chooser_;
-    doc_.progressDialog = &progress_;
-    doc_.graphWindow = &graph_;
-    doc_.host = this;
+    doc_.setDialogPresenter(&presenter_);
+    doc_.setFileChooser(&chooser_);
+    doc_.setProgressSink(&progress_);
+    doc_.setHistogramSink(&graph_);
+    doc_.setHost(this);
 }
 
 void DocumentShell::addFrame(CChildFrame* frame)
@@ -38,7 +38,7 @@ void DocumentShell::removeFrame(CChildFrame* frame)
 
 void DocumentShell::chooseFirstView()
 {
-    doc_.firstView = frames_.empty() ? nullptr : &frames_.front()->view();
+    doc_.setFirstView(frames_.empty() ? nullptr : &frames_.front()->view());
 }
 
 void DocumentShell::updateViewsExcept(const CPolyfoldView* view)

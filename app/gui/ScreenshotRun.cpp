@@ -90,11 +90,11 @@ int runScreenshots(const QString& directory, const QString& meshFile)
 
     // The same map and histogram in grey; then flat shading, checked in the
     // Visualization menu.
-    doc.visualizationDialog.grayScale = 1;
+    doc.parameters<VisualizationDialog>().grayScale = 1;
     frame.runCommand(CurvatureMean);
     ok = savePicture(graph, target, QStringLiteral("graph-gray")) && ok;
     ok = savePicture(frame, target, QStringLiteral("curvature-mean-gray")) && ok;
-    doc.visualizationDialog.grayScale = 0;
+    doc.parameters<VisualizationDialog>().grayScale = 0;
     frame.runCommand(FlatShading);
     for (QAction* top : frame.menuBar()->actions())
         if (top->menu() && top->text() == QStringLiteral("Visualization")) {
@@ -104,11 +104,11 @@ int runScreenshots(const QString& directory, const QString& meshFile)
             menu.close();
         }
 
-    RecordDialog dialog(tableOf<SmoothingDialog>(), &doc.smoothingDialog, &frame);
+    RecordDialog dialog(tableOf<SmoothingDialog>(), &doc.parameters<SmoothingDialog>(), &frame);
     dialog.show();
     ok = savePicture(dialog, target, QStringLiteral("dialog-smoothing")) && ok;
     dialog.close();
-    RecordDialog decimation(tableOf<DecimationDialog>(), &doc.decimationDialog, &frame);
+    RecordDialog decimation(tableOf<DecimationDialog>(), &doc.parameters<DecimationDialog>(), &frame);
     decimation.show();
     ok = savePicture(decimation, target, QStringLiteral("dialog-decimation")) && ok;
     decimation.close();

@@ -14,7 +14,7 @@ namespace {
 // The info panel's summary, with the vertex kinds and boundary edges beside it.
 GeometryCounts countGeometry(const CPolyfoldDoc& doc)
 {
-    const TriangleMesh& m = *doc.mesh;
+    const TriangleMesh& m = *doc.currentMesh();
     const MeshSummary s = summarizeMesh(doc);
     GeometryCounts c;
     int kinds[3] = {0, 0, 0};
@@ -109,10 +109,10 @@ std::vector<std::pair<std::string, std::string>> infoColumns(const MeshInfo& inf
 MeshInfo meshInfo(const CPolyfoldDoc& doc, InfoCache& cache)
 {
     MeshInfo info;
-    info.displayMode = static_cast<int>(doc.DisplayMode);
-    info.hasUndo = doc.undoMesh != nullptr;
-    if (!doc.mesh) return info;
-    const TriangleMesh& m = *doc.mesh;
+    info.displayMode = static_cast<int>(doc.displayMode());
+    info.hasUndo = doc.undoCopy() != nullptr;
+    if (!doc.currentMesh()) return info;
+    const TriangleMesh& m = *doc.currentMesh();
     if (cache.stamp != m.geometryStamp.value()) {
         cache.counts = countGeometry(doc);
         cache.stamp = m.geometryStamp.value();

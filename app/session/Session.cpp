@@ -49,10 +49,10 @@ FieldAssignments parseAssignments(const std::vector<std::string>& words, std::si
 
 Session::Session()
 {
-    doc.dialogPresenter = &dialogs;
-    doc.fileChooser = &files;
-    doc.graphWindow = &histogram;
-    doc.firstView = &view;
+    doc.setDialogPresenter(&dialogs);
+    doc.setFileChooser(&files);
+    doc.setHistogramSink(&histogram);
+    doc.setFirstView(&view);
     view.onRedraw = [this] { doc.prepareScene(); };
 }
 
@@ -139,8 +139,8 @@ void Session::run(int commandId, SessionError::Kind kind)
 
 const TriangleMesh& Session::requireMesh(const char* what) const
 {
-    if (!doc.mesh) throw SessionError(std::string("no mesh to ") + what + ": open one first");
-    return *doc.mesh;
+    if (!doc.currentMesh()) throw SessionError(std::string("no mesh to ") + what + ": open one first");
+    return *doc.currentMesh();
 }
 
 void Session::open(const std::string& path)
@@ -186,7 +186,7 @@ int Session::pick(int x, int y)
     requireMesh("pick on");
     const ViewPixel pixel{view.width, view.height, x, y};
     const PickRay ray = computePickRay(view.cameraState, pixel);
-    const DisplayMode modeBefore = doc.DisplayMode;
+    const DisplayMode modeBefore = doc.displayMode();
     const int face = doc.pick(ray.origin, ray.direction);
     if (face >= 0)
         lastPick = pickReadout(doc, face, ray.origin, ray.direction, modeBefore);
@@ -199,7 +199,7 @@ int Session::pick(int x, int y)
 void Session::fitView()
 {
     requireMesh("fit the view to");
-    fitCameraToMesh(view.cameraState, *doc.mesh);
+    fitCameraToMesh(view.cameraState, *doc.currentMesh());
 }
 
 MeshInfo Session::info() const { return meshInfo(doc, infoCache_); }

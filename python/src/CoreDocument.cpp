@@ -46,7 +46,7 @@ int commandIdOf(const std::string& menuPath)
     return *id;
 }
 
-CoreDocument::CoreDocument() { session_.doc.progressDialog = &progress; }
+CoreDocument::CoreDocument() { session_.doc.setProgressSink(&progress); }
 
 CoreDocument::Call::Call(const CoreDocument& doc, Access access) : doc_(doc), lock_(doc.mutex_, std::defer_lock)
 {
@@ -69,8 +69,8 @@ CoreDocument::Call::~Call()
 
 const TriangleMesh& CoreDocument::mesh() const
 {
-    if (!session_.doc.mesh) throw py::value_error("the document has no mesh: open one first");
-    return *session_.doc.mesh;
+    if (!session_.doc.currentMesh()) throw py::value_error("the document has no mesh: open one first");
+    return *session_.doc.currentMesh();
 }
 
 AttributeData CoreDocument::attribute(const std::string& name)
@@ -100,7 +100,7 @@ BoundRecord CoreDocument::recordOf(const std::string& menuPath)
 template <typename Operation>
 std::vector<std::string> CoreDocument::execute(Operation&& operation)
 {
-    const TriangleMesh* undoBefore = session_.doc.undoMesh.get();
+    const TriangleMesh* undoBefore = session_.doc.undoCopy();
     progress.cancelAsked = false;
     std::optional<SessionError> error;
     {
@@ -118,7 +118,7 @@ std::vector<std::string> CoreDocument::execute(Operation&& operation)
     if (!progress.failure && PyErr_CheckSignals() != 0) progress.failure.emplace();
     if (progress.failure) {
         // A command without batches runs to its end: its edit is undone here.
-        const bool edited = session_.doc.undoMesh && session_.doc.undoMesh.get() != undoBefore;
+        const bool edited = session_.doc.undoCopy() && session_.doc.undoCopy() != undoBefore;
         if (!error && edited && !progress.cancelAsked) session_.undo();
         session_.dialogs.notices.clear();
         py::error_already_set failure = std::move(*progress.failure);

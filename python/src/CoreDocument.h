@@ -69,7 +69,7 @@ public:
     int pick(int x, int y);
 
     // ---- what the module reads (under a Call) ----
-    bool hasMesh() const { return static_cast<bool>(session_.doc.mesh); }
+    bool hasMesh() const { return static_cast<bool>(session_.doc.currentMesh()); }
     const TriangleMesh& mesh() const;
     const CPolyfoldDoc& doc() const { return session_.doc; }
     MeshInfo info() const { return session_.info(); }

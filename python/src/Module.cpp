@@ -211,8 +211,8 @@ PYBIND11_MODULE(_polyfold, module)
                  s["file"] = d.fileName();
                  s["vertices"] = d.hasMesh() ? d.mesh().countUsedVertices() : 0;
                  s["faces"] = d.hasMesh() ? d.mesh().countLiveFaces() : 0;
-                 s["display_mode"] = static_cast<int>(d.doc().DisplayMode);
-                 s["display_command"] = displayModeCommand(d.doc().DisplayMode);
+                 s["display_mode"] = static_cast<int>(d.doc().displayMode());
+                 s["display_command"] = displayModeCommand(d.doc().displayMode());
                  return s;
              })
         .def("faces",

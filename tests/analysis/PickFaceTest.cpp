@@ -1,5 +1,7 @@
 #include "analysis/PickFace.h"
 
+#include "mesh/MissingPrecondition.h"
+
 #include "render/PickRay.h"
 #include "tests/support/MeshGenerators.h"
 
@@ -13,6 +15,13 @@ namespace {
 using testing::meshFrom;
 
 const Vec3f kDown{0.0f, 0.0f, -1.0f};
+
+// A pick reads the face normals, which the document makes current first.
+int pick(TriangleMesh& mesh, Vec3f origin, Vec3f direction)
+{
+    mesh.computeFaceNormals();
+    return pickFace(mesh, origin, direction);
+}
 
 bool containsPoint(const TriangleMesh& mesh, int f, Vec3d x)
 {
@@ -45,13 +54,10 @@ TEST_P(WindowCentrePick, HitsTheFaceOnTheLineOfSight)
     ViewCamera camera;
     camera.rotationAngles = c.rotationAngles;
     const PickRay ray = computePickRay(camera, {640, 480, 320, 240});
-    const int hit = pickFace(box, ray.origin, ray.direction);
+    const int hit = pick(box, ray.origin, ray.direction);
     ASSERT_GE(hit, 0);
     for (int v : box.faces[hit]) EXPECT_NEAR(box.vertices[v][c.axis], c.side, 1e-5);
     EXPECT_TRUE(containsPoint(box, hit, c.entry));
-    ASSERT_TRUE(box.pickRecord.has_value());
-    ASSERT_EQ(box.pickRecord->size(), 1);
-    EXPECT_EQ((*box.pickRecord)[0], (IntPair{-1, hit}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -72,7 +78,7 @@ TEST_P(CoplanarOverlap, TheLowerIndexWins)
 {
     // A large and a small triangle in z = 0, the small one inside the large one.
     TriangleMesh mesh = meshFrom({{0, 0, 0}, {4, 0, 0}, {0, 4, 0}, {1, 1, 0}, {2, 1, 0}, {1, 2, 0}}, GetParam().faces);
-    EXPECT_EQ(pickFace(mesh, {1.2f, 1.2f, 5.0f}, kDown), GetParam().expected);
+    EXPECT_EQ(pick(mesh, {1.2f, 1.2f, 5.0f}, kDown), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, CoplanarOverlap,
@@ -84,47 +90,42 @@ INSTANTIATE_TEST_SUITE_P(Orders, CoplanarOverlap,
 TEST(PickFace, PointsOnAnEdgeOrACornerCountAsInside)
 {
     TriangleMesh square = testing::makeGrid(1, 1, 2.0);  // faces share the diagonal (0,0)-(2,2)
-    EXPECT_EQ(pickFace(square, {1.0f, 1.0f, 3.0f}, kDown), 0);
+    EXPECT_EQ(pick(square, {1.0f, 1.0f, 3.0f}, kDown), 0);
     TriangleMesh triangle = testing::makeSingleTriangle();
-    EXPECT_EQ(pickFace(triangle, {0.5f, 0.0f, 3.0f}, kDown), 0);
-    EXPECT_EQ(pickFace(triangle, {1.0f, 0.0f, 3.0f}, kDown), 0);
+    EXPECT_EQ(pick(triangle, {0.5f, 0.0f, 3.0f}, kDown), 0);
+    EXPECT_EQ(pick(triangle, {1.0f, 0.0f, 3.0f}, kDown), 0);
 }
 
 TEST(PickFace, TheNearestOfStackedFacesIsHitFromEitherSide)
 {
     TriangleMesh stack = meshFrom({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}},
                                   {{0, 1, 2}, {3, 4, 5}});
-    EXPECT_EQ(pickFace(stack, {0.2f, 0.2f, 5.0f}, kDown), 1);
-    EXPECT_EQ(pickFace(stack, {0.2f, 0.2f, -5.0f}, {0.0f, 0.0f, 1.0f}), 0);
+    EXPECT_EQ(pick(stack, {0.2f, 0.2f, 5.0f}, kDown), 1);
+    EXPECT_EQ(pick(stack, {0.2f, 0.2f, -5.0f}, {0.0f, 0.0f, 1.0f}), 0);
 }
 
 TEST(PickFace, AFaceBehindTheEyeIsNeverPicked)
 {
     TriangleMesh stack = meshFrom({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}},
                                   {{0, 1, 2}, {3, 4, 5}});
-    EXPECT_EQ(pickFace(stack, {0.2f, 0.2f, 0.5f}, kDown), 0);  // the eye between the two faces
-    EXPECT_EQ(pickFace(stack, {0.2f, 0.2f, -0.5f}, kDown), -1);
+    EXPECT_EQ(pick(stack, {0.2f, 0.2f, 0.5f}, kDown), 0);  // the eye between the two faces
+    EXPECT_EQ(pick(stack, {0.2f, 0.2f, -0.5f}, kDown), -1);
 }
 
-TEST(PickFace, AMissChangesNothing)
+TEST(PickFace, RaysBesideOrInThePlaneMiss)
 {
     TriangleMesh triangle = testing::makeSingleTriangle();
-    triangle.pickRecord.emplace();
-    triangle.pickRecord->append(-1, 7);
-    const PairList before = *triangle.pickRecord;
-    EXPECT_EQ(pickFace(triangle, {2.0f, 2.0f, 3.0f}, kDown), -1);                 // beside it
-    EXPECT_EQ(pickFace(triangle, {-1.0f, 0.2f, 0.0f}, {1.0f, 0.0f, 0.0f}), -1);   // in its plane
-    ASSERT_TRUE(triangle.pickRecord.has_value());
-    EXPECT_EQ(*triangle.pickRecord, before);
+    EXPECT_EQ(pick(triangle, {2.0f, 2.0f, 3.0f}, kDown), -1);                 // beside it
+    EXPECT_EQ(pick(triangle, {-1.0f, 0.2f, 0.0f}, {1.0f, 0.0f, 0.0f}), -1);   // in its plane
 }
 
-TEST(PickFace, AHitReplacesTheRecord)
+TEST(PickFace, RecordingAPickReplacesTheRecord)
 {
     TriangleMesh triangle = testing::makeSingleTriangle();
     triangle.pickRecord.emplace();
     triangle.pickRecord->append(-1, 7);
     triangle.pickRecord->append(3, 4);
-    EXPECT_EQ(pickFace(triangle, {0.2f, 0.2f, 3.0f}, kDown), 0);
+    recordPick(triangle, 0);
     ASSERT_EQ(triangle.pickRecord->size(), 1);
     EXPECT_EQ((*triangle.pickRecord)[0], (IntPair{-1, 0}));
 }
@@ -133,15 +134,17 @@ TEST(PickFace, DeletedFacesAreNeverHit)
 {
     TriangleMesh square = testing::makeGrid(1, 1, 2.0);
     square.faces[0] = {-1, -1, -1};
-    EXPECT_EQ(pickFace(square, {1.5f, 0.5f, 3.0f}, kDown), -1);  // inside the deleted face only
-    EXPECT_EQ(pickFace(square, {0.5f, 1.5f, 3.0f}, kDown), 1);
+    EXPECT_EQ(pick(square, {1.5f, 0.5f, 3.0f}, kDown), -1);  // inside the deleted face only
+    EXPECT_EQ(pick(square, {0.5f, 1.5f, 3.0f}, kDown), 1);
 }
 
-TEST(PickFace, MissingFaceNormalsAreComputed)
+TEST(PickFace, StaleFaceNormalsAreRefused)
 {
     TriangleMesh triangle = testing::makeSingleTriangle();
-    triangle.faceNormals.clear();
-    EXPECT_EQ(pickFace(triangle, {0.2f, 0.2f, 3.0f}, kDown), 0);
+    triangle.computeFaceNormals();
+    triangle.vertices[0].z += 1.0f;
+    triangle.geometryChanged();
+    EXPECT_THROW(pickFace(triangle, {0.2f, 0.2f, 3.0f}, kDown), MissingPrecondition);
 }
 
 } // namespace

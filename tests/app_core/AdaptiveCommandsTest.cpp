@@ -30,7 +30,7 @@ public:
     void hide() override
     {
         FakeProgress::hide();
-        atHide.push_back(doc->mesh->vertices);
+        atHide.push_back(doc->currentMesh()->vertices);
     }
 };
 
@@ -40,12 +40,12 @@ struct CommandRun {
     explicit CommandRun(TriangleMesh mesh)
     {
         fx.doc.adoptMesh(std::make_unique<TriangleMesh>(std::move(mesh)));
-        start = *fx.doc.mesh;
+        start = *fx.doc.currentMesh();
         progress.doc = &fx.doc;
-        fx.doc.progressDialog = &progress;
+        fx.doc.setProgressSink(&progress);
         fx.view.onRedraw = [this] {
-            modes.push_back(static_cast<int>(fx.doc.DisplayMode));
-            vertices.push_back(fx.doc.mesh->vertices);
+            modes.push_back(static_cast<int>(fx.doc.displayMode()));
+            vertices.push_back(fx.doc.currentMesh()->vertices);
             progress.calls.push_back("redraw");
         };
     }
@@ -91,16 +91,16 @@ TEST(AdaptiveCommands, BothMenuEntriesHaveAnOperation)
 TEST(ShapeAdaptiveCommand, TenWithoutAnimationRunsTenBatchesOfOne)
 {
     CommandRun run(noisyBlock());
-    run.run(CommandId::ShapeAdaptive, run.fx.doc.adaptiveSmoothingDialog,
+    run.run(CommandId::ShapeAdaptive, run.fx.doc.parameters<AdaptiveSmoothingDialog>(),
             {{"Outer Iteration", "10"}, {"Animate flow", "0"}, {"Weight function", "Median"}});
     EXPECT_EQ(run.progress.calls, concat({phaseStart(10, 1), repeated({"stepIt"}, 10), {"hide", "redraw"}}));
-    EXPECT_EQ(run.fx.doc.mesh->vertices, medianDefaults(run.start, 10).vertices);
+    EXPECT_EQ(run.fx.doc.currentMesh()->vertices, medianDefaults(run.start, 10).vertices);
 }
 
 TEST(ShapeAdaptiveCommand, TwentyFiveAnimatedPerTenHidesTheProgressBeforeTheRemainder)
 {
     CommandRun run(noisyBlock());
-    run.run(CommandId::ShapeAdaptive, run.fx.doc.adaptiveSmoothingDialog,
+    run.run(CommandId::ShapeAdaptive, run.fx.doc.parameters<AdaptiveSmoothingDialog>(),
             {{"Outer Iteration", "25"}, {"Animate flow", "1"}, {"per", "10"}});
     EXPECT_EQ(run.progress.calls, concat({phaseStart(25, 10), repeated({"stepIt", "redraw"}, 2), {"hide", "redraw"}}));
     const TriangleMesh after10 = medianDefaults(run.start, 10), after20 = medianDefaults(after10, 10);
@@ -115,8 +115,8 @@ TEST(ShapeAdaptiveCommand, TwentyFiveAnimatedPerTenHidesTheProgressBeforeTheRema
 TEST(ShapeAdaptiveCommand, WeightFunctionModeTakesEveryDialogValue)
 {
     CommandRun run(noisyBlock());
-    run.fx.doc.DisplayMode = DisplayMode::SmoothShading;  // its redraw leaves the face normals alone
-    run.run(CommandId::ShapeAdaptive, run.fx.doc.adaptiveSmoothingDialog,
+    run.fx.doc.setDisplayMode(DisplayMode::SmoothShading);  // its redraw leaves the face normals alone
+    run.run(CommandId::ShapeAdaptive, run.fx.doc.parameters<AdaptiveSmoothingDialog>(),
             {{"Outer Iteration", "3"},
              {"Face Normal Averaging/Inner iteration", "2"},
              {"Difference of normals", "Curvature"},
@@ -136,17 +136,17 @@ TEST(ShapeAdaptiveCommand, WeightFunctionModeTakesEveryDialogValue)
     o.integration = {IntegrationError::Distance, 2, 0.3f, 1};
     TriangleMesh direct = run.start;
     adaptiveSmoothing(direct, o);
-    EXPECT_EQ(run.fx.doc.mesh->vertices, direct.vertices);
-    EXPECT_EQ(run.fx.doc.mesh->faceNormals, direct.faceNormals);  // the last filtered normals
-    ASSERT_TRUE(run.fx.doc.undoMesh);
-    EXPECT_EQ(run.fx.doc.undoMesh->vertices, run.start.vertices);
-    EXPECT_FALSE(run.fx.doc.mesh->vertexMeetFaces.absent());
+    EXPECT_EQ(run.fx.doc.currentMesh()->vertices, direct.vertices);
+    EXPECT_EQ(run.fx.doc.currentMesh()->faceNormals, direct.faceNormals);  // the last filtered normals
+    ASSERT_TRUE(run.fx.doc.undoCopy());
+    EXPECT_EQ(run.fx.doc.undoCopy()->vertices, run.start.vertices);
+    EXPECT_FALSE(run.fx.doc.currentMesh()->vertexMeetFaces.absent());
 }
 
 TEST(ShapeAdaptiveCommand, MedianModeTakesEveryDialogValue)
 {
     CommandRun run(noisyBlock());
-    run.run(CommandId::ShapeAdaptive, run.fx.doc.adaptiveSmoothingDialog,
+    run.run(CommandId::ShapeAdaptive, run.fx.doc.parameters<AdaptiveSmoothingDialog>(),
             {{"Outer Iteration", "2"},
              {"Weight function", "Median"},
              {"Weighted", "0"},
@@ -162,7 +162,7 @@ TEST(ShapeAdaptiveCommand, MedianModeTakesEveryDialogValue)
     o.integration = {IntegrationError::Derivative, 3, 0.2f, 2};
     TriangleMesh direct = run.start;
     medianAdaptiveSmoothing(direct, o);
-    EXPECT_EQ(run.fx.doc.mesh->vertices, direct.vertices);
+    EXPECT_EQ(run.fx.doc.currentMesh()->vertices, direct.vertices);
 }
 
 TEST(ShapeAdaptiveCommand, CancelledDialogChangesNothingAndUndoRestores)
@@ -170,13 +170,13 @@ TEST(ShapeAdaptiveCommand, CancelledDialogChangesNothingAndUndoRestores)
     CommandRun run(noisyBlock());
     run.fx.dialogs.answers = {false};
     run.fx.doc.runCommand(CommandId::ShapeAdaptive);
-    EXPECT_EQ(run.fx.doc.mesh->vertices, run.start.vertices);
-    EXPECT_FALSE(run.fx.doc.undoMesh);
+    EXPECT_EQ(run.fx.doc.currentMesh()->vertices, run.start.vertices);
+    EXPECT_FALSE(run.fx.doc.undoCopy());
 
     run.fx.doc.runCommand(CommandId::ShapeAdaptive);
-    EXPECT_NE(run.fx.doc.mesh->vertices, run.start.vertices);
+    EXPECT_NE(run.fx.doc.currentMesh()->vertices, run.start.vertices);
     run.fx.doc.runCommand(CommandId::Undo);
-    EXPECT_EQ(run.fx.doc.mesh->vertices, run.start.vertices);
+    EXPECT_EQ(run.fx.doc.currentMesh()->vertices, run.start.vertices);
 }
 
 // ---- Curvature Tensor -------------------------------------------------------
@@ -213,15 +213,15 @@ void expectSameTensor(const TriangleMesh& got, const TriangleMesh& want)
 TEST(CurvatureTensorCommand, DefaultsRunTheTwoPhasesInBatchesOfOne)
 {
     CommandRun run(noisySphere());
-    run.fx.doc.recomputeFlag = 1;  // pending from an earlier edit: must not undo the smoothing
+    run.fx.doc.markSceneChanged();  // pending from an earlier edit: must not undo the smoothing
     run.fx.doc.runCommand(CommandId::CurvatureTensorSmoothing);
     EXPECT_EQ(run.progress.calls, concat({phaseStart(10, 1), repeated({"stepIt"}, 10), {"redraw"},
                                           phaseStart(5, 1), repeated({"stepIt"}, 5), {"hide", "redraw", "redraw"}}));
     EXPECT_EQ(run.modes, (std::vector<int>{10, 5, 14}));
-    expectSameTensor(*run.fx.doc.mesh, tensorDefaultsDirect(run.start));
-    EXPECT_EQ(run.fx.doc.recomputeFlag, 0);
-    EXPECT_EQ(run.fx.doc.mesh->vertices, run.start.vertices);
-    EXPECT_FALSE(run.fx.doc.undoMesh);
+    expectSameTensor(*run.fx.doc.currentMesh(), tensorDefaultsDirect(run.start));
+    EXPECT_FALSE(run.fx.doc.sceneNeedsRecompute());
+    EXPECT_EQ(run.fx.doc.currentMesh()->vertices, run.start.vertices);
+    EXPECT_FALSE(run.fx.doc.undoCopy());
     EXPECT_FALSE(run.fx.doc.isModified());
 
     // Five calls of one iteration are not one call of five: each call ends
@@ -230,17 +230,20 @@ TEST(CurvatureTensorCommand, DefaultsRunTheTwoPhasesInBatchesOfOne)
     computeCurvature(oneCall);
     smoothCurvatures(oneCall, 10, 0.1f);
     smoothPrincipalDirections(oneCall, 5, 5.0f);
-    EXPECT_NE(oneCall.minDirection, run.fx.doc.mesh->minDirection);
+    EXPECT_NE(oneCall.minDirection, run.fx.doc.currentMesh()->minDirection);
 }
 
+// Noise moves the vertices and the wire frame's redraw computes no normals:
+// the tensor must be estimated with the normals of the noisy surface.
 TEST(CurvatureTensorCommand, EstimatesTheCurrentGeometryNotStaleNormals)
 {
-    TriangleMesh mesh = noisySphere();
-    for (Vec3f& n : mesh.vertexNormals) n = {1, 0, 0};
-    CommandRun run(mesh);
-    for (Vec3f& n : run.fx.doc.mesh->vertexNormals) n = {1, 0, 0};
+    CommandRun run(noisySphere());
+    run.fx.doc.runCommand(CommandId::Noise);
+    run.fx.doc.runCommand(CommandId::WireFrame);
+    const TriangleMesh edited = *run.fx.doc.currentMesh();
+    ASSERT_NE(edited.vertices, run.start.vertices);
     run.fx.doc.runCommand(CommandId::CurvatureTensorSmoothing);
-    expectSameTensor(*run.fx.doc.mesh, tensorDefaultsDirect(noisySphere()));
+    expectSameTensor(*run.fx.doc.currentMesh(), tensorDefaultsDirect(edited));
 }
 
 struct TargetCase {
@@ -260,7 +263,7 @@ class TensorTarget : public ::testing::TestWithParam<TargetCase> {};
 TEST_P(TensorTarget, ChoiceSelectsTheFieldsShown)
 {
     CommandRun run(noisySphere());
-    run.run(CommandId::CurvatureTensorSmoothing, run.fx.doc.tensorSmoothDialog, {{"max", GetParam().choice}});
+    run.run(CommandId::CurvatureTensorSmoothing, run.fx.doc.parameters<TensorSmoothDialog>(), {{"max", GetParam().choice}});
     EXPECT_EQ(run.modes, GetParam().modes);
 }
 
@@ -269,19 +272,19 @@ INSTANTIATE_TEST_SUITE_P(FourChoices, TensorTarget, ::testing::ValuesIn(targetCa
 TEST(CurvatureTensorCommand, TwentyFiveCurvatureIterationsRunTwelveBatchesOfTwoAndOne)
 {
     CommandRun run(noisySphere());
-    run.run(CommandId::CurvatureTensorSmoothing, run.fx.doc.tensorSmoothDialog, {{"Curvature/Iteration", "25"}});
+    run.run(CommandId::CurvatureTensorSmoothing, run.fx.doc.parameters<TensorSmoothDialog>(), {{"Curvature/Iteration", "25"}});
     EXPECT_EQ(run.progress.calls, concat({phaseStart(25, 2), repeated({"stepIt"}, 12), {"redraw"},
                                           phaseStart(5, 1), repeated({"stepIt"}, 5), {"hide", "redraw", "redraw"}}));
     TriangleMesh direct = run.start;
     computeCurvature(direct);
     smoothCurvatures(direct, 25, 0.1f);
-    EXPECT_EQ(run.fx.doc.mesh->maxCurvature, direct.maxCurvature);
+    EXPECT_EQ(run.fx.doc.currentMesh()->maxCurvature, direct.maxCurvature);
 }
 
 TEST(CurvatureTensorCommand, AnimatedRunRedrawsAfterEveryBatchOfBothPhases)
 {
     CommandRun run(noisySphere());
-    run.run(CommandId::CurvatureTensorSmoothing, run.fx.doc.tensorSmoothDialog,
+    run.run(CommandId::CurvatureTensorSmoothing, run.fx.doc.parameters<TensorSmoothDialog>(),
             {{"Animate flow", "1"}, {"per", "10"}, {"Curvature/Iteration", "25"}, {"Direction/Iteration", "10"}});
     EXPECT_EQ(run.progress.calls,
               concat({phaseStart(25, 10), repeated({"stepIt", "redraw"}, 2), {"redraw"}, phaseStart(10, 10),

@@ -44,11 +44,11 @@ protected:
 TEST_F(ErrorModes, RightAfterOpeningEveryErrorIsZero)
 {
     const std::vector<double> vertexErrors = show(CommandId::ShowVertexError);
-    EXPECT_EQ(fx.doc.DisplayMode, DisplayMode::VertexError);
-    EXPECT_EQ(vertexErrors, std::vector<double>(fx.doc.mesh->vertexCount, 0.0));
+    EXPECT_EQ(fx.doc.displayMode(), DisplayMode::VertexError);
+    EXPECT_EQ(vertexErrors, std::vector<double>(fx.doc.currentMesh()->vertexCount, 0.0));
     const std::vector<double> faceErrors = show(CommandId::ShowFaceError);
-    EXPECT_EQ(fx.doc.DisplayMode, DisplayMode::FaceError);
-    EXPECT_EQ(faceErrors, std::vector<double>(fx.doc.mesh->faceCount, 0.0));
+    EXPECT_EQ(fx.doc.displayMode(), DisplayMode::FaceError);
+    EXPECT_EQ(faceErrors, std::vector<double>(fx.doc.currentMesh()->faceCount, 0.0));
     EXPECT_TRUE(fx.dialogs.statuses.empty());
 }
 
@@ -75,21 +75,21 @@ TEST_F(ErrorModes, AfterSubdivisionNothingIsMeasuredUntilUndo)
     EXPECT_EQ(fx.dialogs.statuses.size(), 2u);
 
     fx.doc.runCommand(CommandId::Undo);
-    EXPECT_EQ(fx.doc.errors().faceErrors, std::vector<float>(fx.doc.mesh->faceCount, 0.0f));
+    EXPECT_EQ(fx.doc.errors().faceErrors, std::vector<float>(fx.doc.currentMesh()->faceCount, 0.0f));
 }
 
 TEST_F(ErrorModes, OpeningAnotherMeshMakesItTheIdeal)
 {
     fx.doc.runCommand(CommandId::Noise);
     fx.doc.adoptMesh(opened(makeTorus(2.0, 0.5, 12, 8)));
-    EXPECT_EQ(show(CommandId::ShowVertexError), std::vector<double>(fx.doc.mesh->vertexCount, 0.0));
+    EXPECT_EQ(show(CommandId::ShowVertexError), std::vector<double>(fx.doc.currentMesh()->vertexCount, 0.0));
 }
 
 TEST(ErrorModesWithoutMesh, OnlySetTheMode)
 {
     DocumentFixture fx;
     EXPECT_TRUE(fx.doc.runCommand(CommandId::ShowVertexError));
-    EXPECT_EQ(fx.doc.DisplayMode, DisplayMode::VertexError);
+    EXPECT_EQ(fx.doc.displayMode(), DisplayMode::VertexError);
     EXPECT_TRUE(fx.histogram.shown.empty());
     EXPECT_TRUE(fx.doc.hasCommand(CommandId::ShowFaceError));
 }
@@ -112,12 +112,12 @@ TEST_F(Pick, TheWindowCentrePicksTheFrontFaceAndShowsItsRegion)
     const int redraws = fx.view.redraws;
     const int face = pickPixel(320, 240);
     ASSERT_GE(face, 0);
-    const TriangleMesh& m = *fx.doc.mesh;
+    const TriangleMesh& m = *fx.doc.currentMesh();
     // The line of sight meets the sphere (radius 10) at 10 units from the
     // centre towards the eye.
     const Vec3d towardsEye = normalized(fx.view.cam.eye - fx.view.cam.center);
     EXPECT_GT(dot(normalized(m.faceCentroid(face)), towardsEye), 0.99);
-    EXPECT_EQ(fx.doc.DisplayMode, DisplayMode::PickRegion);
+    EXPECT_EQ(fx.doc.displayMode(), DisplayMode::PickRegion);
     EXPECT_EQ(fx.view.redraws, redraws + 1);
     ASSERT_TRUE(m.pickRecord.has_value());
     EXPECT_EQ((*m.pickRecord)[0], (IntPair{-1, face}));
@@ -132,19 +132,22 @@ TEST_F(Pick, AMissChangesNothing)
     fx.doc.runCommand(CommandId::Points);
     const int redraws = fx.view.redraws;
     EXPECT_EQ(pickPixel(2, 2), -1);
-    EXPECT_EQ(fx.doc.DisplayMode, DisplayMode::Points);
+    EXPECT_EQ(fx.doc.displayMode(), DisplayMode::Points);
     EXPECT_EQ(fx.view.redraws, redraws);
-    EXPECT_FALSE(fx.doc.mesh->pickRecord.has_value());
-    EXPECT_TRUE(fx.doc.mesh->regionLabels.empty());
+    EXPECT_FALSE(fx.doc.currentMesh()->pickRecord.has_value());
+    EXPECT_TRUE(fx.doc.currentMesh()->regionLabels.empty());
 }
 
-// After smoothing the stored face normals may still be those of the old
-// geometry; the pick takes fresh ones.
+// After an edit the stored face normals may be those of the old geometry
+// (the wire frame's redraw computes none); the pick takes fresh ones.
 TEST_F(Pick, UsesTheNormalsOfTheCurrentGeometry)
 {
-    TriangleMesh& m = *fx.doc.mesh;
-    for (Vec3f& n : m.faceNormals) n = -n;  // stale: pointing inwards
+    fx.doc.runCommand(CommandId::Noise);
+    fx.doc.runCommand(CommandId::WireFrame);
+    fx.doc.runCommand(CommandId::Undo);
+    const TriangleMesh& m = *fx.doc.currentMesh();
     const int face = pickPixel(320, 240);
+    EXPECT_TRUE(m.isCurrent(Attribute::FaceNormals));
     ASSERT_GE(face, 0);
     EXPECT_GT(dot(static_cast<Vec3d>(m.faceNormals[face]), normalized(fx.view.cam.eye)), 0.9);
 }

@@ -47,7 +47,7 @@ protected:
     // Curvature as computed afresh from the document's geometry now.
     DoubleArray freshMax() const
     {
-        TriangleMesh copy = *fx.doc.mesh;
+        TriangleMesh copy = *fx.doc.currentMesh();
         computeCurvature(copy);
         return copy.maxCurvature;
     }
@@ -63,7 +63,7 @@ TEST_F(DerivedData, CurvatureShownAfterSmoothingDescribesTheSmoothedMesh)
     const std::vector<double> after = shownMean();
     ASSERT_EQ(after.size(), before.size());
     EXPECT_NE(after, before);
-    EXPECT_EQ(fx.doc.mesh->maxCurvature, freshMax());
+    EXPECT_EQ(fx.doc.currentMesh()->maxCurvature, freshMax());
 }
 
 TEST_F(DerivedData, CurvatureAfterUndoDescribesTheRestoredMesh)
@@ -82,12 +82,12 @@ TEST_F(DerivedData, CurvatureAfterUndoDescribesTheRestoredMesh)
 void makeEveryAttribute(DocumentFixture& fx)
 {
     CPolyfoldDoc& doc = fx.doc;
-    doc.ridgeDialog.visualization = RidgeVisualization::Vertex;
-    doc.ridgeDialog.ridgeDirection = 1;
+    doc.parameters<RidgeDialog>().visualization = RidgeVisualization::Vertex;
+    doc.parameters<RidgeDialog>().ridgeDirection = 1;
     fx.run(CommandId::LocalMax);
-    doc.ridgeDialog.visualization = RidgeVisualization::Edge;
+    doc.parameters<RidgeDialog>().visualization = RidgeVisualization::Edge;
     fx.run(CommandId::LocalMax);
-    doc.angleDialog.threshold = CreaseThreshold::ConstantAngle;  // the angle rule also fills the crease graph
+    doc.parameters<AngleDialog>().threshold = CreaseThreshold::ConstantAngle;  // the angle rule also fills the crease graph
     fx.run(CommandId::FaceAngle);
     fx.run(CommandId::Silhouette);
     ASSERT_GE(doc.pick({0.0f, 0.0f, 100.0f}, {0.0f, 0.0f, -1.0f}), 0);
@@ -96,7 +96,7 @@ void makeEveryAttribute(DocumentFixture& fx)
     for (const AttributeRow& row : attributeTable())
         if (!isAttributeCurrent(doc, row) && row.compute) row.compute(doc);
     for (const AttributeRow& row : attributeTable()) ASSERT_TRUE(isAttributeCurrent(doc, row)) << row.name;
-    ASSERT_GT(doc.mesh->strokeCount, 0);
+    ASSERT_GT(doc.currentMesh()->strokeCount, 0);
 }
 
 struct EditCase {
@@ -135,13 +135,13 @@ TEST_P(EveryEdit, LeavesNothingOfTheOldGeometryCurrentAndMarksTheDocumentModifie
     }
     // Normals are rebuilt by the commands themselves: when current, they are
     // those of the geometry now.
-    TriangleMesh fresh = *fx.doc.mesh;
+    TriangleMesh fresh = *fx.doc.currentMesh();
     computeFaceAndVertexNormals(fresh);
-    if (fx.doc.mesh->isCurrent(Attribute::VertexNormals)) {
-        EXPECT_EQ(fx.doc.mesh->vertexNormals, fresh.vertexNormals);
+    if (fx.doc.currentMesh()->isCurrent(Attribute::VertexNormals)) {
+        EXPECT_EQ(fx.doc.currentMesh()->vertexNormals, fresh.vertexNormals);
     }
-    if (fx.doc.mesh->isCurrent(Attribute::FaceNormals)) {
-        EXPECT_EQ(fx.doc.mesh->faceNormals, fresh.faceNormals);
+    if (fx.doc.currentMesh()->isCurrent(Attribute::FaceNormals)) {
+        EXPECT_EQ(fx.doc.currentMesh()->faceNormals, fresh.faceNormals);
     }
     EXPECT_TRUE(fx.doc.isModified() || (c.command == CommandId::Undo && wasModified));
 }
@@ -176,7 +176,7 @@ TEST_F(DerivedData, CurvatureAfterPreSmoothedLocalMaxDescribesTheMeshShown)
 {
     run(CommandId::LocalMax, {{"(1) Pre-Smoothing", "Common"}}, "Ridge Dialog");
     run(CommandId::CurvatureMax);
-    EXPECT_EQ(fx.doc.mesh->maxCurvature, freshMax());
+    EXPECT_EQ(fx.doc.currentMesh()->maxCurvature, freshMax());
 }
 
 // A save leaves positions re-normalised from the written values, a new geometry.
@@ -187,17 +187,17 @@ TEST_F(DerivedData, CurvatureAfterASaveDescribesTheGeometryNow)
     fx.files.saveNames.push_back(dir.file("smoothed.ply2"));
     run(CommandId::FileSaveAs);
     run(CommandId::CurvatureMax);
-    EXPECT_EQ(fx.doc.mesh->maxCurvature, freshMax());
+    EXPECT_EQ(fx.doc.currentMesh()->maxCurvature, freshMax());
 }
 
 TEST_F(DerivedData, UndoInACurvatureModeShowsTheRestoredMeshsCurvature)
 {
     run(CommandId::Noise);
     run(CommandId::CurvatureMax);
-    const DoubleArray noisy = fx.doc.mesh->maxCurvature;
+    const DoubleArray noisy = fx.doc.currentMesh()->maxCurvature;
     run(CommandId::Undo);
-    EXPECT_NE(fx.doc.mesh->maxCurvature, noisy);
-    EXPECT_EQ(fx.doc.mesh->maxCurvature, freshMax());
+    EXPECT_NE(fx.doc.currentMesh()->maxCurvature, noisy);
+    EXPECT_EQ(fx.doc.currentMesh()->maxCurvature, freshMax());
 }
 
 TEST_F(DerivedData, OpenAndSaveClearTheModifiedState)
@@ -227,9 +227,9 @@ TEST_F(DerivedData, EveryCommandRenewsTheChangeStamp)
 {
     for (int id : {CommandId::Noise, CommandId::Shape, CommandId::FlatShading, CommandId::CurvatureMean,
                    CommandId::LightingRed}) {
-        const std::uint64_t before = fx.doc.mesh->changeStamp.value();
+        const std::uint64_t before = fx.doc.currentMesh()->changeStamp.value();
         run(id);
-        EXPECT_NE(fx.doc.mesh->changeStamp.value(), before) << id;
+        EXPECT_NE(fx.doc.currentMesh()->changeStamp.value(), before) << id;
     }
 }
 

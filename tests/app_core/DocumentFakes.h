@@ -167,12 +167,12 @@ struct DocumentFixture {
 
     DocumentFixture()
     {
-        doc.dialogPresenter = &dialogs;
-        doc.firstView = &view;
-        doc.fileChooser = &files;
-        doc.graphWindow = &histogram;
-        doc.progressDialog = &progress;
-        doc.host = &host;
+        doc.setDialogPresenter(&dialogs);
+        doc.setFirstView(&view);
+        doc.setFileChooser(&files);
+        doc.setHistogramSink(&histogram);
+        doc.setProgressSink(&progress);
+        doc.setHost(&host);
         view.doc = &doc;
     }
 
@@ -204,7 +204,7 @@ struct CommandRun {
         fx.dialogs.edits = std::move(edits);
         fx.doc.runCommand(command);
     }
-    const TriangleMesh& mesh() const { return *fx.doc.mesh; }
+    const TriangleMesh& mesh() const { return *fx.doc.currentMesh(); }
 
     DocumentFixture fx;
     int command;

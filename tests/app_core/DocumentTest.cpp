@@ -35,22 +35,22 @@ protected:
 TEST_F(Document, OpenSetsFlatShadingNormalsAndRecentFile)
 {
     open(sphere);
-    ASSERT_TRUE(fx.doc.mesh);
-    EXPECT_EQ(fx.doc.mesh->countLiveFaces(), 320);
-    EXPECT_EQ(static_cast<int>(fx.doc.DisplayMode), 2);
-    EXPECT_EQ(fx.doc.recomputeFlag, 0);  // the redraw ran the scene and cleared it
-    EXPECT_FALSE(fx.doc.mesh->vertexNormals.empty());
+    ASSERT_TRUE(fx.doc.currentMesh());
+    EXPECT_EQ(fx.doc.currentMesh()->countLiveFaces(), 320);
+    EXPECT_EQ(static_cast<int>(fx.doc.displayMode()), 2);
+    EXPECT_FALSE(fx.doc.sceneNeedsRecompute());  // the redraw ran the scene and cleared it
+    EXPECT_FALSE(fx.doc.currentMesh()->vertexNormals.empty());
     EXPECT_EQ(fx.files.lastFilter, "All files(*.*)|*.*||");
     EXPECT_EQ(fx.host.files, std::vector<std::string>{sphere});
-    EXPECT_EQ(fx.doc.smoothedMesh(), fx.doc.mesh.get());
+    EXPECT_EQ(fx.doc.smoothedMesh(), fx.doc.currentMesh());
 }
 
 TEST_F(Document, CancelledOpenChangesNothing)
 {
     open(sphere);
-    TriangleMesh* before = fx.doc.mesh.get();
+    const TriangleMesh* before = fx.doc.currentMesh();
     EXPECT_TRUE(fx.doc.runCommand(CommandId::FileOpen));  // no name queued: cancelled
-    EXPECT_EQ(fx.doc.mesh.get(), before);
+    EXPECT_EQ(fx.doc.currentMesh(), before);
     EXPECT_TRUE(fx.dialogs.errors.empty());
 }
 
@@ -60,15 +60,15 @@ TEST_F(Document, FailedOpenKeepsMeshUndoCopyAndModeAndReportsTheError)
     fx.dialogs.editTitle = "Noise";
     ASSERT_TRUE(fx.doc.runCommand(CommandId::Noise));
     fx.doc.runCommand(CommandId::WireFrame);
-    const Vec3fArray noisy = fx.doc.mesh->vertices;
-    TriangleMesh* undo = fx.doc.undoMesh.get();
+    const Vec3fArray noisy = fx.doc.currentMesh()->vertices;
+    const TriangleMesh* undo = fx.doc.undoCopy();
     const std::string broken = dir.write("broken.ply2", "3 1\n0 0 0\n1 0");
     open(broken);
     ASSERT_EQ(fx.dialogs.errors.size(), 1u);
     EXPECT_NE(fx.dialogs.errors[0].find("broken.ply2"), std::string::npos);
-    EXPECT_EQ(fx.doc.mesh->vertices, noisy);
-    EXPECT_EQ(fx.doc.undoMesh.get(), undo);
-    EXPECT_EQ(static_cast<int>(fx.doc.DisplayMode), 3);
+    EXPECT_EQ(fx.doc.currentMesh()->vertices, noisy);
+    EXPECT_EQ(fx.doc.undoCopy(), undo);
+    EXPECT_EQ(static_cast<int>(fx.doc.displayMode()), 3);
     EXPECT_EQ(fx.host.files.size(), 1u);
 }
 
@@ -79,16 +79,16 @@ TEST_F(Document, UndoWithoutCopyDoesNothingAndUndoTwiceRestoresOnce)
     fx.doc.runCommand(CommandId::Undo);
     EXPECT_EQ(fx.view.redraws, redraws);
 
-    const Vec3fArray original = fx.doc.mesh->vertices;
+    const Vec3fArray original = fx.doc.currentMesh()->vertices;
     fx.doc.runCommand(CommandId::Noise);
-    ASSERT_NE(fx.doc.mesh->vertices, original);
-    const Vec3fArray noisy = fx.doc.mesh->vertices;
+    ASSERT_NE(fx.doc.currentMesh()->vertices, original);
+    const Vec3fArray noisy = fx.doc.currentMesh()->vertices;
     fx.doc.runCommand(CommandId::Undo);
-    EXPECT_EQ(fx.doc.mesh->vertices, original);
-    EXPECT_FALSE(fx.doc.undoMesh);
-    EXPECT_FALSE(fx.doc.mesh->vertexRing.absent());
+    EXPECT_EQ(fx.doc.currentMesh()->vertices, original);
+    EXPECT_FALSE(fx.doc.undoCopy());
+    EXPECT_FALSE(fx.doc.currentMesh()->vertexRing.absent());
     fx.doc.runCommand(CommandId::Undo);
-    EXPECT_EQ(fx.doc.mesh->vertices, original);
+    EXPECT_EQ(fx.doc.currentMesh()->vertices, original);
 }
 
 TEST_F(Document, OpenKeepsTheUndoCopyOfThePreviousMesh)
@@ -96,18 +96,18 @@ TEST_F(Document, OpenKeepsTheUndoCopyOfThePreviousMesh)
     open(sphere);
     fx.doc.runCommand(CommandId::Noise);
     open(tetra);
-    EXPECT_EQ(fx.doc.mesh->vertexCount, 4);
+    EXPECT_EQ(fx.doc.currentMesh()->vertexCount, 4);
     fx.doc.runCommand(CommandId::Undo);
-    EXPECT_EQ(fx.doc.mesh->countLiveFaces(), 320);
+    EXPECT_EQ(fx.doc.currentMesh()->countLiveFaces(), 320);
 }
 
 TEST_F(Document, UndoTurnsLineGraphModeIntoFlatShading)
 {
     open(sphere);
     fx.doc.runCommand(CommandId::Noise);
-    fx.doc.DisplayMode = static_cast<DisplayMode>(12);
+    fx.doc.setDisplayMode(static_cast<DisplayMode>(12));
     fx.doc.runCommand(CommandId::Undo);
-    EXPECT_EQ(static_cast<int>(fx.doc.DisplayMode), 2);
+    EXPECT_EQ(static_cast<int>(fx.doc.displayMode()), 2);
 }
 
 TEST_F(Document, CancelledDialogChangesNothing)
@@ -116,11 +116,11 @@ TEST_F(Document, CancelledDialogChangesNothing)
     fx.dialogs.answers = {false};
     fx.dialogs.editTitle = "Noise";
     fx.dialogs.edits = {{"Noise Size", "0.5"}};
-    const Vec3fArray before = fx.doc.mesh->vertices;
+    const Vec3fArray before = fx.doc.currentMesh()->vertices;
     fx.doc.runCommand(CommandId::Noise);
-    EXPECT_EQ(fx.doc.mesh->vertices, before);
-    EXPECT_FALSE(fx.doc.undoMesh);
-    EXPECT_FLOAT_EQ(fx.doc.noiseDialog.noiseSize, 0.05f);
+    EXPECT_EQ(fx.doc.currentMesh()->vertices, before);
+    EXPECT_FALSE(fx.doc.undoCopy());
+    EXPECT_FLOAT_EQ(fx.doc.parameters<NoiseDialog>().noiseSize, 0.05f);
 }
 
 TEST_F(Document, DialogValuesPersistForTheNextCommand)
@@ -129,10 +129,10 @@ TEST_F(Document, DialogValuesPersistForTheNextCommand)
     fx.dialogs.editTitle = "Smoothing";
     fx.dialogs.edits = {{"Iteration", "25"}, {"Animate flow", "0"}};
     fx.doc.runCommand(CommandId::Shape);
-    EXPECT_EQ(fx.doc.smoothingDialog.iteration, 25);
+    EXPECT_EQ(fx.doc.parameters<SmoothingDialog>().iteration, 25);
     fx.dialogs.edits.clear();
     fx.doc.runCommand(CommandId::Shape);
-    EXPECT_EQ(fx.doc.smoothingDialog.iteration, 25);
+    EXPECT_EQ(fx.doc.parameters<SmoothingDialog>().iteration, 25);
 }
 
 struct ModeCase {
@@ -145,9 +145,9 @@ class CommandModes : public Document, public ::testing::WithParamInterface<ModeC
 TEST_P(CommandModes, LeavesItsDisplayMode)
 {
     open(sphere);
-    fx.doc.DisplayMode = static_cast<DisplayMode>(99);
+    fx.doc.setDisplayMode(static_cast<DisplayMode>(99));
     fx.doc.runCommand(GetParam().command);
-    EXPECT_EQ(static_cast<int>(fx.doc.DisplayMode), GetParam().mode);
+    EXPECT_EQ(static_cast<int>(fx.doc.displayMode()), GetParam().mode);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -168,11 +168,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Document, CommandsWithoutMeshDoNothingExceptThoseThatNeedNone)
 {
     fx.doc.runCommand(CommandId::FlatShading);
-    EXPECT_EQ(static_cast<int>(fx.doc.DisplayMode), 0);
+    EXPECT_EQ(static_cast<int>(fx.doc.displayMode()), 0);
     fx.doc.runCommand(CommandId::Shape);
     EXPECT_TRUE(fx.dialogs.shownTitles.empty());
     fx.doc.runCommand(CommandId::NonManifoldPoints);
-    EXPECT_EQ(static_cast<int>(fx.doc.DisplayMode), 21);
+    EXPECT_EQ(static_cast<int>(fx.doc.displayMode()), 21);
     fx.doc.runCommand(CommandId::LightingBlue);
     EXPECT_EQ(fx.view.lighting, LightingMode::Blue);
 }
@@ -183,9 +183,9 @@ TEST_F(Document, MeanCurvatureHistogramHasOneValuePerVertexSlot)
     fx.doc.runCommand(CommandId::CurvatureMean);
     ASSERT_EQ(fx.histogram.shown.size(), 1u);
     const std::vector<double>& values = fx.histogram.shown[0];
-    ASSERT_EQ(values.size(), static_cast<std::size_t>(fx.doc.mesh->vertexCount));
+    ASSERT_EQ(values.size(), static_cast<std::size_t>(fx.doc.currentMesh()->vertexCount));
     for (std::size_t v = 0; v < values.size(); ++v)
-        EXPECT_DOUBLE_EQ(values[v], (fx.doc.mesh->maxCurvature[v] + fx.doc.mesh->minCurvature[v]) * 0.5);
+        EXPECT_DOUBLE_EQ(values[v], (fx.doc.currentMesh()->maxCurvature[v] + fx.doc.currentMesh()->minCurvature[v]) * 0.5);
 }
 
 TEST_F(Document, EdgeCurvatureHistogramHasThreeValuesPerFace)
@@ -193,7 +193,7 @@ TEST_F(Document, EdgeCurvatureHistogramHasThreeValuesPerFace)
     open(sphere);
     fx.doc.runCommand(CommandId::EdgeCurvature);
     ASSERT_EQ(fx.histogram.shown.size(), 1u);
-    EXPECT_EQ(fx.histogram.shown[0].size(), 3u * fx.doc.mesh->faceCount);
+    EXPECT_EQ(fx.histogram.shown[0].size(), 3u * fx.doc.currentMesh()->faceCount);
 }
 
 // The histogram is drawn in the ramp of the surface: grey for a curvature
@@ -254,13 +254,13 @@ TEST_F(Document, RecomputeAfterSmoothingRebuildsTheModesData)
 {
     open(sphere);
     fx.doc.runCommand(CommandId::CurvatureMax);
-    const double before = fx.doc.mesh->maxCurvature[0];
+    const double before = fx.doc.currentMesh()->maxCurvature[0];
     fx.dialogs.editTitle = "Smoothing";
     fx.dialogs.edits = {{"Volume prevervation by re-scaling", "0"}, {"Animate flow", "0"}};
     fx.doc.runCommand(CommandId::Shape);
-    EXPECT_EQ(fx.doc.recomputeFlag, 0);
-    EXPECT_NE(fx.doc.mesh->maxCurvature[0], before);
-    EXPECT_TRUE(std::ranges::equal(fx.histogram.shown.back(), fx.doc.mesh->maxCurvature));
+    EXPECT_FALSE(fx.doc.sceneNeedsRecompute());
+    EXPECT_NE(fx.doc.currentMesh()->maxCurvature[0], before);
+    EXPECT_TRUE(std::ranges::equal(fx.histogram.shown.back(), fx.doc.currentMesh()->maxCurvature));
 }
 
 struct CommandFailure {
@@ -281,26 +281,26 @@ TEST_F(Document, RunTimeErrorInsideACommandRestoresTheMeshAndReportsIt)
         DocumentFixture fresh;
         fresh.files.openNames.push_back(sphere);
         fresh.doc.runCommand(CommandId::FileOpen);
-        const Vec3fArray before = fresh.doc.mesh->vertices;
+        const Vec3fArray before = fresh.doc.currentMesh()->vertices;
         fresh.progress.failOnStep = failure.raise;
         fresh.dialogs.editTitle = "Smoothing";
         fresh.dialogs.edits = {{"Iteration", "20"}, {"Animate flow", "0"}};
         EXPECT_TRUE(fresh.doc.runCommand(CommandId::Shape));
         EXPECT_EQ(fresh.dialogs.errors, std::vector<std::string>{failure.message});
-        EXPECT_EQ(fresh.doc.mesh->vertices, before);
-        EXPECT_EQ(fresh.doc.smoothedMesh(), fresh.doc.mesh.get());
+        EXPECT_EQ(fresh.doc.currentMesh()->vertices, before);
+        EXPECT_EQ(fresh.doc.smoothedMesh(), fresh.doc.currentMesh());
         EXPECT_EQ(fresh.progress.calls.back(), "hide");
         // The document is still usable.
         fresh.doc.runCommand(CommandId::Shape);
-        EXPECT_NE(fresh.doc.mesh->vertices, before);
+        EXPECT_NE(fresh.doc.currentMesh()->vertices, before);
     }
 }
 
 TEST_F(Document, DataAfterTheDeclaredCountsOpensWithAWarning)
 {
     open(dir.write("trailing.ply2", "3\n1\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n0\n0\n"));
-    ASSERT_TRUE(fx.doc.mesh);
-    EXPECT_EQ(fx.doc.mesh->countLiveFaces(), 1);
+    ASSERT_TRUE(fx.doc.currentMesh());
+    EXPECT_EQ(fx.doc.currentMesh()->countLiveFaces(), 1);
     EXPECT_TRUE(fx.dialogs.errors.empty());
     ASSERT_EQ(fx.dialogs.statuses.size(), 1u);
     EXPECT_NE(fx.dialogs.statuses[0].find("trailing.ply2:7: data after the 3 vertices and 1 face"), std::string::npos)
@@ -339,7 +339,7 @@ TEST_F(Document, CommandsThatOverflowAreRefusedAndUndone)
         const std::string path = dir.writeMesh("big.ply2", sphereMesh);
         const std::string old = readText(path);
         open(path);
-        const Vec3fArray before = fx.doc.mesh->vertices;
+        const Vec3fArray before = fx.doc.currentMesh()->vertices;
         fx.dialogs.errors.clear();
         fx.dialogs.editTitle = c.dialog;
         fx.dialogs.edits = c.edits;
@@ -349,7 +349,7 @@ TEST_F(Document, CommandsThatOverflowAreRefusedAndUndone)
         EXPECT_EQ(error.rfind(std::string(c.menuPath) + " overflowed: vertex ", 0), 0u) << error;
         EXPECT_TRUE(error.find("e+") != std::string::npos || error.find("inf") != std::string::npos) << error;
         EXPECT_NE(error.find("undone"), std::string::npos) << error;
-        EXPECT_EQ(fx.doc.mesh->vertices, before);
+        EXPECT_EQ(fx.doc.currentMesh()->vertices, before);
 
         fx.files.saveNames.push_back(dir.file("again.ply2"));
         fx.doc.runCommand(CommandId::FileSaveAs);
@@ -373,30 +373,30 @@ TEST_F(Document, FailedSaveReportsAndKeepsCoordinatesExactly)
 {
     open(sphere);
     fx.doc.runCommand(CommandId::Noise);
-    const Vec3fArray before = fx.doc.mesh->vertices;
+    const Vec3fArray before = fx.doc.currentMesh()->vertices;
     for (const std::string& name : {dir.file("mesh.PLY2"), dir.file("missing/folder/mesh.ply2")}) {
         fx.files.saveNames.push_back(name);
         fx.doc.runCommand(CommandId::FileSaveAs);
         EXPECT_FALSE(std::filesystem::exists(name));
     }
     EXPECT_EQ(fx.dialogs.errors.size(), 2u);
-    EXPECT_EQ(fx.doc.mesh->vertices, before);
+    EXPECT_EQ(fx.doc.currentMesh()->vertices, before);
 }
 
 TEST_F(Document, SimplificationCompactsAndKeepsTheFileRecord)
 {
     open(sphere);
-    const float top = fx.doc.mesh->boxMax[2];
-    const double scale = fx.doc.mesh->fileScale;
+    const float top = fx.doc.currentMesh()->boxMax[2];
+    const double scale = fx.doc.currentMesh()->fileScale;
     fx.doc.runCommand(CommandId::Simplification);
-    const TriangleMesh& m = *fx.doc.mesh;
+    const TriangleMesh& m = *fx.doc.currentMesh();
     EXPECT_EQ(m.countLiveFaces(), m.faceCount);
     EXPECT_EQ(m.countUsedVertices(), m.vertexCount);
     EXPECT_LT(m.vertexCount, 162);
     EXPECT_EQ(m.boxMax[2], top);
     EXPECT_EQ(m.fileScale, scale);
-    EXPECT_EQ(fx.doc.decimatedMesh(), fx.doc.mesh.get());
-    EXPECT_TRUE(fx.doc.undoMesh);
+    EXPECT_EQ(fx.doc.decimatedMesh(), fx.doc.currentMesh());
+    EXPECT_TRUE(fx.doc.undoCopy());
 }
 
 TEST_F(Document, SubdivisionByMethodText)
@@ -405,9 +405,9 @@ TEST_F(Document, SubdivisionByMethodText)
     fx.dialogs.editTitle = "ﾀﾞｲｱﾛｸﾞ";
     fx.dialogs.edits = {{"method", "anything else"}};
     fx.doc.runCommand(CommandId::Subdivision);
-    EXPECT_EQ(fx.doc.mesh->countLiveFaces(), 16);
-    EXPECT_EQ(fx.doc.mesh->countUsedVertices(), 10);
-    EXPECT_EQ(static_cast<int>(fx.doc.DisplayMode), 2);
+    EXPECT_EQ(fx.doc.currentMesh()->countLiveFaces(), 16);
+    EXPECT_EQ(fx.doc.currentMesh()->countUsedVertices(), 10);
+    EXPECT_EQ(static_cast<int>(fx.doc.displayMode()), 2);
 }
 
 // The redraw after a subdivision in the line-graph mode keeps the normals a
@@ -419,11 +419,11 @@ TEST_F(Document, SubdivisionRedrawShowsNormalsOfTheRefinedMesh)
     for (const std::string& method : subdivisionSchemeLabels()) {
         SCOPED_TRACE(method);
         open(sphere);
-        fx.doc.DisplayMode = DisplayMode::LineGraphs;
+        fx.doc.setDisplayMode(DisplayMode::LineGraphs);
         fx.dialogs.editTitle = "ﾀﾞｲｱﾛｸﾞ";
         fx.dialogs.edits = {{"method", method}};
         fx.doc.runCommand(CommandId::Subdivision);
-        const TriangleMesh& mesh = *fx.doc.mesh;
+        const TriangleMesh& mesh = *fx.doc.currentMesh();
         EXPECT_TRUE(mesh.isCurrent(Attribute::VertexNormals));
         EXPECT_TRUE(mesh.isCurrent(Attribute::FaceNormals));
         TriangleMesh fresh;
@@ -461,11 +461,11 @@ TEST_F(Document, CheckMarkTablesMatchWhatTheCommandsSet)
         const int id = row.id;
         if (!fx.doc.hasCommand(id)) continue;
         SCOPED_TRACE(id);
-        fx.doc.DisplayMode = static_cast<DisplayMode>(99);
+        fx.doc.setDisplayMode(static_cast<DisplayMode>(99));
         fx.view.lighting = static_cast<LightingMode>(9);
         fx.doc.runCommand(id);
         if (const auto mode = displayModeOfCommand(id)) {
-            EXPECT_EQ(fx.doc.DisplayMode, *mode);
+            EXPECT_EQ(fx.doc.displayMode(), *mode);
         }
         if (const auto lighting = lightingModeOfCommand(id)) {
             EXPECT_EQ(fx.view.lighting, *lighting);
@@ -480,7 +480,7 @@ TEST_F(Document, ViewDirectionShowsTheViewsAnglesAndAppliesTheNewOnes)
     fx.dialogs.editTitle = "View Angle";
     fx.dialogs.edits = {{"Rx", "45"}};
     fx.doc.runCommand(CommandId::ViewDirection);
-    EXPECT_FLOAT_EQ(fx.doc.viewAngleDialog.ry, 20);
+    EXPECT_FLOAT_EQ(fx.doc.parameters<ViewAngleDialog>().ry, 20);
     EXPECT_EQ(fx.view.cam.rotationAngles, (std::array<float, 3>{45, 20, 30}));
     EXPECT_EQ(fx.view.shownVertices, 4);
 }

@@ -26,13 +26,13 @@ TEST(FaceAngleCommand, AngleRuleFillsTheLinesAndTheCreaseGraphAndShowsMode12)
     FaceAngleRun r(makeBlock(2.0, 1));
     r.run({{"Threshold", "Constant Angle (0-180)"}, {"Constant Angle (0-180)", "165"}});
     EXPECT_EQ(r.fx.dialogs.shownTitles, std::vector<std::string>{"Angle"});
-    EXPECT_EQ(r.fx.doc.DisplayMode, DisplayMode::LineGraphs);
+    EXPECT_EQ(r.fx.doc.displayMode(), DisplayMode::LineGraphs);
     EXPECT_EQ(r.fx.view.redraws, 1);
     ASSERT_EQ(boxEdges(r.mesh()).size(), 12u);
     EXPECT_EQ(lineGraphEdges(r.mesh().ridgeLines), boxEdges(r.mesh()));
     EXPECT_TRUE(lineGraphEdges(r.mesh().ravineLines).empty());
     EXPECT_EQ(lineGraphEdges(r.fx.doc.creaseGraph()), boxEdges(r.mesh()));
-    EXPECT_FALSE(r.fx.doc.undoMesh);  // no smoothing ran: nothing to undo
+    EXPECT_FALSE(r.fx.doc.undoCopy());  // no smoothing ran: nothing to undo
 }
 
 TEST(FaceAngleCommand, HistogramRuleUsesHiAndLowAsFractions)
@@ -51,7 +51,7 @@ TEST(FaceAngleCommand, CancelChangesNothing)
     FaceAngleRun r(makeBlock(2.0, 1));
     r.fx.dialogs.answers = {false};
     r.run({});
-    EXPECT_EQ(r.fx.doc.DisplayMode, DisplayMode::FlatShading);
+    EXPECT_EQ(r.fx.doc.displayMode(), DisplayMode::FlatShading);
     EXPECT_TRUE(r.mesh().ridgeLines.empty());
     EXPECT_EQ(r.fx.view.redraws, 0);
 }
@@ -60,10 +60,10 @@ TEST(FaceAngleCommand, Mode12RedoesTheDetectionWithTheDialogValuesAfterAChange)
 {
     FaceAngleRun r(makeBlock(2.0, 1));
     r.run({{"Threshold", "Constant Angle (0-180)"}, {"Constant Angle (0-180)", "165"}});
-    r.fx.doc.angleDialog.constantAngle = 0;  // no interior edge of a closed mesh is a crease
+    r.fx.doc.parameters<AngleDialog>().constantAngle = 0;  // no interior edge of a closed mesh is a crease
     r.fx.doc.refreshView();  // no change marked: the lines stay
     EXPECT_EQ(lineGraphEdges(r.mesh().ridgeLines).size(), 12u);
-    r.fx.doc.recomputeFlag = 1;
+    r.fx.doc.markSceneChanged();
     r.fx.doc.refreshView();
     EXPECT_TRUE(lineGraphEdges(r.mesh().ridgeLines).empty());
     EXPECT_EQ(r.mesh().ridgeLines.size(), static_cast<std::size_t>(r.mesh().vertexCount));
@@ -115,9 +115,9 @@ TEST(FaceAngleCommand, PreSmoothingFindsTheCreasesOfTheSmoothedSurfaceOnTheOrigi
     EXPECT_EQ(lineGraphEdges(r.mesh().ridgeLines), lineGraphEdges(separate.mesh().ridgeLines));
     EXPECT_EQ(lineGraphEdges(r.mesh().ravineLines), lineGraphEdges(separate.mesh().ravineLines));
     EXPECT_EQ(r.mesh().vertices, original.vertices);
-    ASSERT_TRUE(r.fx.doc.undoMesh);
-    EXPECT_EQ(r.fx.doc.undoMesh->vertices, original.vertices);
-    EXPECT_EQ(r.fx.doc.DisplayMode, DisplayMode::LineGraphs);
+    ASSERT_TRUE(r.fx.doc.undoCopy());
+    EXPECT_EQ(r.fx.doc.undoCopy()->vertices, original.vertices);
+    EXPECT_EQ(r.fx.doc.displayMode(), DisplayMode::LineGraphs);
     // Normals describe the restored positions.
     TriangleMesh restored = original;
     restored.computeFaceNormals();
@@ -132,10 +132,10 @@ TEST(FaceAngleCommand, ACancelledPreSmoothingOnlySkipsTheSmoothing)
     r.run({{"Threshold", "Constant Angle (0-180)"}, {"Pre-smoothing for enhancing creases", "1"}});
     FaceAngleRun plain(original);
     plain.run({{"Threshold", "Constant Angle (0-180)"}});
-    EXPECT_FALSE(r.fx.doc.undoMesh);
+    EXPECT_FALSE(r.fx.doc.undoCopy());
     EXPECT_EQ(r.mesh().vertices, original.vertices);
     EXPECT_EQ(lineGraphEdges(r.mesh().ridgeLines), lineGraphEdges(plain.mesh().ridgeLines));
-    EXPECT_EQ(r.fx.doc.DisplayMode, DisplayMode::LineGraphs);
+    EXPECT_EQ(r.fx.doc.displayMode(), DisplayMode::LineGraphs);
 }
 
 } // namespace
@@ -145,7 +145,9 @@ namespace {
 TEST(FaceAngleCommand, StaleFaceNormalsAreRecomputedFirst)
 {
     FaceAngleRun r(makeBlock(2.0, 1));
-    r.fx.doc.mesh->faceNormals.assign(r.mesh().faceCount, Vec3f{0, 0, 1});  // as if the box were flat
+    r.fx.doc.runCommand(CommandId::Noise);  // the normals of the noisy box must not be used
+    r.fx.doc.runCommand(CommandId::WireFrame);
+    r.fx.doc.runCommand(CommandId::Undo);
     r.run({{"Threshold", "Constant Angle (0-180)"}});
     EXPECT_EQ(lineGraphEdges(r.mesh().ridgeLines), boxEdges(r.mesh()));
 }

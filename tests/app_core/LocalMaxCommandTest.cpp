@@ -40,9 +40,9 @@ int crestLinks(const std::vector<PairList>& graph)
 struct LocalMaxRun : CommandRun {
     explicit LocalMaxRun(TriangleMesh mesh) : CommandRun(std::move(mesh), "Ridge Dialog", CommandId::LocalMax)
     {
-        fx.doc.smoothingDialog.animateFlow = 0;
-        fx.doc.smoothingDialog.iteration = 5;
-        fx.doc.tensorSmoothDialog.animateFlow = 0;
+        fx.doc.parameters<SmoothingDialog>().animateFlow = 0;
+        fx.doc.parameters<SmoothingDialog>().iteration = 5;
+        fx.doc.parameters<TensorSmoothDialog>().animateFlow = 0;
     }
 };
 
@@ -51,10 +51,10 @@ TEST(LocalMaxCommand, EdgeVisualisationTurnsTheCrestIntoOneLine)
     LocalMaxRun r(makeRoundedCrest(0.5, kSlices));
     r.run({{"(5) Visualization", "Edge"}});
     EXPECT_EQ(r.fx.dialogs.shownTitles, (std::vector<std::string>{"Ridge Dialog", "Tensor Smooth"}));
-    EXPECT_EQ(r.fx.doc.DisplayMode, DisplayMode::LineGraphs);
+    EXPECT_EQ(r.fx.doc.displayMode(), DisplayMode::LineGraphs);
     EXPECT_EQ(crestLinks(r.mesh().ridgeLines), kSlices - 1);  // a tree: the circle without one edge
     for (int v = 0; v < r.mesh().vertexCount; ++v) EXPECT_EQ(r.mesh().ridgeMark[v], onCrest(v) ? 1 : 0) << v;
-    EXPECT_FALSE(r.fx.doc.undoMesh);
+    EXPECT_FALSE(r.fx.doc.undoCopy());
 }
 
 TEST(LocalMaxCommand, VertexVisualisationShowsMarksOrDirections)
@@ -62,13 +62,13 @@ TEST(LocalMaxCommand, VertexVisualisationShowsMarksOrDirections)
     LocalMaxRun r(makeRoundedCrest(0.5, kSlices));
     r.run({{"(2) Curvature Tensor", "0"}});
     EXPECT_EQ(r.fx.dialogs.shownTitles, std::vector<std::string>{"Ridge Dialog"});
-    EXPECT_EQ(r.fx.doc.DisplayMode, DisplayMode::RidgePoints);
+    EXPECT_EQ(r.fx.doc.displayMode(), DisplayMode::RidgePoints);
     EXPECT_TRUE(r.mesh().ridgeLines.empty());
     for (int j = 0; j < kSlices; ++j) EXPECT_EQ(r.mesh().ridgeMark[crestVertex(j)], 1) << j;
 
     // Along the crest the ridge direction is the circle's tangent.
     r.run({{"Ridge direction", "1"}});
-    EXPECT_EQ(r.fx.doc.DisplayMode, DisplayMode::RidgeGlyphs);
+    EXPECT_EQ(r.fx.doc.displayMode(), DisplayMode::RidgeGlyphs);
     ASSERT_EQ(static_cast<int>(r.mesh().ridgeDirection.size()), r.mesh().vertexCount);
     for (int j = 0; j < kSlices; ++j) {
         const Vec3d p = static_cast<Vec3d>(r.mesh().vertices[crestVertex(j)]);
@@ -85,7 +85,7 @@ TEST(LocalMaxCommand, CancelChangesNothing)
     EXPECT_TRUE(r.mesh().ridgeMark.empty());
     EXPECT_TRUE(r.mesh().maxCurvature.empty());
     EXPECT_EQ(r.fx.view.redraws, 0);
-    EXPECT_EQ(r.fx.doc.DisplayMode, DisplayMode::FlatShading);
+    EXPECT_EQ(r.fx.doc.displayMode(), DisplayMode::FlatShading);
 }
 
 // Pre-smoothing: the command must give the marks and lines of "Shape"
@@ -125,7 +125,7 @@ TEST_P(LocalMaxPreSmoothing, ResultsOfTheSmoothedMeshOnTheOriginalPositions)
     EXPECT_EQ(lineGraphEdges(r.mesh().ravineLines), lineGraphEdges(separate.mesh().ravineLines));
     EXPECT_EQ(r.mesh().vertexNormals, noisy.vertexNormals);  // normals of the shown positions
 
-    ASSERT_TRUE(r.fx.doc.undoMesh);
+    ASSERT_TRUE(r.fx.doc.undoCopy());
     r.fx.doc.runCommand(CommandId::Undo);
     EXPECT_EQ(r.mesh().vertices, noisy.vertices);
 }
@@ -157,16 +157,16 @@ TEST(LocalMaxCommand, RidgeEdgeSmoothingMovesVerticesKeepsTheLinesAndCanBeUndone
     const auto lines = lineGraphEdges(r.mesh().ridgeLines);
     const std::vector<int> marks = r.mesh().ridgeMark;
     ASSERT_FALSE(lines.empty());
-    ASSERT_FALSE(r.fx.doc.undoMesh);
+    ASSERT_FALSE(r.fx.doc.undoCopy());
 
     r.run({{"(6) Ridge Edge Smoothing", "1"}, {"Iteration", "3"}});
     EXPECT_NE(r.mesh().vertices, noisy.vertices);
     EXPECT_EQ(lineGraphEdges(r.mesh().ridgeLines), lines);
     EXPECT_EQ(r.mesh().ridgeMark, marks);
     EXPECT_TRUE(r.mesh().maxCurvature.empty());  // stale after the move
-    EXPECT_EQ(r.fx.doc.DisplayMode, DisplayMode::LineGraphs);
+    EXPECT_EQ(r.fx.doc.displayMode(), DisplayMode::LineGraphs);
     EXPECT_TRUE(r.fx.doc.isModified());
-    ASSERT_TRUE(r.fx.doc.undoMesh);
+    ASSERT_TRUE(r.fx.doc.undoCopy());
     r.fx.doc.runCommand(CommandId::Undo);
     EXPECT_EQ(r.mesh().vertices, noisy.vertices);
 }

@@ -67,7 +67,7 @@ protected:
     // 0 when info, a save and an open all work and the strokes left nothing.
     int documentStillWorks()
     {
-        const TriangleMesh& m = *fx.doc.mesh;
+        const TriangleMesh& m = *fx.doc.currentMesh();
         if (m.isCurrent(Attribute::Strokes) || m.strokeCount != 0 || m.maxStrokes.capacity() != 0) return 3;
         InfoCache cache;
         if (meshInfo(fx.doc, cache).counts.liveFaces != 1280) return 4;
@@ -76,7 +76,7 @@ protected:
         fx.doc.runCommand(CommandId::FileSaveAs);
         fx.files.openNames.push_back(dir.file("after.ply2"));
         fx.doc.runCommand(CommandId::FileOpen);
-        return fx.dialogs.errors.empty() && fx.doc.mesh->countLiveFaces() == 1280 ? 0 : 5;
+        return fx.dialogs.errors.empty() && fx.doc.currentMesh()->countLiveFaces() == 1280 ? 0 : 5;
     }
 
     int strokes(int seeds)

@@ -9,6 +9,8 @@
 #include "tests/support/MeshGenerators.h"
 #include "tests/support/TestData.h"
 
+#include "mesh/FileCoordinates.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -79,14 +81,14 @@ void expectSavesLeaveTheDocument(DocumentFixture& fx, const TempDir& dir, const 
     fx.files.openNames.push_back(path);
     fx.doc.runCommand(CommandId::FileOpen);
     ASSERT_TRUE(fx.dialogs.errors.empty()) << fx.dialogs.errors.front();
-    const DocumentState opened = stateOf(*fx.doc.mesh);
+    const DocumentState opened = stateOf(*fx.doc.currentMesh());
     const std::string target = dir.file("saved.ply2");
     std::string first;
     for (int save = 0; save < saves; ++save) {
         fx.files.saveNames.push_back(target);
         fx.doc.runCommand(CommandId::FileSaveAs);
         ASSERT_TRUE(fx.dialogs.errors.empty()) << fx.dialogs.errors.front();
-        ASSERT_TRUE(stateOf(*fx.doc.mesh) == opened) << "save " << save << " changed the document";
+        ASSERT_TRUE(stateOf(*fx.doc.currentMesh()) == opened) << "save " << save << " changed the document";
         const std::string bytes = readText(target);
         if (save == 0) first = bytes;
         ASSERT_EQ(bytes, first) << "save " << save << " wrote other bytes";
@@ -116,8 +118,7 @@ TEST(Save, SharedBunnyWithAnUnusedOutlier)
 }
 
 // After an edit the moved vertices are converted once; saving again changes
-// neither the document nor the bytes, and the vertices the edit left alone
-// keep their file values.
+// neither the document nor the bytes, and the file holds the edited surface.
 TEST(Save, AfterAnEditRepeatedSavesAgree)
 {
     DocumentFixture fx;
@@ -126,22 +127,25 @@ TEST(Save, AfterAnEditRepeatedSavesAgree)
     const std::string path = dir.writeMesh("grid.ply2", grid);
     fx.files.openNames.push_back(path);
     fx.doc.runCommand(CommandId::FileOpen);
-    fx.doc.mesh->vertices[7].z += 0.5f;  // one vertex moved, as a command would
-    const DocumentState edited = stateOf(*fx.doc.mesh);
+    fx.doc.runCommand(CommandId::Noise);
+    const DocumentState edited = stateOf(*fx.doc.currentMesh());
     std::string saved[2];
     for (std::string& bytes : saved) {
         fx.files.saveNames.push_back(dir.file("out.ply2"));
         fx.doc.runCommand(CommandId::FileSaveAs);
         bytes = readText(dir.file("out.ply2"));
-        EXPECT_TRUE(stateOf(*fx.doc.mesh) == edited);
+        EXPECT_TRUE(stateOf(*fx.doc.currentMesh()) == edited);
     }
     EXPECT_EQ(saved[0], saved[1]);
     const TriangleMesh back = parseMeshFile(dir.file("out.ply2"), "ply2");
+    const Vec3fArray expected = fileCoordinates(*fx.doc.currentMesh());
+    ASSERT_EQ(back.vertices.size(), expected.size());
+    int moved = 0;
     for (int v = 0; v < grid.vertexCount; ++v) {
-        if (v == 7) continue;
-        ASSERT_EQ(back.vertices[v], grid.vertices[v]) << v;
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(back.vertices[v][k], expected[v][k], 1e-5) << v;
+        moved += back.vertices[v] != grid.vertices[v];
     }
-    EXPECT_NEAR(back.vertices[7].z, grid.vertices[7].z + 0.5 * fx.doc.mesh->fileScale, 1e-6);
+    EXPECT_GT(moved, 0);
 }
 
 } // namespace

@@ -31,15 +31,15 @@ struct ShapeRun {
         fx.doc.adoptMesh(std::make_unique<TriangleMesh>(std::move(mesh)));
         fx.progress.calls.clear();
         fx.view.onRedraw = [this] {
-            heights.push_back(fx.doc.mesh->vertices[0].z);
+            heights.push_back(fx.doc.currentMesh()->vertices[0].z);
             fx.progress.calls.push_back("redraw");
         };
     }
 
     void run(FieldAssignments edits)
     {
-        ASSERT_FALSE(fx.doc.smoothingDialog.method.empty());
-        ASSERT_FALSE(tableOf<SmoothingDialog>().assign(&fx.doc.smoothingDialog, edits));
+        ASSERT_FALSE(fx.doc.parameters<SmoothingDialog>().method.empty());
+        ASSERT_FALSE(tableOf<SmoothingDialog>().assign(&fx.doc.parameters<SmoothingDialog>(), edits));
         setSolverProgressStream(nullptr);
         fx.doc.runCommand(CommandId::Shape);
         setSolverProgressStream(stdout);
@@ -106,7 +106,7 @@ TEST(ShapeCommand, TaubinThreeIterationsRunsSixPasses)
     edits.push_back({"Step Size", "0.5"});
     run.run(edits);
     const double mu = 0.5 / (0.1f * 0.5 - 1.0);
-    EXPECT_NEAR(run.fx.doc.mesh->vertices[0].z, std::pow(0.5 * (1 - mu), 3), 1e-5);
+    EXPECT_NEAR(run.fx.doc.currentMesh()->vertices[0].z, std::pow(0.5 * (1 - mu), 3), 1e-5);
 }
 
 TEST(ShapeCommand, ImplicitStepsAdvanceAndRedrawOneByOne)
@@ -152,8 +152,8 @@ TEST_P(ShapeMethod, LabelSelectsItsFlow)
     setSolverProgressStream(nullptr);
     GetParam().direct(direct);
     setSolverProgressStream(stdout);
-    EXPECT_EQ(run.fx.doc.mesh->vertices, direct.vertices);
-    EXPECT_NE(run.fx.doc.mesh->vertices, makeBumpyGrid().vertices);
+    EXPECT_EQ(run.fx.doc.currentMesh()->vertices, direct.vertices);
+    EXPECT_NE(run.fx.doc.currentMesh()->vertices, makeBumpyGrid().vertices);
 }
 
 INSTANTIATE_TEST_SUITE_P(NineLabels, ShapeMethod, ::testing::ValuesIn(methodCases));
@@ -183,20 +183,20 @@ TEST(ShapeCommand, VolumePreservedOnClosedMesh)
                  {"Volume prevervation by re-scaling", "1"},
                  {"Animate flow", animate ? "1" : "0"},
                  {"per", "7"}});
-        EXPECT_NEAR(signedVolume(*run.fx.doc.mesh) / v0, 1.0, 1e-6) << "animate " << animate;
+        EXPECT_NEAR(signedVolume(*run.fx.doc.currentMesh()) / v0, 1.0, 1e-6) << "animate " << animate;
     }
 }
 
 TEST(ShapeCommand, CancelAtABatchBoundaryRestoresTheMeshAndSaysSo)
 {
     ShapeRun run(makeLiftedFan(1.0));
-    const Vec3fArray before = run.fx.doc.mesh->vertices;
+    const Vec3fArray before = run.fx.doc.currentMesh()->vertices;
     run.fx.progress.cancelAfterSteps = 2;
     FieldAssignments edits = plain("Laplacian Flow", 200);
     edits.push_back({"Animate flow", "1"});
     edits.push_back({"per", "10"});
     run.run(edits);
-    EXPECT_EQ(run.fx.doc.mesh->vertices, before);
+    EXPECT_EQ(run.fx.doc.currentMesh()->vertices, before);
     EXPECT_EQ(run.fx.progress.calls.back(), "redraw");
     EXPECT_EQ(std::count(run.fx.progress.calls.begin(), run.fx.progress.calls.end(), "stepIt"), 2);
     EXPECT_NE(std::find(run.fx.progress.calls.begin(), run.fx.progress.calls.end(), "hide"),

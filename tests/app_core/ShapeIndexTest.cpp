@@ -55,16 +55,16 @@ TEST(ShapeIndex, SphereIsACapEverywhereWithItsHistogramAndExport)
     fx.run(CommandId::FileOpen);
     ASSERT_EQ(commandAtMenuPath("Visualization/Curvature/Curvature/shape index"), CommandId::CurvatureShapeIndex);
     fx.run(CommandId::CurvatureShapeIndex);
-    EXPECT_EQ(fx.doc.DisplayMode, DisplayMode::ShapeIndex);
+    EXPECT_EQ(fx.doc.displayMode(), DisplayMode::ShapeIndex);
     ASSERT_EQ(fx.histogram.shown.size(), 1u);
     const std::vector<double>& shown = fx.histogram.shown.back();
     EXPECT_GT(*std::min_element(shown.begin(), shown.end()), 0.8);
 
     fx.run(CommandId::CurvatureCurvedness);
-    EXPECT_EQ(fx.doc.DisplayMode, DisplayMode::Curvedness);
+    EXPECT_EQ(fx.doc.displayMode(), DisplayMode::Curvedness);
     const AttributeData c = attributeRow("curvedness")->view(fx.doc);
     const double* values = static_cast<const double*>(c.values);
-    ASSERT_EQ(c.rows, static_cast<std::size_t>(fx.doc.mesh->vertexCount));
+    ASSERT_EQ(c.rows, static_cast<std::size_t>(fx.doc.currentMesh()->vertexCount));
     EXPECT_NEAR(std::accumulate(values, values + c.rows, 0.0) / c.rows, 0.1, 0.005);
 }
 

@@ -47,10 +47,10 @@ TEST_F(StrokeCommands, CancelInTheSeedDialogLeavesTheModeChangedWithoutARedraw)
         const int redraws = fx.view.redraws;
         fx.dialogs.answers = {false};
         run(c.command);
-        EXPECT_EQ(fx.doc.DisplayMode, c.mode);
+        EXPECT_EQ(fx.doc.displayMode(), c.mode);
         EXPECT_EQ(fx.view.redraws, redraws);
         EXPECT_EQ(fx.dialogs.shownTitles.back(), kSeedTitle);
-        EXPECT_EQ(fx.doc.mesh->strokeCount, 0);
+        EXPECT_EQ(fx.doc.currentMesh()->strokeCount, 0);
     }
 }
 
@@ -66,8 +66,8 @@ TEST_F(StrokeCommands, StrokeCommandsTraceBothFamiliesFromTheAmountOfSeed)
                           Case{CommandId::StrokeMin, DisplayMode::MinStrokes, "40", 40}}) {
         const int redraws = fx.view.redraws;
         run(c.command, {{"Amount of Seed", c.seeds}}, kSeedTitle);
-        const TriangleMesh& m = *fx.doc.mesh;
-        EXPECT_EQ(fx.doc.DisplayMode, c.mode);
+        const TriangleMesh& m = *fx.doc.currentMesh();
+        EXPECT_EQ(fx.doc.displayMode(), c.mode);
         EXPECT_EQ(fx.view.redraws, redraws + 1);
         EXPECT_EQ(m.maxCurvature.size(), static_cast<std::size_t>(m.vertexCount));
         EXPECT_EQ(m.strokeCount, c.expected);
@@ -84,12 +84,12 @@ TEST_F(StrokeCommands, SilhouetteTracesThreeThousandStrokesAndMasksWithTheTensor
 {
     std::vector<std::vector<int>> masks;
     for (float threshold : {0.0f, 5.0f}) {
-        fx.doc.tensorSmoothDialog.directionThreshold = threshold;
+        fx.doc.parameters<TensorSmoothDialog>().directionThreshold = threshold;
         const std::size_t dialogs = fx.dialogs.shownTitles.size();
         run(CommandId::Silhouette);
-        const TriangleMesh& m = *fx.doc.mesh;
+        const TriangleMesh& m = *fx.doc.currentMesh();
         EXPECT_EQ(fx.dialogs.shownTitles.size(), dialogs);  // no dialog
-        EXPECT_EQ(fx.doc.DisplayMode, DisplayMode::Silhouette);
+        EXPECT_EQ(fx.doc.displayMode(), DisplayMode::Silhouette);
         EXPECT_EQ(m.strokeCount, 3000);
         TriangleMesh expected = m;
         computeStrokeMask(expected, threshold);
@@ -114,13 +114,13 @@ TEST_F(StrokeCommands, StrokesAfterSmoothingFollowTheSmoothedSurface)
     run(CommandId::FlatShading);
     run(CommandId::Shape, {{"Iteration", "5"}, {"Animate flow", "0"}}, "Smoothing");
     run(CommandId::StrokeMax, {{"Amount of Seed", "10"}}, kSeedTitle);
-    TriangleMesh fresh = *fx.doc.mesh;
+    TriangleMesh fresh = *fx.doc.currentMesh();
     fresh.computeFaceNormals();
     fresh.computeVertexNormals();
     computeCurvature(fresh);
-    EXPECT_EQ(fx.doc.mesh->vertexNormals, fresh.vertexNormals);
-    EXPECT_EQ(fx.doc.mesh->faceNormals, fresh.faceNormals);
-    EXPECT_EQ(fx.doc.mesh->maxDirection, fresh.maxDirection);
+    EXPECT_EQ(fx.doc.currentMesh()->vertexNormals, fresh.vertexNormals);
+    EXPECT_EQ(fx.doc.currentMesh()->faceNormals, fresh.faceNormals);
+    EXPECT_EQ(fx.doc.currentMesh()->maxDirection, fresh.maxDirection);
 }
 
 TEST_F(StrokeCommands, WithoutAMeshNothingHappens)
@@ -128,7 +128,7 @@ TEST_F(StrokeCommands, WithoutAMeshNothingHappens)
     DocumentFixture empty;
     for (int id : {CommandId::StrokeMax, CommandId::Silhouette}) {
         empty.doc.runCommand(id);
-        EXPECT_EQ(empty.doc.DisplayMode, DisplayMode::None);
+        EXPECT_EQ(empty.doc.displayMode(), DisplayMode::None);
         EXPECT_TRUE(empty.dialogs.shownTitles.empty());
     }
 }

@@ -70,8 +70,10 @@ TEST_F(ViewReports, ModesWithoutAColourScaleHaveNoLegend)
         EXPECT_FALSE(colorLegendOf(fx.doc)) << command;
     }
     fx.doc.runCommand(CommandId::CurvatureMean);
-    fx.doc.mesh.reset();
-    EXPECT_FALSE(colorLegendOf(fx.doc));
+    ASSERT_TRUE(colorLegendOf(fx.doc));
+    CPolyfoldDoc empty;
+    empty.setDisplayMode(fx.doc.displayMode());
+    EXPECT_FALSE(colorLegendOf(empty));
 }
 
 TEST_F(ViewReports, LegendEndsFollowTheStatistics)
@@ -108,14 +110,14 @@ TEST_F(ViewReports, PickReadOutAtTheCentreOfTheView)
     fx.doc.runCommand(CommandId::CurvatureMean);
     const ViewCamera camera;
     const PickRay ray = computePickRay(camera, {400, 300, 200, 150});
-    const DisplayMode before = fx.doc.DisplayMode;
+    const DisplayMode before = fx.doc.displayMode();
     const int face = fx.doc.pick(ray.origin, ray.direction);
     ASSERT_GE(face, 0);
     const std::optional<PickReadout> r = pickReadout(fx.doc, face, ray.origin, ray.direction, before);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->face, face);
     EXPECT_EQ(r->mode, DisplayMode::MeanCurvature);
-    const Face& corners = fx.doc.mesh->faces[face];
+    const Face& corners = fx.doc.currentMesh()->faces[face];
     EXPECT_EQ(r->vertices, (std::array<int, 3>{corners[0], corners[1], corners[2]}));
     EXPECT_NEAR(r->barycentric[0] + r->barycentric[1] + r->barycentric[2], 1.0, 1e-12);
     for (double w : r->barycentric) EXPECT_GE(w, -1e-9);

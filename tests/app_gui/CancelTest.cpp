@@ -41,7 +41,7 @@ protected:
         dialogs.editTitle = "Smoothing";
         dialogs.edits = {{"Iteration", "200"}, {"Animate flow", "1"}, {"per", "1"}};
         dialogs.notices = &child().shell().presenter();
-        doc().dialogPresenter = &dialogs;
+        doc().setDialogPresenter(&dialogs);
     }
 
     // A mesh with interior vertices, so that the flow moves it.
@@ -88,7 +88,7 @@ protected:
 
 TEST_F(CancelTest, CancelButtonStopsTheRunAndRestoresTheMesh)
 {
-    const auto before = doc().mesh->vertices;
+    const auto before = doc().currentMesh()->vertices;
     int batchesDone = -1;
     bool othersBlocked = false;
     runShape(5, [&](ProgressDialog& progress) {
@@ -99,7 +99,7 @@ TEST_F(CancelTest, CancelButtonStopsTheRunAndRestoresTheMesh)
     EXPECT_GT(batchesDone, 0);
     EXPECT_LT(batchesDone, 200);
     EXPECT_TRUE(othersBlocked);
-    EXPECT_EQ(doc().mesh->vertices, before);
+    EXPECT_EQ(doc().currentMesh()->vertices, before);
     EXPECT_FALSE(child().shell().progressDialog().isVisible());
     EXPECT_EQ(frame().statusBar()->currentMessage(),
               QStringLiteral("Cancelled: the mesh is as it was before the command"));
@@ -108,15 +108,15 @@ TEST_F(CancelTest, CancelButtonStopsTheRunAndRestoresTheMesh)
     // The next run is not cancelled by the last one's request.
     dialogs.edits = {{"Iteration", "20"}, {"Animate flow", "0"}};
     frame().runCommand(CommandId::Shape);
-    EXPECT_NE(doc().mesh->vertices, before);
+    EXPECT_NE(doc().currentMesh()->vertices, before);
     EXPECT_EQ(frame().statusBar()->currentMessage(), QStringLiteral("Ready"));
 }
 
 TEST_F(CancelTest, EscapeStopsTheRunToo)
 {
-    const auto before = doc().mesh->vertices;
+    const auto before = doc().currentMesh()->vertices;
     runShape(3, [](ProgressDialog& progress) { QTest::keyClick(&progress, Qt::Key_Escape); });
-    EXPECT_EQ(doc().mesh->vertices, before);
+    EXPECT_EQ(doc().currentMesh()->vertices, before);
     EXPECT_EQ(frame().statusBar()->currentMessage(),
               QStringLiteral("Cancelled: the mesh is as it was before the command"));
 }
@@ -124,7 +124,7 @@ TEST_F(CancelTest, EscapeStopsTheRunToo)
 // A run left alone finishes, and its window hid with Cancel unused.
 TEST_F(CancelTest, ARunNotCancelledFinishes)
 {
-    const auto before = doc().mesh->vertices;
+    const auto before = doc().currentMesh()->vertices;
     frame().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
     view().setFocus();
@@ -133,7 +133,7 @@ TEST_F(CancelTest, ARunNotCancelledFinishes)
     QTest::qWait(200);  // time for the window system to hand the focus back
     EXPECT_EQ(QApplication::activeWindow(), &frame());
     EXPECT_EQ(QApplication::focusWidget(), &view());
-    EXPECT_NE(doc().mesh->vertices, before);
+    EXPECT_NE(doc().currentMesh()->vertices, before);
     ProgressDialog& progress = child().shell().progressDialog();
     EXPECT_FALSE(progress.isVisible());
     EXPECT_EQ(progress.bar().value(), 30);

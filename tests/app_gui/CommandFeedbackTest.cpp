@@ -27,7 +27,7 @@ protected:
     void openTetrahedron()
     {
         doc().openFile(writeTetrahedron(QStringLiteral("tetra.ply2")).toStdString());
-        doc().dialogPresenter = &dialogs;
+        doc().setDialogPresenter(&dialogs);
     }
     FakeDialogs dialogs;
 };
@@ -83,7 +83,7 @@ TEST_F(CommandFeedbackTest, LongCommandsRunUnderTheWaitCursorWithTheirName)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         WatchingProgress progress(*frame().statusBar());
-        doc().progressDialog = &progress;
+        doc().setProgressSink(&progress);
         frame().runCommand(c.command);
         EXPECT_GE(progress.steps, c.steps);
         ASSERT_FALSE(progress.cursors.empty());
@@ -99,7 +99,7 @@ TEST_F(CommandFeedbackTest, LongCommandsRunUnderTheWaitCursorWithTheirName)
 TEST_F(CommandFeedbackTest, DialogsShowTheArrowInsideTheBusyCommand)
 {
     openTetrahedron();
-    doc().dialogPresenter = &child().shell().presenter();
+    doc().setDialogPresenter(&child().shell().presenter());
     Qt::CursorShape duringDialog = Qt::BitmapCursor;
     QTimer::singleShot(0, [&] {
         duringDialog = currentOverride();
@@ -107,25 +107,25 @@ TEST_F(CommandFeedbackTest, DialogsShowTheArrowInsideTheBusyCommand)
             if (auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("OK"))) ok->click();
     });
     WatchingProgress progress(*frame().statusBar());
-    doc().progressDialog = &progress;
+    doc().setProgressSink(&progress);
     frame().runCommand(CommandId::Subdivision);
     EXPECT_EQ(duringDialog, Qt::ArrowCursor);
     ASSERT_FALSE(progress.cursors.empty());
     EXPECT_EQ(progress.cursors.front(), Qt::WaitCursor);
-    EXPECT_EQ(doc().mesh->countLiveFaces(), 16);
+    EXPECT_EQ(doc().currentMesh()->countLiveFaces(), 16);
 }
 
 TEST_F(CommandFeedbackTest, StatusBarShowsCountsAndTheLastCommand_sTime)
 {
     FakeFiles files;
     files.openNames = {writeTetrahedron(QStringLiteral("tetra.ply2")).toStdString()};
-    doc().fileChooser = &files;
+    doc().setFileChooser(&files);
     frame().runCommand(CommandId::FileOpen);
     EXPECT_EQ(frame().countsPane().text(), QStringLiteral("4 vertices, 4 faces"));
     EXPECT_TRUE(frame().timePane().text().startsWith(QStringLiteral("Open: "))) << frame().timePane().text().toStdString();
     EXPECT_TRUE(frame().timePane().text().endsWith(QStringLiteral(" s")));
 
-    doc().dialogPresenter = &dialogs;
+    doc().setDialogPresenter(&dialogs);
     frame().runCommand(CommandId::Subdivision);
     EXPECT_EQ(frame().countsPane().text(), QStringLiteral("10 vertices, 16 faces"));
     EXPECT_TRUE(frame().timePane().text().startsWith(QStringLiteral("Subdivision: ")));

@@ -42,7 +42,7 @@ protected:
         io.setFile(scratch.filePath(QStringLiteral("grid.ply2")).toStdString());
         io.write(grid);
         doc().openFile(io.path.string());
-        SmoothingDialog& record = doc().smoothingDialog;
+        SmoothingDialog& record = doc().parameters<SmoothingDialog>();
         record.iteration = iterations;
         record.animateFlow = 1;
         record.per = 1;
@@ -71,7 +71,7 @@ protected:
 // so they go on inside the dialogs' and the run's own event processing.
 TEST_P(RealInputCancelTest, StopsTheRunAndRestoresTheMesh)
 {
-    const auto before = doc().mesh->vertices;
+    const auto before = doc().currentMesh()->vertices;
     ProgressDialog& progress = child().shell().progressDialog();
     QAction* edit = entry(frame().menuBar()->actions(), QStringLiteral("&Edit"));
     ASSERT_NE(edit, nullptr);
@@ -129,11 +129,11 @@ TEST_P(RealInputCancelTest, StopsTheRunAndRestoresTheMesh)
     driver.stop();
 
     EXPECT_TRUE(othersBlocked);
-    EXPECT_NE(doc().DisplayMode, DisplayMode::PickRegion) << "the view took a double-click during the run";
+    EXPECT_NE(doc().displayMode(), DisplayMode::PickRegion) << "the view took a double-click during the run";
     EXPECT_EQ(input.lastExitCode(), 0);
     EXPECT_LT(progress.bar().value(), stoppedAt + 200) << "the run went on after the stop";
     EXPECT_LT(progress.bar().value(), iterations);
-    EXPECT_TRUE(doc().mesh->vertices == before) << "the mesh was not put back";
+    EXPECT_TRUE(doc().currentMesh()->vertices == before) << "the mesh was not put back";
     EXPECT_EQ(frame().statusBar()->currentMessage().toStdString(),
               "Cancelled: the mesh is as it was before the command");
     EXPECT_TRUE(errors.isEmpty());

@@ -33,9 +33,9 @@ protected:
     void openAndEdit()
     {
         doc().openFile(writeTetrahedron(QStringLiteral("tetra.ply2")).toStdString());
-        doc().dialogPresenter = &dialogs;
-        doc().fileChooser = &files;
-        doc().noiseDialog.noiseSize = 0.5f;
+        doc().setDialogPresenter(&dialogs);
+        doc().setFileChooser(&files);
+        doc().parameters<NoiseDialog>().noiseSize = 0.5f;
         frame().runCommand(CommandId::Noise);
         ASSERT_TRUE(doc().isModified());
     }
@@ -57,11 +57,11 @@ protected:
 TEST_F(SavePromptTest, CloseAfterAnEditAsksAndCancelKeepsTheWindow)
 {
     openAndEdit();
-    const auto edited = doc().mesh->vertices;
+    const auto edited = doc().currentMesh()->vertices;
     closeChild();
     EXPECT_EQ(asked, QStringList{QStringLiteral("tetra.ply2")});
     ASSERT_EQ(windowCount(), 1);
-    EXPECT_EQ(doc().mesh->vertices, edited);
+    EXPECT_EQ(doc().currentMesh()->vertices, edited);
 }
 
 TEST_F(SavePromptTest, DiscardClosesWithoutWriting)

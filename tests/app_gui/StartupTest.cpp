@@ -33,8 +33,8 @@ TEST_F(StartupTest, StartsWithOneEmptyWindowTitledQuillet1)
     ASSERT_EQ(frame().mdiArea().subWindowList().size(), 1);
     EXPECT_EQ(child().windowTitle(), QStringLiteral("Quillet1"));
     EXPECT_EQ(frame().windowTitle(), QStringLiteral("Polyfold - Quillet1"));
-    EXPECT_EQ(doc().mesh, nullptr);
-    EXPECT_EQ(doc().firstView, &view());
+    EXPECT_EQ(doc().currentMesh(), nullptr);
+    EXPECT_EQ(doc().firstViewPort(), &view());
 
     frame().runCommand(CommandId::FileNew);
     EXPECT_EQ(child().windowTitle(), QStringLiteral("Quillet2"));
@@ -113,19 +113,19 @@ TEST_F(StartupTest, CtrlZDoesNothingWhileTheMenuUndoUndoes)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
     doc().openFile(writeTetrahedron(QStringLiteral("tetra.ply2")).toStdString());
     FakeDialogs accepting;
-    doc().dialogPresenter = &accepting;
-    const auto opened = doc().mesh->vertices;
-    doc().noiseDialog.noiseSize = 0.5f;
+    doc().setDialogPresenter(&accepting);
+    const auto opened = doc().currentMesh()->vertices;
+    doc().parameters<NoiseDialog>().noiseSize = 0.5f;
     frame().runCommand(CommandId::Noise);
-    const auto noisy = doc().mesh->vertices;
+    const auto noisy = doc().currentMesh()->vertices;
     ASSERT_NE(noisy, opened);
 
     view().setFocus();
     QTest::keyClick(&view(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(doc().mesh->vertices, noisy);
+    EXPECT_EQ(doc().currentMesh()->vertices, noisy);
 
     menuAction(QStringLiteral("Edit/Undo (1 history only)"))->trigger();
-    EXPECT_EQ(doc().mesh->vertices, opened);
+    EXPECT_EQ(doc().currentMesh()->vertices, opened);
 }
 
 TEST_F(StartupTest, CtrlNOpensANewWindow)

@@ -80,7 +80,7 @@ TEST_F(ViewHabitsTest, DoubleClickReportsThePickInTheInfoDock)
     EXPECT_TRUE(before.contains(QStringLiteral("Components: 1"))) << before.toStdString();
     EXPECT_TRUE(before.contains(QStringLiteral("Boundary loops: 0"))) << before.toStdString();
     QTest::mouseDClick(&view(), Qt::LeftButton, {}, view().rect().center());
-    EXPECT_EQ(doc().DisplayMode, DisplayMode::PickRegion);
+    EXPECT_EQ(doc().displayMode(), DisplayMode::PickRegion);
     EXPECT_TRUE(frame().statusBar()->currentMessage().startsWith(QStringLiteral("Face "))) <<
         frame().statusBar()->currentMessage().toStdString();
     EXPECT_TRUE(frame().infoPanel().text().contains(QStringLiteral("Pick: Face "))) <<

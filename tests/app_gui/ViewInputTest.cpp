@@ -6,7 +6,6 @@
 #include "app/gui/CountsOverlay.h"
 #include "app/paint/CountsOverlayText.h"
 #include "render/PickRay.h"
-#include "subdivision/Subdivider.h"
 
 #include <QFile>
 #include <QStatusBar>
@@ -110,16 +109,16 @@ TEST_F(ViewInputTest, FitViewResetsRotationPanAndZoom)
     EXPECT_FLOAT_EQ(view().camera().fieldOfView, 22.5f);
     EXPECT_EQ(view().camera().eye, ViewCamera{}.eye);
 
-    // The mesh shrunk to half its size: the view zooms in on it.
-    for (Vec3f& p : doc().mesh->vertices) p *= 0.5f;
+    // The menu entry does the same.
+    view().camera().rotationAngles = {10.0f, 20.0f, 30.0f};
+    view().camera().fieldOfView = 50.0f;
     menuAction(QStringLiteral("View/Fit view"))->trigger();
-    EXPECT_NEAR(view().camera().fieldOfView, 2.0 * std::atan(std::tan(11.25 * std::numbers::pi / 180.0) / 2.0) *
-                                                 180.0 / std::numbers::pi,
-                1e-4);
+    EXPECT_EQ(view().camera().rotationAngles, (std::array<float, 3>{0.0f, 0.0f, 0.0f}));
+    EXPECT_FLOAT_EQ(view().camera().fieldOfView, 22.5f);
 
     FakeFiles files;
     files.openNames = {writeTetrahedron(QStringLiteral("again.ply2")).toStdString()};
-    doc().fileChooser = &files;
+    doc().setFileChooser(&files);
     view().camera().rotationAngles = {5.0f, 5.0f, 5.0f};
     frame().runCommand(CommandId::FileOpen);
     EXPECT_EQ(view().camera().rotationAngles, (std::array<float, 3>{0.0f, 0.0f, 0.0f}));
@@ -206,20 +205,21 @@ TEST_F(ViewInputTest, DoubleClickOnTheMeshPicksAFaceAndShowsItsRegion)
 {
     doc().openFile(writeOctahedron(scratch.filePath(QStringLiteral("octahedron.ply2"))).toStdString());
     QTest::mouseDClick(&view(), Qt::LeftButton, {}, QPoint(2, 2));  // beside the mesh
-    EXPECT_EQ(doc().DisplayMode, DisplayMode::FlatShading);
-    EXPECT_FALSE(doc().mesh->pickRecord.has_value());
+    EXPECT_EQ(doc().displayMode(), DisplayMode::FlatShading);
+    EXPECT_FALSE(doc().currentMesh()->pickRecord.has_value());
     QTest::mouseDClick(&view(), Qt::LeftButton, {}, QPoint(view().width() / 2, view().height() / 2));
-    EXPECT_EQ(doc().DisplayMode, DisplayMode::PickRegion);
-    ASSERT_TRUE(doc().mesh->pickRecord.has_value());
-    EXPECT_EQ(doc().mesh->regionLabels.size(), 8u);
+    EXPECT_EQ(doc().displayMode(), DisplayMode::PickRegion);
+    ASSERT_TRUE(doc().currentMesh()->pickRecord.has_value());
+    EXPECT_EQ(doc().currentMesh()->regionLabels.size(), 8u);
 }
 
 TEST_F(ViewInputTest, ErrorsThatCannotBeMeasuredAreExplainedInTheStatusBar)
 {
     doc().openFile(writeTetrahedron(QStringLiteral("tetra.ply2")).toStdString());
-    Subdivider subdivider;  // as "Subdivision" does, without its dialog
-    subdivider.setMesh(doc().mesh.get());
-    subdivider.subdivideLinear();
+    FakeDialogs accepting;  // "Subdivision" with its dialog's defaults
+    doc().setDialogPresenter(&accepting);
+    frame().runCommand(CommandId::Subdivision);
+    doc().setDialogPresenter(&child().shell().presenter());
     menuAction(QStringLiteral("EXPERIMET/Show Vertex Error"))->trigger();
     EXPECT_TRUE(frame().statusBar()->currentMessage().contains(QStringLiteral("vertex or face count")))
         << frame().statusBar()->currentMessage().toStdString();

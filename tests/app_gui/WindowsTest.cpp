@@ -39,7 +39,7 @@ TEST_F(WindowsTest, NewWindowShowsTheSameDocument)
     CChildFrame& second = child();
     ASSERT_NE(&first, &second);
     EXPECT_EQ(&first.shell(), &second.shell());
-    EXPECT_EQ(doc().firstView, &first.view());
+    EXPECT_EQ(doc().firstViewPort(), &first.view());
     EXPECT_EQ(first.windowTitle(), QStringLiteral("tetra.ply2:1"));
     EXPECT_EQ(second.windowTitle(), QStringLiteral("tetra.ply2:2"));
 
@@ -51,7 +51,7 @@ TEST_F(WindowsTest, NewWindowShowsTheSameDocument)
 
     first.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(second.shell().document().firstView, &second.view());
+    EXPECT_EQ(second.shell().document().firstViewPort(), &second.view());
     EXPECT_EQ(second.windowTitle(), QStringLiteral("tetra.ply2"));
 }
 
@@ -145,7 +145,7 @@ TEST_F(WindowsTest, GrayScaleHistogramIsDrawnInGrey)
     FakeDialogs dialogs;
     dialogs.editTitle = "Visualization";
     dialogs.edits = {{"Gray-Scale", "1"}};
-    doc().dialogPresenter = &dialogs;
+    doc().setDialogPresenter(&dialogs);
     frame().runCommand(CommandId::VisualizationOption);
     frame().runCommand(CommandId::CurvatureMean);
     GraphWindow& graph = child().shell().graphWindow();

@@ -47,10 +47,12 @@ TEST(HostileUse, MeshSpanningMoreThanTheFloatRangeSurvivesSaveOverItself)
 
 TEST(HostileUse, InfoPrintsNullForValuesJsonCannotHold)
 {
+    auto mesh = std::make_unique<TriangleMesh>(makeTetrahedron());
+    mesh->fileScale = std::numeric_limits<double>::infinity();
+    mesh->boxMax[1] = std::numeric_limits<float>::quiet_NaN();
+    mesh->buildConnectivity();
     CPolyfoldDoc doc;
-    doc.mesh = std::make_unique<TriangleMesh>(makeTetrahedron());
-    doc.mesh->fileScale = std::numeric_limits<double>::infinity();
-    doc.mesh->boxMax[1] = std::numeric_limits<float>::quiet_NaN();
+    doc.adoptMesh(std::move(mesh));
     const std::string line = infoJson(doc);
     expectJsonNumbers(line);
     EXPECT_EQ(parseInfoLine(line)["fileScale"], "null") << line;

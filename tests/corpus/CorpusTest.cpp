@@ -249,14 +249,14 @@ struct MeshSnapshot {
     int displayMode = 0;
     bool hasUndo = false;
 
-    explicit MeshSnapshot(const CPolyfoldDoc& doc) : displayMode(static_cast<int>(doc.DisplayMode)), hasUndo(doc.undoMesh != nullptr)
+    explicit MeshSnapshot(const CPolyfoldDoc& doc) : displayMode(static_cast<int>(doc.displayMode())), hasUndo(doc.undoCopy() != nullptr)
     {
-        if (!doc.mesh) return;
-        vertices = doc.mesh->vertices;
-        faces = doc.mesh->faces;
-        box.assign(doc.mesh->boxMin, doc.mesh->boxMin + 3);
-        box.insert(box.end(), doc.mesh->boxMax, doc.mesh->boxMax + 3);
-        fileScale = doc.mesh->fileScale;
+        if (!doc.currentMesh()) return;
+        vertices = doc.currentMesh()->vertices;
+        faces = doc.currentMesh()->faces;
+        box.assign(doc.currentMesh()->boxMin, doc.currentMesh()->boxMin + 3);
+        box.insert(box.end(), doc.currentMesh()->boxMax, doc.currentMesh()->boxMax + 3);
+        fileScale = doc.currentMesh()->fileScale;
     }
     bool operator==(const MeshSnapshot&) const = default;
 };
@@ -289,34 +289,34 @@ public:
             const Deadline deadline(what);
             fx.doc.runCommand(id);
         }
-        if (!fx.doc.mesh) return;
-        ASSERT_TRUE(allFinite(fx.doc.mesh->vertices)) << what << ": non-finite positions";
-        ASSERT_FALSE(firstUnwritableCoordinate(*fx.doc.mesh)) << what << ": left a coordinate a save cannot write";
-        ASSERT_TRUE(allFinite(fx.doc.mesh->vertexNormals)) << what << ": non-finite vertex normals";
-        ASSERT_TRUE(allFinite(fx.doc.mesh->faceNormals)) << what << ": non-finite face normals";
-        if (fx.doc.undoMesh) {
-            ASSERT_TRUE(allFinite(fx.doc.undoMesh->vertices)) << what << ": non-finite undo copy";
+        if (!fx.doc.currentMesh()) return;
+        ASSERT_TRUE(allFinite(fx.doc.currentMesh()->vertices)) << what << ": non-finite positions";
+        ASSERT_FALSE(firstUnwritableCoordinate(*fx.doc.currentMesh())) << what << ": left a coordinate a save cannot write";
+        ASSERT_TRUE(allFinite(fx.doc.currentMesh()->vertexNormals)) << what << ": non-finite vertex normals";
+        ASSERT_TRUE(allFinite(fx.doc.currentMesh()->faceNormals)) << what << ": non-finite face normals";
+        if (fx.doc.undoCopy()) {
+            ASSERT_TRUE(allFinite(fx.doc.undoCopy()->vertices)) << what << ": non-finite undo copy";
         }
     }
 
     // Every display mode of the scene table, drawn into the small headless view.
     void drawEveryMode(const std::string& what)
     {
-        if (!fx.doc.mesh) return;
-        const DisplayMode kept = fx.doc.DisplayMode;
+        if (!fx.doc.currentMesh()) return;
+        const DisplayMode kept = fx.doc.displayMode();
         for (int mode = 0; mode < 64; ++mode) {
             if (!displayModeRow(static_cast<DisplayMode>(mode))) continue;
             const Deadline deadline(what + ", display mode " + std::to_string(mode));
             draw(mode);
-            ASSERT_TRUE(allFinite(fx.doc.mesh->vertices)) << what << ", mode " << mode;
+            ASSERT_TRUE(allFinite(fx.doc.currentMesh()->vertices)) << what << ", mode " << mode;
         }
-        fx.doc.DisplayMode = kept;
+        fx.doc.setDisplayMode(kept);
     }
 
     void draw(int mode)
     {
-        fx.doc.DisplayMode = static_cast<DisplayMode>(mode);
-        fx.doc.recomputeFlag = 1;
+        fx.doc.setDisplayMode(static_cast<DisplayMode>(mode));
+        fx.doc.markSceneChanged();
         setupLighting(LightingMode::Rgb);
         setupProjection(gl_.width(), gl_.height(), fx.view.cam);
         setLineWidthAndPointSize(1.0f, 3.0f);
@@ -331,14 +331,14 @@ public:
     // save writes the same bytes.
     void saveEveryFormat(const std::string& what)
     {
-        if (!fx.doc.mesh) return;
+        if (!fx.doc.currentMesh()) return;
         for (std::string_view ext : MeshFileIO::supportedWriteExtensions()) {
             const std::string path = dir_.file("saved." + std::string(ext));
             const std::string sentinel = "an existing file that a failed save must keep\n";
             dir_.write("saved." + std::string(ext), sentinel);
             const MeshSnapshot before(fx.doc);
-            const int used = fx.doc.mesh->countUsedVertices();
-            const int live = fx.doc.mesh->countLiveFaces();
+            const int used = fx.doc.currentMesh()->countUsedVertices();
+            const int live = fx.doc.currentMesh()->countLiveFaces();
             std::optional<std::string> error;
             {
                 const Deadline deadline(what + ", save " + std::string(ext));
@@ -409,9 +409,9 @@ TEST_P(HostileMeshes, EveryCommandThenEveryModeAndFormat)
             if (::testing::Test::HasFatalFailure()) return;
             {
                 const Deadline deadline(what + ", its display mode");
-                s.draw(static_cast<int>(s.fx.doc.DisplayMode));
+                s.draw(static_cast<int>(s.fx.doc.displayMode()));
             }
-            if (s.fx.doc.undoMesh) s.fx.doc.runCommand(CommandId::Undo);
+            if (s.fx.doc.undoCopy()) s.fx.doc.runCommand(CommandId::Undo);
         }
         return;
     }
@@ -476,7 +476,7 @@ TEST_P(HostileFiles, RefusedOrUsableNeverHarmful)
             continue;
         }
         ++opened;
-        ASSERT_TRUE(allFinite(s.fx.doc.mesh->vertices)) << f.name;
+        ASSERT_TRUE(allFinite(s.fx.doc.currentMesh()->vertices)) << f.name;
         for (int id : menuCommands(s.fx.doc)) {
             const std::string what = f.name + ": " + menuPathOf(id).value_or(std::to_string(id));
             s.run(id, {}, what);

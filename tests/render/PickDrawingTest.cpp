@@ -16,7 +16,10 @@ protected:
     {
         const std::array<int, 2> at = screenOf(centroid(mesh, face));
         const PickRay ray = computePickRay(camera, {width, height, at[0], at[1]});
-        return pickFace(mesh, ray.origin, ray.direction);
+        mesh.computeFaceNormals();
+        const int picked = pickFace(mesh, ray.origin, ray.direction);
+        if (picked >= 0) recordPick(mesh, picked);
+        return picked;
     }
 };
 
