@@ -63,14 +63,17 @@ Experiment& bunnyTwiceRefined()
     return e;
 }
 
+// After a first measurement outside the timing.
 void vertexErrors(benchmark::State& state, Experiment& e)
 {
+    e.meter.measureVertexErrors();
     for (auto _ : state) benchmark::DoNotOptimize(e.meter.measureVertexErrors());
     state.SetItemsProcessed(state.iterations() * e.noised.vertexCount);
 }
 
 void faceErrors(benchmark::State& state, Experiment& e)
 {
+    e.meter.measureFaceErrors();
     for (auto _ : state) benchmark::DoNotOptimize(e.meter.measureFaceErrors());
     state.SetItemsProcessed(state.iterations() * e.noised.faceCount);
 }
