@@ -2,8 +2,9 @@
 // Metro, Cignoni, Rocchini and Scopigno 1998), with the nearest reference
 // face found by a breadth-first search of limited depth over the face graph.
 // Each element's clearance (how far the faces of its search lie from its
-// ideal point) shows for nearly every element that its start faces hold the
-// answer, so the search itself is rarely run.
+// ideal point), learnt by the second measurement, shows for nearly every
+// element that its start faces hold the answer, so later measurements rarely
+// run the search itself.
 #include "analysis/ErrorMeter.h"
 
 #include "analysis/Clearance.h"
@@ -52,16 +53,20 @@ Nearest nearestStartFace(const TriangleMesh& mesh, const std::vector<Vec3f>& ide
 // nearest start face is the answer whenever no other face of the search is
 // strictly nearer, which the elements' clearances settle for most of them in
 // a first pass; the others are searched in a second, with bounding spheres
-// made for all faces when they are many. Without clearances that describe
-// the mesh, every element is searched and its clearance made from the faces
-// its search visits, to be kept in `kept`.
+// made for all faces when they are many. Learning the clearances costs about
+// a search again, which only later measurements pay back: a first
+// measurement of the mesh's faces searches every element and keeps only what
+// it measured for (clearances of no element); the second searches every
+// element again, making the clearances from the faces its searches visit.
 template <typename Query, typename Write>
 void measureElements(const TriangleMesh& mesh, const std::vector<Vec3f>& ideal, int depth, std::size_t elements,
                      std::shared_ptr<const Clearances>& kept, Query&& query, Write&& write)
 {
     ScratchShelf shelf(mesh.faceCount);
-    if (!kept || !kept->describe(mesh, depth)) {
-        auto learnt = std::make_shared<Clearances>(mesh, ideal, depth, elements);
+    const bool measuredBefore = kept && kept->describe(mesh, depth);
+    if (!measuredBefore || kept->element.size() != elements) {
+        auto learnt = std::make_shared<Clearances>(mesh, ideal, depth, measuredBefore ? elements : 0);
+        const bool learning = measuredBefore;
         const UninitializedVector<BoundingSphere> spheres = boundingSpheres(mesh, ideal);
         parallelForRanges(elements, [&](std::size_t begin, std::size_t end) {
             LocalFaceSearch search(mesh, ideal, spheres.data(), shelf);
@@ -69,6 +74,10 @@ void measureElements(const TriangleMesh& mesh, const std::vector<Vec3f>& ideal, 
                 const std::optional<ElementQuery> q = query(e);
                 if (!q) {
                     write(e, Nearest{});
+                    continue;
+                }
+                if (!learning) {
+                    write(e, search.nearest(q->startFaces(), static_cast<int>(e), q->point, depth));
                     continue;
                 }
                 ClearanceMaker maker(mesh, ideal, q->startFaces(), q->idealPoint, learnt->slack);

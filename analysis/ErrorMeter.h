@@ -57,8 +57,9 @@ private:
     // search needs; false, with both error arrays released, on a mismatch.
     bool beginMeasurement(Vec3fArray& positions);
     // Per kind of element, how far the faces of each element's search lie
-    // from its ideal point, learnt by a measurement and kept while the faces,
-    // connectivity and depth stay (Clearance.h). Immutable, so copies of the
+    // from its ideal point, learnt by the second measurement of the same
+    // faces and kept while the faces, connectivity and depth stay
+    // (Clearance.h); after the first, only what it measured for. Immutable, so copies of the
     // meter share them.
     std::shared_ptr<const Clearances> vertexClearances_;
     std::shared_ptr<const Clearances> faceClearances_;

@@ -6,9 +6,9 @@
 // noise their queries) (bench/peers/open3d_distance.py
 // times Open3D's closest points, bench/peers/cgal_distance.cpp CGAL's AABB
 // tree, on the same bunny). vertexErrors and faceErrors measure again with
-// what the meter kept from its first measurement, as a document does after
-// every command; the First variants time a meter's first measurement, which
-// learns what it keeps.
+// what the meter learnt by its second measurement, as a document does after
+// every command; the First variants time a meter's first measurement, the
+// Second ones the measurement that learns what the meter keeps.
 #include "analysis/ErrorMeter.h"
 #include "analysis/PickRegion.h"
 #include "subdivision/Subdivider.h"
@@ -96,9 +96,10 @@ Experiment& bunnyTwiceRefinedIsotropic()
     return e;
 }
 
-// After a first measurement outside the timing.
+// After the first two measurements, outside the timing.
 void vertexErrors(benchmark::State& state, Experiment& e)
 {
+    e.meter.measureVertexErrors();
     e.meter.measureVertexErrors();
     for (auto _ : state) benchmark::DoNotOptimize(e.meter.measureVertexErrors());
     state.SetItemsProcessed(state.iterations() * e.noised.vertexCount);
@@ -107,13 +108,14 @@ void vertexErrors(benchmark::State& state, Experiment& e)
 void faceErrors(benchmark::State& state, Experiment& e)
 {
     e.meter.measureFaceErrors();
+    e.meter.measureFaceErrors();
     for (auto _ : state) benchmark::DoNotOptimize(e.meter.measureFaceErrors());
     state.SetItemsProcessed(state.iterations() * e.noised.faceCount);
 }
 
-// A new meter's measurement, the meter made (and the last one freed)
-// outside the timing.
-void firstErrors(benchmark::State& state, Experiment& e, bool (ErrorMeter::*measure)(), int elements)
+// A new meter's measurement after `earlier` ones, the meter made (and the
+// last one freed) and the earlier measurements outside the timing.
+void nthErrors(benchmark::State& state, Experiment& e, bool (ErrorMeter::*measure)(), int elements, int earlier)
 {
     std::optional<ErrorMeter> meter;
     for (auto _ : state) {
@@ -121,6 +123,7 @@ void firstErrors(benchmark::State& state, Experiment& e, bool (ErrorMeter::*meas
         meter.emplace();
         meter->setIdealMesh(&e.ideal);
         meter->setMesh(&e.noised);
+        for (int i = 0; i < earlier; ++i) ((*meter).*measure)();
         state.ResumeTiming();
         benchmark::DoNotOptimize(((*meter).*measure)());
     }
@@ -129,12 +132,22 @@ void firstErrors(benchmark::State& state, Experiment& e, bool (ErrorMeter::*meas
 
 void vertexErrorsFirst(benchmark::State& state, Experiment& e)
 {
-    firstErrors(state, e, &ErrorMeter::measureVertexErrors, e.noised.vertexCount);
+    nthErrors(state, e, &ErrorMeter::measureVertexErrors, e.noised.vertexCount, 0);
 }
 
 void faceErrorsFirst(benchmark::State& state, Experiment& e)
 {
-    firstErrors(state, e, &ErrorMeter::measureFaceErrors, e.noised.faceCount);
+    nthErrors(state, e, &ErrorMeter::measureFaceErrors, e.noised.faceCount, 0);
+}
+
+void vertexErrorsSecond(benchmark::State& state, Experiment& e)
+{
+    nthErrors(state, e, &ErrorMeter::measureVertexErrors, e.noised.vertexCount, 1);
+}
+
+void faceErrorsSecond(benchmark::State& state, Experiment& e)
+{
+    nthErrors(state, e, &ErrorMeter::measureFaceErrors, e.noised.faceCount, 1);
 }
 
 // From the face in the middle of the face order, with the document's r.
@@ -160,6 +173,8 @@ void registerMesh(const std::string& name, Experiment& (*experiment)())
     add("faceErrors", faceErrors);
     add("vertexErrorsFirst", vertexErrorsFirst);
     add("faceErrorsFirst", faceErrorsFirst);
+    add("vertexErrorsSecond", vertexErrorsSecond);
+    add("faceErrorsSecond", faceErrorsSecond);
     add("pickRegion", pickRegion);
 }
 

@@ -222,6 +222,7 @@ TEST_P(ErrorsAfterAChange, AreThoseOfAFirstMeasurement)
     meter.setIdealMesh(&mesh);
     addDeterministicNoise(mesh, 0.03, 31);
     ASSERT_TRUE(measureBoth(meter));
+    ASSERT_TRUE(measureBoth(meter));  // the second measurement learns the clearances
 
     GetParam().apply(mesh, meter);
     mesh.vertices = ideal.vertices;
