@@ -1,160 +1,145 @@
 // Vertex-to-surface and normal deviation against a reference mesh (as in
 // Metro, Cignoni, Rocchini and Scopigno 1998), with the nearest reference
 // face found by a breadth-first search of limited depth over the face graph.
+// Each element's clearance (how far the faces of its search lie from its
+// ideal point), learnt by the second measurement, shows for nearly every
+// element that its start faces hold the answer, so later measurements rarely
+// run the search itself.
 #include "analysis/ErrorMeter.h"
 
+#include "analysis/Clearance.h"
+#include "analysis/LocalFaceSearch.h"
 #include "analysis/TriangleDistance.h"
-#include "mesh/Parallel.h"
+#include "mesh/ParallelChunks.h"
 
-#include <algorithm>
 #include <cmath>
-#include <mutex>
+#include <numeric>
+#include <optional>
 #include <span>
-#include <utility>
 
 namespace polyfold {
 
 namespace {
 
-// The nearest face found (-1 before any face was measured) and its squared
-// distance. The first face measured is always taken, however far it lies.
-struct Nearest {
-    double distance2 = 0.0;
+// One element to measure: its start faces (a vertex's ring, or a face by
+// itself), its current point and its point on the ideal (its clearance's
+// centre).
+struct ElementQuery {
+    std::span<const int> ring;
     int face = -1;
+    Vec3d point;
+    Vec3d idealPoint;
+    std::span<const int> startFaces() const { return face >= 0 ? std::span<const int>{&face, 1} : ring; }
 };
 
-// A sphere around an ideal face: no point of the face is nearer to p than
-// |p - centre| - radius.
-struct BoundingSphere {
-    Vec3d centre;
-    double radius = 0.0;
-};
-
-// Bounding spheres of the live ideal faces, shared by every search of a
-// measurement.
-std::vector<BoundingSphere> boundingSpheres(const TriangleMesh& mesh, const std::vector<Vec3f>& ideal)
+// The first start face at the smallest distance from p (-1 when none is
+// live).
+Nearest nearestStartFace(const TriangleMesh& mesh, const std::vector<Vec3f>& ideal, std::span<const int> startFaces,
+                         Vec3d p)
 {
-    std::vector<BoundingSphere> spheres(mesh.faceCount);
-    parallelFor(spheres.size(), [&](std::size_t f) {
+    Nearest best;
+    for (int f : startFaces) {
+        if (!mesh.isLive(f)) continue;
         const Face& t = mesh.faces[f];
-        if (t[0] < 0) return;
-        const Vec3d a = static_cast<Vec3d>(ideal[t[0]]), b = static_cast<Vec3d>(ideal[t[1]]),
-                    c = static_cast<Vec3d>(ideal[t[2]]);
-        const Vec3d centre = (a + b + c) * (1.0 / 3.0);
-        const double radius =
-            std::sqrt(std::max({squaredLength(a - centre), squaredLength(b - centre), squaredLength(c - centre)}));
-        spheres[f] = {centre, radius};
-    });
-    return spheres;
+        const double d2 = pointTriangleDistance2(static_cast<Vec3d>(ideal[t[0]]), static_cast<Vec3d>(ideal[t[1]]),
+                                                 static_cast<Vec3d>(ideal[t[2]]), p);
+        if (best.face < 0 || d2 < best.distance2) best = {d2, f};
+    }
+    return best;
 }
 
-// Working storage of the searches on one thread: per face the element whose
-// search queued it last (every element is searched once per measurement, so
-// the marks are never cleared), and the queue.
-struct SearchScratch {
-    std::vector<int> marks;
-    std::vector<std::pair<int, int>> queue;
-};
-
-// Scratch lent to the ranges of a parallel loop: a range takes one and gives
-// it back, so there are never more than there are threads at once.
-class ScratchShelf {
-public:
-    explicit ScratchShelf(int faceCount) : faceCount_(faceCount) {}
-
-    SearchScratch take()
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        if (shelf_.empty()) return {std::vector<int>(faceCount_, -1), {}};
-        SearchScratch s = std::move(shelf_.back());
-        shelf_.pop_back();
-        return s;
-    }
-
-    void giveBack(SearchScratch s)
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        shelf_.push_back(std::move(s));
-    }
-
-private:
-    int faceCount_;
-    std::mutex mutex_;
-    std::vector<SearchScratch> shelf_;
-};
-
-// Breadth-first search of the ideal faces within `maxDepth` face steps of
-// the start faces, for the elements of one range of a parallel loop. A face
-// whose bounding sphere lies no nearer than the best distance so far cannot
-// be strictly nearer, so its exact distance is not computed; the search
-// still goes on through it.
-class LocalSearch {
-public:
-    LocalSearch(const TriangleMesh& mesh, const std::vector<Vec3f>& ideal, const std::vector<BoundingSphere>& spheres,
-                ScratchShelf& shelf)
-        : mesh_(mesh), ideal_(ideal), spheres_(spheres), shelf_(shelf)
-    {
-        SearchScratch s = shelf.take();
-        marks_ = std::move(s.marks);
-        queue_ = std::move(s.queue);
-    }
-    ~LocalSearch() { shelf_.giveBack({std::move(marks_), std::move(queue_)}); }
-    LocalSearch(const LocalSearch&) = delete;
-    LocalSearch& operator=(const LocalSearch&) = delete;
-
-    Nearest nearest(std::span<const int> startFaces, int element, Vec3d p, int maxDepth)
-    {
-        queue_.clear();
-        for (int f : startFaces) enqueue(f, 0, element);
-        Nearest best;
-        double bestDistance = 0.0;
-        for (std::size_t head = 0; head < queue_.size(); ++head) {
-            const auto [g, depth] = queue_[head];
-            if (best.face < 0 || mayBeNearer(g, p, bestDistance)) {
-                const double d2 = distance2To(g, p);
-                if (best.face < 0 || d2 < best.distance2) {
-                    best = {d2, g};
-                    bestDistance = std::sqrt(d2);
+// The search's answer for every element of one kind: write(e, nearest) for
+// e in [0, elements), face -1 for the elements query(e) leaves out. The
+// nearest start face is the answer whenever no other face of the search is
+// strictly nearer, which the elements' clearances settle for most of them in
+// a first pass; the others are searched in a second, with bounding spheres
+// made for all faces when they are many. Learning the clearances costs about
+// a search again, which only later measurements pay back: a first
+// measurement of the mesh's faces searches every element and keeps only what
+// it measured for (clearances of no element); the second searches every
+// element again, making the clearances from the faces its searches visit.
+template <typename Query, typename Write>
+void measureElements(const TriangleMesh& mesh, const std::vector<Vec3f>& ideal, int depth, std::size_t elements,
+                     std::shared_ptr<const Clearances>& kept, Query&& query, Write&& write)
+{
+    ScratchShelf shelf(mesh.faceCount);
+    const bool measuredBefore = kept && kept->describe(mesh, depth);
+    if (!measuredBefore || kept->element.size() != elements) {
+        auto learnt = std::make_shared<Clearances>(mesh, ideal, depth, measuredBefore ? elements : 0);
+        const bool learning = measuredBefore;
+        const UninitializedVector<BoundingSphere> spheres = boundingSpheres(mesh, ideal);
+        parallelForRanges(elements, [&](std::size_t begin, std::size_t end) {
+            LocalFaceSearch search(mesh, ideal, spheres.data(), shelf);
+            for (std::size_t e = begin; e < end; ++e) {
+                const std::optional<ElementQuery> q = query(e);
+                if (!q) {
+                    write(e, Nearest{});
+                    continue;
                 }
+                if (!learning) {
+                    write(e, search.nearest(q->startFaces(), static_cast<int>(e), q->point, depth));
+                    continue;
+                }
+                ClearanceMaker maker(mesh, ideal, q->startFaces(), q->idealPoint, learnt->slack);
+                write(e, search.nearest(q->startFaces(), static_cast<int>(e), q->point, depth,
+                                        [&](int g, int steps) { maker.add(search, g, steps); }));
+                learnt->element[e] = maker.made();
             }
-            if (depth >= maxDepth) continue;
-            for (int h : mesh_.faceNeighbours[g])
-                if (h >= 0) enqueue(h, depth + 1, element);
+        });
+        kept = std::move(learnt);
+        return;
+    }
+
+    const Clearances& known = *kept;
+    // The nearest start face, and whether it is the answer.
+    auto settle = [&](std::size_t e, const ElementQuery& q, Nearest& best) {
+        best = nearestStartFace(mesh, ideal, q.startFaces(), q.point);
+        return best.face < 0 || depth <= 0 || best.distance2 == 0.0 ||
+               (isFinite(q.point) && std::isfinite(best.distance2) &&
+                isCleared(known.element[e], q.point, q.idealPoint, best.distance2, known.slack));
+    };
+    // A sample of the elements tells how many will be searched: when few are
+    // settled (the mesh moved far from the ideal), every element is searched
+    // straight away, and when many are searched, the faces' bounding spheres
+    // are made first (forming one costs about a visit of a search, and a
+    // search visits some 50 faces).
+    constexpr std::size_t sampleStep = 16;
+    const Chunking sample = chunksFor((elements + sampleStep - 1) / sampleStep);
+    std::vector<int> sampled(sample.count, 0), settledInSample(sample.count, 0);
+    parallelForChunks(sample, [&](std::size_t c, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const std::optional<ElementQuery> q = query(i * sampleStep);
+            if (!q) continue;
+            Nearest best;
+            ++sampled[c];
+            settledInSample[c] += settle(i * sampleStep, *q, best) ? 1 : 0;
         }
-        return best;
-    }
+    });
+    const double measured = std::accumulate(sampled.begin(), sampled.end(), 0.0);
+    const double settledShare = measured > 0.0 ? std::accumulate(settledInSample.begin(), settledInSample.end(), 0.0) / measured : 1.0;
+    const bool settling = settledShare >= 0.25;
+    const double searchedElements = (settling ? 1.0 - settledShare : 1.0) * static_cast<double>(elements);
+    UninitializedVector<BoundingSphere> spheres;
+    if (searchedElements * 50.0 > static_cast<double>(mesh.faces.size())) spheres = boundingSpheres(mesh, ideal);
 
-private:
-    void enqueue(int f, int depth, int element)
-    {
-        if (marks_[f] == element || !mesh_.isLive(f)) return;
-        marks_[f] = element;
-        queue_.push_back({f, depth});
-    }
-
-    // |p - centre| < radius + best distance, compared squared; the reach is
-    // widened by a relative 1e-7 so that rounding never skips a face whose
-    // computed distance would be nearer.
-    bool mayBeNearer(int g, Vec3d p, double bestDistance) const
-    {
-        const double reach = (spheres_[g].radius + bestDistance) * (1.0 + 1e-7);
-        return squaredLength(p - spheres_[g].centre) < reach * reach;
-    }
-
-    double distance2To(int g, Vec3d p) const
-    {
-        const Face& t = mesh_.faces[g];
-        return pointTriangleDistance2(static_cast<Vec3d>(ideal_[t[0]]), static_cast<Vec3d>(ideal_[t[1]]),
-                                      static_cast<Vec3d>(ideal_[t[2]]), p);
-    }
-
-    const TriangleMesh& mesh_;
-    const std::vector<Vec3f>& ideal_;
-    const std::vector<BoundingSphere>& spheres_;
-    ScratchShelf& shelf_;
-    std::vector<int> marks_;
-    std::vector<std::pair<int, int>> queue_;
-};
+    parallelForRanges(elements, [&](std::size_t begin, std::size_t end) {
+        std::optional<LocalFaceSearch> search;
+        for (std::size_t e = begin; e < end; ++e) {
+            const std::optional<ElementQuery> q = query(e);
+            if (!q) {
+                write(e, Nearest{});
+                continue;
+            }
+            Nearest start;
+            if (settling && settle(e, *q, start)) {
+                write(e, start);
+                continue;
+            }
+            if (!search) search.emplace(mesh, ideal, spheres.empty() ? nullptr : spheres.data(), shelf);
+            write(e, search->nearest(q->startFaces(), static_cast<int>(e), q->point, depth, start));
+        }
+    });
+}
 
 Vec3fArray fileCoordinatePositions(const TriangleMesh& mesh)
 {
@@ -180,6 +165,8 @@ void ErrorMeter::setIdealMesh(TriangleMesh* current)
     mesh = current;
     idealVertices.clear();
     idealFaceCount = 0;
+    vertexClearances_.reset();
+    faceClearances_.reset();
     releaseErrors();
     if (mesh == nullptr) return;
     const Vec3fArray positions = fileCoordinatePositions(*mesh);
@@ -217,19 +204,18 @@ bool ErrorMeter::measureVertexErrors()
 {
     Vec3fArray positions;
     if (!beginMeasurement(positions)) return false;
-    const std::vector<BoundingSphere> spheres = boundingSpheres(*mesh, idealVertices);
     vertexErrors.resize(mesh->vertexCount);
     const TriangleMesh& m = *mesh;
-    ScratchShelf shelf(m.faceCount);
-    parallelForRanges(vertexErrors.size(), [&](std::size_t begin, std::size_t end) {
-        LocalSearch search(m, idealVertices, spheres, shelf);
-        for (std::size_t v = begin; v < end; ++v) {
-            vertexErrors[v] = 0.0f;
-            if (m.vertexKind[v] != VertexKind::Interior) continue;
-            const Nearest nearest = search.nearest(m.faceRing[v], static_cast<int>(v), static_cast<Vec3d>(positions[v]), depth.vertex);
-            if (nearest.face >= 0) vertexErrors[v] = static_cast<float>(std::sqrt(nearest.distance2));
-        }
-    });
+    measureElements(
+        m, idealVertices, depth.vertex, vertexErrors.size(), vertexClearances_,
+        [&](std::size_t v) -> std::optional<ElementQuery> {
+            if (m.vertexKind[v] != VertexKind::Interior) return std::nullopt;
+            return ElementQuery{m.faceRing[static_cast<int>(v)], -1, static_cast<Vec3d>(positions[v]),
+                                static_cast<Vec3d>(idealVertices[v])};
+        },
+        [&](std::size_t v, const Nearest& nearest) {
+            vertexErrors[v] = nearest.face >= 0 ? static_cast<float>(std::sqrt(nearest.distance2)) : 0.0f;
+        });
     return true;
 }
 
@@ -245,25 +231,24 @@ bool ErrorMeter::measureFaceErrors()
         normals[f] = t[0] >= 0 ? unitTriangleNormal(positions[t[0]], positions[t[1]], positions[t[2]]) : Vec3f{};
     });
 
-    const std::vector<BoundingSphere> spheres = boundingSpheres(m, idealVertices);
     faceErrors.resize(mesh->faceCount);
-    ScratchShelf shelf(m.faceCount);
-    parallelForRanges(faceErrors.size(), [&](std::size_t begin, std::size_t end) {
-        LocalSearch search(m, idealVertices, spheres, shelf);
-        for (std::size_t f = begin; f < end; ++f) {
-            faceErrors[f] = 0.0f;
+    measureElements(
+        m, idealVertices, depth.face, faceErrors.size(), faceClearances_,
+        [&](std::size_t f) -> std::optional<ElementQuery> {
             const Face& t = m.faces[f];
-            if (t[0] < 0) continue;
-            const Vec3d centroid = (static_cast<Vec3d>(positions[t[0]]) + static_cast<Vec3d>(positions[t[1]]) +
-                                    static_cast<Vec3d>(positions[t[2]])) *
-                                   (1.0 / 3.0);
-            const int self[1] = {static_cast<int>(f)};
-            const Nearest nearest = search.nearest(self, static_cast<int>(f), centroid, depth.face);
+            if (t[0] < 0) return std::nullopt;
+            return ElementQuery{{}, static_cast<int>(f), centroidOf(positions[t[0]], positions[t[1]], positions[t[2]]),
+                                centroidOf(idealVertices[t[0]], idealVertices[t[1]], idealVertices[t[2]])};
+        },
+        [&](std::size_t f, const Nearest& nearest) {
+            if (nearest.face < 0) {
+                faceErrors[f] = 0.0f;
+                return;
+            }
             const Face& g = m.faces[nearest.face];
             const Vec3f n = unitTriangleNormal(idealVertices[g[0]], idealVertices[g[1]], idealVertices[g[2]]);
             faceErrors[f] = static_cast<float>(length(static_cast<Vec3d>(n - normals[f])));
-        }
-    });
+        });
     return true;
 }
 

@@ -8,9 +8,12 @@
 
 #include "mesh/TriangleMesh.h"
 
+#include <memory>
 #include <vector>
 
 namespace polyfold {
+
+struct Clearances;
 
 struct ErrorSearchDepth {
     int vertex = 4;  // face steps from the vertex's face ring
@@ -53,6 +56,13 @@ private:
     // The current positions in file coordinates and the connectivity the
     // search needs; false, with both error arrays released, on a mismatch.
     bool beginMeasurement(Vec3fArray& positions);
+    // Per kind of element, how far the faces of each element's search lie
+    // from its ideal point, learnt by the second measurement of the same
+    // faces and kept while the faces, connectivity and depth stay
+    // (Clearance.h); after the first, only what it measured for. Immutable, so copies of the
+    // meter share them.
+    std::shared_ptr<const Clearances> vertexClearances_;
+    std::shared_ptr<const Clearances> faceClearances_;
 };
 
 } // namespace polyfold

@@ -26,7 +26,7 @@ struct Branch {
 
 // Called once every child of v is finished: cuts v's short side branches and
 // returns the length v reports to its parent.
-int finishVertex(std::vector<PairList>& graph, const Frame& frame, const std::vector<int>& reported,
+int finishVertex(std::vector<PairList>& graph, const Frame& frame, std::span<const int> reported,
                  std::vector<Branch>& branches)
 {
     const PairList& list = graph[frame.vertex];
@@ -70,9 +70,14 @@ void cutBranch(std::vector<PairList>& graph, int p, int q)
 
 void pruneShortBranches(LinePass& pass, std::span<const int> order)
 {
+    std::vector<char> visited(pass.graph.size(), 0);
+    std::vector<int> reported(pass.graph.size(), 0);
+    pruneShortBranches(pass, order, visited, reported);
+}
+
+void pruneShortBranches(LinePass& pass, std::span<const int> order, std::span<char> visited, std::span<int> reported)
+{
     std::vector<PairList>& graph = pass.graph;
-    std::vector<char> visited(graph.size(), 0);
-    std::vector<int> reported(graph.size(), 0);
     std::vector<Frame> stack;
     std::vector<Branch> branches;
     for (const int seed : order) {

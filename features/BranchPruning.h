@@ -17,6 +17,11 @@ namespace polyfold {
 // never cut. The graph must be a forest whose lists start with the parent.
 void pruneShortBranches(LinePass& pass, std::span<const int> order);
 
+// The same with the per-vertex scratch given, so that threads can prune
+// different trees at once: `visited` 0 for every vertex of the trees (set to
+// 1 there), `reported` of any content (overwritten there).
+void pruneShortBranches(LinePass& pass, std::span<const int> order, std::span<char> visited, std::span<int> reported);
+
 // Removes the link (p, q) and every link of the subtree below q (the part
 // reached from q without passing p); the vertices keep their marks.
 void cutBranch(std::vector<PairList>& graph, int p, int q);

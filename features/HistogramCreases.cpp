@@ -94,56 +94,74 @@ std::optional<double> meanProductBeyondApex(const TriangleMesh& mesh, int face, 
 // those vertices taken in index order, each linked when first met unless
 // already linked. A kept edge from v to x is already linked when it is
 // strong, when x was searched before v (x linked all its kept edges), or
-// when it came earlier among v's own kept edges.
-std::vector<Link> linksGrownIntoWeakEdges(int n, std::vector<Link> strong, const std::vector<Link>& kept)
-{
-    const LinkAdjacency strongAt(n, strong);
-    const LinkAdjacency weak(n, kept);
-    const Chunking chunks = chunksFor(static_cast<std::size_t>(n));
-    std::vector<std::vector<int>> seedParts(chunks.count);
-    parallelForChunks(chunks, [&](std::size_t c, std::size_t begin, std::size_t end) {
-        for (std::size_t v = begin; v < end; ++v)
-            if (!strongAt.of(static_cast<int>(v)).empty()) seedParts[c].push_back(static_cast<int>(v));
-    });
-    std::vector<int> pending;
-    joinInOrder(seedParts, pending);
-    // Each vertex's place in the search order, -1 until it is reached.
-    UninitializedVector<int> place(static_cast<std::size_t>(n));
-    parallelFor(static_cast<std::size_t>(n), [&](std::size_t v) { place[v] = -1; });
-    for (std::size_t i = 0; i < pending.size(); ++i) place[pending[i]] = static_cast<int>(i);
-    std::vector<Link> links = std::move(strong);
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-        const int v = pending[i];
-        const std::span<const int> next = weak.of(v);
-        for (std::size_t j = 0; j < next.size(); ++j) {
-            const int x = next[j];
-            const bool linked = strongAt.contains(v, x) || (place[x] >= 0 && static_cast<std::size_t>(place[x]) < i) ||
-                                std::find(next.begin(), next.begin() + static_cast<std::ptrdiff_t>(j), x) !=
-                                    next.begin() + static_cast<std::ptrdiff_t>(j);
-            if (!linked) links.emplace_back(v, x);
-            if (place[x] < 0) {
-                place[x] = static_cast<int>(pending.size());
-                pending.push_back(x);
+// when it came earlier among v's own kept edges. The tables are made on
+// every core; grow() is one search.
+class WeakEdgeGrowth {
+public:
+    WeakEdgeGrowth(int n, std::vector<Link> strong, const std::vector<Link>& kept)
+        : strongAt_(n, strong), weak_(n, kept), links_(std::move(strong)), place_(static_cast<std::size_t>(n))
+    {
+        const Chunking chunks = chunksFor(static_cast<std::size_t>(n));
+        std::vector<std::vector<int>> seedParts(chunks.count);
+        parallelForChunks(chunks, [&](std::size_t c, std::size_t begin, std::size_t end) {
+            std::vector<int> mine;  // moved to its slot at the end: no thread writes beside another
+            for (std::size_t v = begin; v < end; ++v)
+                if (!strongAt_.of(static_cast<int>(v)).empty()) mine.push_back(static_cast<int>(v));
+            seedParts[c] = std::move(mine);
+        });
+        joinInOrder(seedParts, pending_);
+        // Each vertex's place in the search order, -1 until it is reached.
+        parallelFor(static_cast<std::size_t>(n), [&](std::size_t v) { place_[v] = -1; });
+        for (std::size_t i = 0; i < pending_.size(); ++i) place_[pending_[i]] = static_cast<int>(i);
+    }
+
+    void grow()
+    {
+        for (std::size_t i = 0; i < pending_.size(); ++i) {
+            const int v = pending_[i];
+            const std::span<const int> next = weak_.of(v);
+            for (std::size_t j = 0; j < next.size(); ++j) {
+                const int x = next[j];
+                const bool linked = strongAt_.contains(v, x) ||
+                                    (place_[x] >= 0 && static_cast<std::size_t>(place_[x]) < i) ||
+                                    std::find(next.begin(), next.begin() + static_cast<std::ptrdiff_t>(j), x) !=
+                                        next.begin() + static_cast<std::ptrdiff_t>(j);
+                if (!linked) links_.emplace_back(v, x);
+                if (place_[x] < 0) {
+                    place_[x] = static_cast<int>(pending_.size());
+                    pending_.push_back(x);
+                }
             }
         }
     }
-    return links;
-}
 
-// The class of every interior edge (edge k of face f at 3 f + k) and the
-// clamped normal products of the convex and the concave ones.
-struct EdgeClasses {
-    UninitializedVector<Bend> bendOf;
-    std::vector<double> convexProducts;
-    std::vector<double> concaveProducts;
+    const std::vector<Link>& links() const { return links_; }
+
+private:
+    LinkAdjacency strongAt_;
+    LinkAdjacency weak_;
+    std::vector<Link> links_;
+    std::vector<int> pending_;
+    UninitializedVector<int> place_;
 };
 
+// The class of every interior edge (edge k of face f at 3 f + k) and the
+// clamped normal products of the convex and the concave ones, in face order.
+struct EdgeClasses {
+    UninitializedVector<Bend> bendOf;
+    UninitializedVector<double> convexProducts;
+    UninitializedVector<double> concaveProducts;
+};
+
+// Each chunk classifies its faces' edges and counts the classes; from the
+// counts before it, it then knows where its products go.
 EdgeClasses classifyEdges(const TriangleMesh& mesh, const Chunking& chunks)
 {
     EdgeClasses out;
     out.bendOf.resize(3 * static_cast<std::size_t>(mesh.faceCount));
-    std::vector<std::vector<double>> convexParts(chunks.count), concaveParts(chunks.count);
+    std::vector<std::size_t> convexFirst(chunks.count + 1, 0), concaveFirst(chunks.count + 1, 0);
     parallelForChunks(chunks, [&](std::size_t c, std::size_t begin, std::size_t end) {
+        std::size_t convex = 0, concave = 0;
         for (std::size_t f = begin; f < end; ++f) {
             for (int k = 0; k < 3; ++k) out.bendOf[3 * f + k] = Bend::None;
             if (mesh.faces[f][0] < 0) continue;
@@ -153,14 +171,28 @@ EdgeClasses classifyEdges(const TriangleMesh& mesh, const Chunking& chunks)
                 if (g <= face) continue;
                 const Bend bend = classify(mesh, face, g);
                 out.bendOf[3 * f + k] = bend;
-                if (bend == Bend::None) continue;
-                const double p = std::clamp(normalProduct(mesh, face, g), -1.0, 1.0);
-                (bend == Bend::Convex ? convexParts : concaveParts)[c].push_back(p);
+                convex += bend == Bend::Convex;
+                concave += bend == Bend::Concave;
             }
         }
+        convexFirst[c] = convex;
+        concaveFirst[c] = concave;
     });
-    joinInOrder(convexParts, out.convexProducts);
-    joinInOrder(concaveParts, out.concaveProducts);
+    exclusivePrefixSum(std::span<std::size_t>(convexFirst));
+    exclusivePrefixSum(std::span<std::size_t>(concaveFirst));
+    out.convexProducts.resize(convexFirst[chunks.count]);
+    out.concaveProducts.resize(concaveFirst[chunks.count]);
+    parallelForChunks(chunks, [&](std::size_t c, std::size_t begin, std::size_t end) {
+        double* convex = out.convexProducts.data() + convexFirst[c];
+        double* concave = out.concaveProducts.data() + concaveFirst[c];
+        for (std::size_t f = begin; f < end; ++f)
+            for (int k = 0; k < 3; ++k) {
+                const Bend bend = out.bendOf[3 * f + k];
+                if (bend == Bend::None) continue;
+                const double p = std::clamp(normalProduct(mesh, static_cast<int>(f), mesh.faceNeighbours[f][k]), -1.0, 1.0);
+                *(bend == Bend::Convex ? convex++ : concave++) = p;
+            }
+    });
     return out;
 }
 
@@ -180,6 +212,7 @@ KeptLinks keptLinks(const TriangleMesh& mesh, const Chunking& chunks, const Unin
     };
     std::vector<std::vector<Kept>> parts(chunks.count);
     parallelForChunks(chunks, [&](std::size_t c, std::size_t begin, std::size_t end) {
+        std::vector<Kept> mine;  // moved to its slot at the end: no thread writes beside another
         for (std::size_t f = begin; f < end; ++f) {
             for (int k = 0; k < 3; ++k) {
                 const Bend bend = bendOf[3 * f + k];
@@ -196,17 +229,41 @@ KeptLinks keptLinks(const TriangleMesh& mesh, const Chunking& chunks, const Unin
                 if (!besideF || !(p < *besideF)) continue;
                 const std::optional<double> besideG = meanProductBeyondApex(mesh, g, u, w);
                 if (!besideG || !(p < *besideG)) continue;
-                parts[c].push_back({{u, w}, isConvex, p < limits.strong});
+                mine.push_back({{u, w}, isConvex, p < limits.strong});
             }
         }
+        parts[c] = std::move(mine);
     });
-    KeptLinks out;
-    for (const std::vector<Kept>& part : parts)
-        for (const Kept& e : part) {
+    // Per class, where each chunk's kept and strong links go, then placed.
+    std::vector<std::size_t> first[4];  // kept convex, kept concave, strong convex, strong concave
+    for (std::vector<std::size_t>& f : first) f.assign(chunks.count + 1, 0);
+    const Chunking perPart{chunks.count, chunks.count};
+    std::size_t total = 0;
+    for (const std::vector<Kept>& part : parts) total += part.size();
+    const std::size_t weight = std::max<std::size_t>(1, total / chunks.count);
+    parallelForChunks(perPart, [&](std::size_t c, std::size_t, std::size_t) {
+        std::size_t count[4] = {0, 0, 0, 0};
+        for (const Kept& e : parts[c]) {
             const int side = e.convex ? 0 : 1;
-            out.kept[side].push_back(e.link);
-            if (e.strong) out.strong[side].push_back(e.link);
+            ++count[side];
+            if (e.strong) ++count[2 + side];
         }
+        for (int list = 0; list < 4; ++list) first[list][c] = count[list];
+    }, weight);
+    KeptLinks out;
+    for (int list = 0; list < 4; ++list) {
+        exclusivePrefixSum(std::span<std::size_t>(first[list]));
+        (list < 2 ? out.kept[list] : out.strong[list - 2]).resize(first[list][chunks.count]);
+    }
+    parallelForChunks(perPart, [&](std::size_t c, std::size_t, std::size_t) {
+        Link* at[4];
+        for (int list = 0; list < 4; ++list) at[list] = (list < 2 ? out.kept[list] : out.strong[list - 2]).data() + first[list][c];
+        for (const Kept& e : parts[c]) {
+            const int side = e.convex ? 0 : 1;
+            *at[side]++ = e.link;
+            if (e.strong) *at[2 + side]++ = e.link;
+        }
+    }, weight);
     return out;
 }
 
@@ -224,8 +281,12 @@ void detectCreasesByHistogram(TriangleMesh& mesh, float hi, float low)
     KeptLinks links = keptLinks(mesh, chunks, classes.bendOf, convex, concave);
     classes.bendOf = {};
     const int n = mesh.vertexCount;
-    setLineGraph(mesh.ridgeLines, n, linksGrownIntoWeakEdges(n, std::move(links.strong[0]), links.kept[0]));
-    setLineGraph(mesh.ravineLines, n, linksGrownIntoWeakEdges(n, std::move(links.strong[1]), links.kept[1]));
+    WeakEdgeGrowth ridges(n, std::move(links.strong[0]), links.kept[0]);
+    WeakEdgeGrowth ravines(n, std::move(links.strong[1]), links.kept[1]);
+    // The two searches share nothing: they run at the same time.
+    parallelForPieces(2, [&](std::size_t family) { (family == 0 ? ridges : ravines).grow(); });
+    setLineGraph(mesh.ridgeLines, n, ridges.links());
+    setLineGraph(mesh.ravineLines, n, ravines.links());
     mesh.markComputed(Attribute::FeatureLines);
 }
 

@@ -43,6 +43,7 @@ void IndexedMinHeap::siftDown(int at)
 
 void IndexedMinHeap::pushOrDecrease(int element)
 {
+    if (static_cast<std::size_t>(element) >= position_.size()) position_.resize(keys_.size(), -1);
     if (position_[element] < 0) {
         items_.push_back(element);
         position_[element] = static_cast<int>(items_.size()) - 1;

@@ -9,12 +9,15 @@ namespace polyfold {
 class IndexedMinHeap {
 public:
     // `keys` is read on every comparison and must outlive the heap; elements
-    // are 0 .. keys.size() - 1.
+    // are 0 .. keys.size() - 1, and keys may grow meanwhile.
     explicit IndexedMinHeap(const std::vector<float>& keys);
 
     bool empty() const { return items_.empty(); }
     int top() const { return items_.front(); }
-    bool contains(int element) const { return position_[element] >= 0; }
+    bool contains(int element) const
+    {
+        return static_cast<std::size_t>(element) < position_.size() && position_[element] >= 0;
+    }
     // Inserts the element, or restores the order after its key was lowered.
     void pushOrDecrease(int element);
     void pop();

@@ -2,6 +2,8 @@
 // dominates in magnitude (Ohtake, Belyaev and Seidel 2004).
 #include "features/MarkDominance.h"
 
+#include "mesh/Parallel.h"
+
 #include <cmath>
 
 namespace polyfold {
@@ -12,12 +14,12 @@ void keepDominantMarks(TriangleMesh& mesh)
     if (mesh.ridgeMark.size() != n || mesh.ravineMark.size() != n || mesh.maxCurvature.size() != n ||
         mesh.minCurvature.size() != n)
         return;
-    for (std::size_t v = 0; v < n; ++v) {
+    parallelFor(n, [&](std::size_t v) {
         const double kMax = std::fabs(mesh.maxCurvature[v]);
         const double kMin = std::fabs(mesh.minCurvature[v]);
         if (kMin > kMax) mesh.ridgeMark[v] = 0;
         if (kMin < kMax) mesh.ravineMark[v] = 0;
-    }
+    });
 }
 
 } // namespace polyfold

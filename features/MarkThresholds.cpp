@@ -26,8 +26,10 @@ std::vector<float> valuesOfSign(std::span<const double> values, bool positive)
     const Chunking chunks = chunksFor(values.size());
     std::vector<std::vector<float>> parts(chunks.count);
     parallelForChunks(chunks, [&](std::size_t c, std::size_t begin, std::size_t end) {
+        std::vector<float> mine;  // moved to its slot at the end: no thread writes beside another
         for (std::size_t i = begin; i < end; ++i)
-            if (positive ? values[i] > 0.0 : values[i] < 0.0) parts[c].push_back(static_cast<float>(values[i]));
+            if (positive ? values[i] > 0.0 : values[i] < 0.0) mine.push_back(static_cast<float>(values[i]));
+        parts[c] = std::move(mine);
     });
     std::vector<float> out;
     joinInOrder(parts, out);

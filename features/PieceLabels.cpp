@@ -3,35 +3,45 @@
 // and stopping as soon as every side but one is known (Even and Shiloach 1981).
 #include "features/PieceLabels.h"
 
+#include "mesh/ParallelChunks.h"
+
 #include <algorithm>
 #include <numeric>
 
 namespace polyfold {
 
 PieceLabels::PieceLabels(const TriangleMesh& mesh, const std::vector<int>& marks)
-    : mesh_(mesh),
-      part_(marks.size(), -1),
-      slot_(marks.size(), -1),
-      seenStamp_(marks.size(), 0),
-      seenBy_(marks.size(), 0)
+    : PieceLabels(mesh, markedComponents(mesh, marks))
 {
-    std::vector<int> stack;
-    for (int start = 0; start < static_cast<int>(marks.size()); ++start) {
-        if (!marks[start] || part_[start] >= 0) continue;
-        const int part = newPart(static_cast<int>(members_.size()));
-        addToPart(start, part);
-        stack.assign(1, start);
-        while (!stack.empty()) {
-            const int u = stack.back();
-            stack.pop_back();
-            for (const int w : mesh.vertexRing[u]) {
-                if (!marks[w] || part_[w] >= 0) continue;
-                addToPart(w, part);
-                stack.push_back(w);
-            }
-        }
-    }
-    initialPieces_ = static_cast<int>(members_.size());
+}
+
+PieceLabels::PieceLabels(const TriangleMesh& mesh, const MarkedComponents& components)
+    : PieceLabels(mesh, components, componentMembers(components))
+{
+}
+
+PieceLabels::PieceLabels(const TriangleMesh& mesh, const MarkedComponents& components, const ComponentMembers& members)
+    : mesh_(mesh),
+      initialPieces_(components.count),
+      slot_(components.of.size()),
+      members_(static_cast<std::size_t>(components.count)),
+      label_(static_cast<std::size_t>(components.count)),
+      contacts_(static_cast<std::size_t>(components.count)),
+      seenStamp_(components.of.size()),
+      seenBy_(components.of.size())
+{
+    // Each component is one part, its label its number.
+    copyInParallel(part_, components.of);
+    parallelFor(slot_.size(), [&](std::size_t v) {
+        slot_[v] = -1;
+        seenStamp_[v] = 0;
+    });
+    std::iota(label_.begin(), label_.end(), 0);
+    parallelFor(members_.size(), [&](std::size_t c) {
+        const int first = members.start[c], last = members.start[c + 1];
+        members_[c].assign(members.members.begin() + first, members.members.begin() + last);
+        for (int i = first; i < last; ++i) slot_[members.members[i]] = i - first;
+    });
 }
 
 int PieceLabels::newPart(int label)
@@ -197,10 +207,10 @@ void PieceLabels::assign(int v, int piece)
         removeFromPart(v);
         splitAfterLeaving(v, old);
     }
-    std::vector<int> joining;
+    joining_.clear();
     for (const int w : mesh_.vertexRing[v])
-        if (part_[w] >= 0 && label_[part_[w]] == piece) joining.push_back(part_[w]);
-    const int part = joining.empty() ? newPart(piece) : mergeParts(joining);
+        if (part_[w] >= 0 && label_[part_[w]] == piece) joining_.push_back(part_[w]);
+    const int part = joining_.empty() ? newPart(piece) : mergeParts(joining_);
     addToPart(v, part);
     recordContacts(v);
 }
@@ -212,20 +222,20 @@ void PieceLabels::absorbRegion(int v, int piece)
     label_[part] = piece;
     // Parts of the new label that touch this one become one with it; contacts
     // that no longer join different labels are dropped.
-    std::vector<int> joining{part};
+    joining_.assign(1, part);
     std::vector<Contact>& contacts = contacts_[part];
     std::size_t kept = 0;
     for (const Contact& c : contacts) {
         if (part_[c.first] != part || part_[c.second] < 0) continue;
         const int other = label_[part_[c.second]];
         if (other == piece) {
-            joining.push_back(part_[c.second]);
+            joining_.push_back(part_[c.second]);
             continue;
         }
         contacts[kept++] = c;
     }
     contacts.resize(kept);
-    mergeParts(joining);
+    mergeParts(joining_);
 }
 
 } // namespace polyfold

@@ -13,7 +13,9 @@
 // kept per part, so parts that come to share a label and an edge are merged.
 #pragma once
 
+#include "features/MarkedComponents.h"
 #include "mesh/TriangleMesh.h"
+#include "mesh/UninitializedVector.h"
 
 #include <utility>
 #include <vector>
@@ -25,6 +27,8 @@ public:
     // Labels 0, 1, 2, ... in order of each component's lowest vertex index;
     // unmarked vertices have none.
     PieceLabels(const TriangleMesh& mesh, const std::vector<int>& marks);
+    // The same from the components of the marks and their members.
+    PieceLabels(const TriangleMesh& mesh, const MarkedComponents& components, const ComponentMembers& members);
 
     static constexpr int kNoPiece = -2;
 
@@ -40,6 +44,8 @@ public:
     void absorbRegion(int v, int piece);
 
 private:
+    PieceLabels(const TriangleMesh& mesh, const MarkedComponents& components);
+
     using Contact = std::pair<int, int>;  // (vertex of the part, neighbour of another label)
 
     int newPart(int label);
@@ -52,15 +58,16 @@ private:
 
     const TriangleMesh& mesh_;
     int initialPieces_ = 0;
-    std::vector<int> part_;  // per vertex, -1 for none
-    std::vector<int> slot_;  // per vertex: its index in members_[part]
+    UninitializedVector<int> part_;  // per vertex, -1 for none
+    UninitializedVector<int> slot_;  // per vertex: its index in members_[part], -1 for none
     std::vector<std::vector<int>> members_;      // per part
     std::vector<int> label_;                     // per part
     std::vector<std::vector<Contact>> contacts_;  // per part; stale entries are dropped when read
 
+    std::vector<int> joining_;  // scratch: the parts that become one
     // Scratch of the cut search.
-    std::vector<int> seenStamp_;
-    std::vector<int> seenBy_;
+    UninitializedVector<int> seenStamp_;
+    UninitializedVector<int> seenBy_;  // read only where seenStamp_ is the current stamp
     int stamp_ = 0;
 };
 

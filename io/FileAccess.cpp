@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include <fcntl.h>
@@ -16,7 +17,10 @@
 
 namespace polyfold::io {
 
-FileBytes::FileBytes(std::size_t capacity) : data_(new char[capacity]), capacity_(capacity) {}
+FileBytes::FileBytes(std::size_t capacity)
+    : data_(static_cast<char*>(::operator new[](capacity, std::align_val_t{kFileBytesAlignment}))), capacity_(capacity)
+{
+}
 
 FileBytes::~FileBytes() { release(); }
 
@@ -33,7 +37,7 @@ FileBytes& FileBytes::operator=(FileBytes&& other) noexcept
 
 void FileBytes::release()
 {
-    delete[] data_;
+    if (data_) ::operator delete[](data_, std::align_val_t{kFileBytesAlignment});
     data_ = nullptr;
     size_ = capacity_ = 0;
 }

@@ -14,6 +14,10 @@
 
 namespace polyfold::io {
 
+// Where FileBytes blocks start: on a page, so that a large write can go to
+// the disk straight from them.
+inline constexpr std::size_t kFileBytesAlignment = 4096;
+
 // The bytes of a file (followed by one '\0'), in memory taken without a
 // fill: its pages are first touched by whoever writes them, the threads that
 // read a large file in pieces or format one. (Transparent huge pages would

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -56,6 +57,42 @@ int writeAll(int fd, std::string_view bytes)
         done += static_cast<std::size_t>(w);
     }
     return 0;
+}
+
+// A regular file of several megabytes is written straight from the buffer to
+// the disk (O_DIRECT), its whole pages at least, and the rest through the
+// page cache. A buffered write first copies every byte into page-cache pages
+// the system has to find, which on a virtual machine's disk took up to
+// 150 ms for 66 MB against 25-35 ms direct (with the flush to disk, which
+// follows either way). Where the file system or the buffer does not allow
+// it, everything goes through the cache. The error number, or 0.
+constexpr std::size_t kDirectFrom = std::size_t{4} << 20;
+constexpr std::size_t kDirectBlock = kFileBytesAlignment;
+
+int writeRegular(int fd, std::string_view bytes)
+{
+    std::size_t done = 0;
+    const std::size_t whole = bytes.size() / kDirectBlock * kDirectBlock;
+    const int flags = bytes.size() >= kDirectFrom && reinterpret_cast<std::uintptr_t>(bytes.data()) % kDirectBlock == 0
+                          ? ::fcntl(fd, F_GETFL)
+                          : -1;
+    if (flags >= 0 && ::fcntl(fd, F_SETFL, flags | O_DIRECT) == 0) {
+        // A short write leaves the rest unaligned: it then goes through the cache.
+        while (done < whole && done % kDirectBlock == 0) {
+            const ssize_t w = ::write(fd, bytes.data() + done, whole - done);
+            if (w >= 0) {
+                done += static_cast<std::size_t>(w);
+                continue;
+            }
+            if (errno == EINTR) continue;
+            if (errno == EINVAL) break;  // direct writes refused here
+            const int error = errno;
+            ::fcntl(fd, F_SETFL, flags);
+            return error;
+        }
+        if (::fcntl(fd, F_SETFL, flags) != 0) return errno;
+    }
+    return writeAll(fd, bytes.substr(done));
 }
 
 // While it lives, a closed pipe makes write() fail with EPIPE instead of
@@ -169,7 +206,7 @@ std::optional<WriteFailure> writeNewInPlace(const std::filesystem::path& target,
 {
     FileDescriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
     if (out.get() < 0) return WriteFailure{"cannot create it", errno};
-    int error = writeAll(out.get(), bytes);
+    int error = writeRegular(out.get(), bytes);
     std::string what = "write failed";
     if (!error && ::fsync(out.get()) != 0) {
         error = errno;
@@ -197,7 +234,7 @@ std::optional<WriteFailure> rewriteInPlace(const std::filesystem::path& target, 
             return WriteFailure{"no room for the new contents; the file is as it was", error};
         }
     }
-    if (const int error = writeAll(out.get(), bytes))
+    if (const int error = writeRegular(out.get(), bytes))
         return WriteFailure{"write failed part-way; the file may be incomplete", error};
     if (::ftruncate(out.get(), size) != 0) return WriteFailure{"cannot set the file's length", errno};
     if (::fsync(out.get()) != 0) return WriteFailure{"cannot flush to disk", errno};
@@ -384,7 +421,7 @@ std::optional<WriteFailure> replaceRegularFile(const std::filesystem::path& targ
         ::unlink(temporary.c_str());
         return failure;
     };
-    if (const int error = writeAll(out.get(), bytes)) return removeAnd({"write failed", error});
+    if (const int error = writeRegular(out.get(), bytes)) return removeAnd({"write failed", error});
     if (old) {
         // Owner and group where the system allows it (root; a group the
         // writer belongs to), then the mode, which chown may have cleared.

@@ -32,7 +32,7 @@ std::vector<std::size_t> recordLineStarts(std::string_view text, std::size_t fro
             if (!nl) return;
             line = static_cast<std::size_t>(nl - text.data()) + 1;
         }
-        std::vector<std::size_t>& starts = parts[c];
+        std::vector<std::size_t> starts;  // moved to its slot at the end: no thread writes beside another
         while (line < last) {
             std::size_t p = line;
             while (p < text.size() && text[p] != '\n' && isSpace(text[p])) ++p;
@@ -41,6 +41,7 @@ std::vector<std::size_t> recordLineStarts(std::string_view text, std::size_t fro
             if (p < end && !(hashComments && text[p] == '#')) starts.push_back(p);
             line = end + 1;
         }
+        parts[c] = std::move(starts);
     });
     std::vector<std::size_t> starts;
     joinInOrder(parts, starts);

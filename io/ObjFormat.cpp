@@ -89,15 +89,17 @@ bool readInParallel(Bytes text, const Path& file, MeshBuilder& out)
     std::vector<MeshBuilder> faceParts(chunks.count);
     const bool parsed = parseInChunks(chunks, [&](std::size_t c, std::size_t begin, std::size_t end) {
         std::vector<int> corners;
+        MeshBuilder faces;  // moved to its slot at the end: no thread writes beside another
         std::size_t vertexCount = firstVertex[c];
         for (std::size_t r = begin; r < end; ++r) {
             TextScanner line(lineFrom(text, starts[r]), file);
             line.enableHashComments(true);
             Vec3f v;
-            if (readLine(line, static_cast<long long>(vertexCount), 0, static_cast<int>(vertexCount), v, faceParts[c],
+            if (readLine(line, static_cast<long long>(vertexCount), 0, static_cast<int>(vertexCount), v, faces,
                          corners) == LineKind::Vertex)
                 vertices[vertexCount++] = v;
         }
+        faceParts[c] = std::move(faces);
         return true;
     });
     if (!parsed) return false;

@@ -72,12 +72,14 @@ bool readRecordsInParallel(const TextScanner& in, Bytes text, int v, int f, Mesh
     std::vector<MeshBuilder> faceParts(chunks.count);
     const bool parsed = parseInChunks(chunks, [&](std::size_t c, std::size_t begin, std::size_t end) {
         std::vector<int> corners;
+        MeshBuilder faces;  // moved to its slot at the end: no thread writes beside another
         for (std::size_t r = begin; r < end; ++r) {
             TextScanner line(lineFrom(text, starts[r]), in.file());
             line.enableHashComments(true);
             if (r < static_cast<std::size_t>(v)) vertices[r] = readVertexRecord(line, static_cast<int>(r));
-            else readFaceRecord(line, static_cast<int>(r - v), faceParts[c], corners);
+            else readFaceRecord(line, static_cast<int>(r - v), faces, corners);
         }
+        faceParts[c] = std::move(faces);
         return true;
     });
     if (!parsed) return false;

@@ -674,6 +674,7 @@ bool readAsciiInParallel(Bytes bytes, const PlyHeader& header, const Layout& lay
     std::vector<MeshBuilder> faceParts(chunks.count);
     const bool parsed = parseInChunks(chunks, [&](std::size_t c, std::size_t begin, std::size_t end) {
         std::vector<int> corners;
+        MeshBuilder faces;  // moved to its slot at the end: no thread writes beside another
         // The element holding record `begin`, then each next one in turn.
         std::size_t k = static_cast<std::size_t>(
             std::upper_bound(records.first.begin(), records.first.end(), begin) - records.first.begin() - 1);
@@ -685,9 +686,10 @@ bool readAsciiInParallel(Bytes bytes, const PlyHeader& header, const Layout& lay
             }
             if (!element) element.emplace(header, layout, records.elements[k]);
             TextScanner line(lineFrom(bytes, starts[r]), in.file());
-            readAsciiRecord(line, *element, r - records.first[k], vertices.data(), faceParts[c], corners);
+            readAsciiRecord(line, *element, r - records.first[k], vertices.data(), faces, corners);
             if (!line.atEnd()) return false;  // more on the line: the records run on
         }
+        faceParts[c] = std::move(faces);
         return true;
     });
     if (!parsed) return false;

@@ -1,5 +1,7 @@
 #include "mesh/FileCoordinates.h"
 
+#include "mesh/ParallelChunks.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -33,30 +35,36 @@ const Vec3f* unmovedFilePosition(const TriangleMesh& mesh, const Normalisation& 
 Vec3fArray fileCoordinates(const TriangleMesh& mesh)
 {
     const Normalisation map = Normalisation::fromBox(mesh.boxMin, mesh.boxMax);
-    // One pass bound by memory: a thread team would cost more than it saves.
     Vec3fArray out;
     out.resize(mesh.vertices.size());
-    for (std::size_t v = 0; v < out.size(); ++v) {
+    parallelFor(out.size(), [&](std::size_t v) {
         const Vec3f* file = unmovedFilePosition(mesh, map, static_cast<int>(v));
         out[v] = file ? *file : mesh.toFileCoordinates(mesh.vertices[v]);
-    }
+    });
     return out;
 }
 
 std::optional<UnwritableCoordinate> firstUnwritableCoordinate(const TriangleMesh& mesh)
 {
     const Normalisation map = Normalisation::fromBox(mesh.boxMin, mesh.boxMax);
-    for (int v = 0; v < mesh.vertexCount; ++v) {
-        if (unmovedFilePosition(mesh, map, v)) continue;
-        const Vec3f p = mesh.vertices[v];
-        const Vec3f file = mesh.toFileCoordinates(p);
-        for (int k = 0; k < 3; ++k) {
-            if (!std::isfinite(p[k])) return UnwritableCoordinate{v, k, p[k]};
-            // The same sum as toFileCoordinates, before its rounding to float.
-            if (!std::isfinite(file[k]))
-                return UnwritableCoordinate{v, k, (double(mesh.boxMax[k]) + double(mesh.boxMin[k])) * 0.5 + p[k] * mesh.fileScale};
+    // Each chunk finds its own first; the first chunk with one decides.
+    const Chunking chunks = chunksFor(static_cast<std::size_t>(mesh.vertexCount));
+    std::vector<std::optional<UnwritableCoordinate>> first(chunks.count);
+    parallelForChunks(chunks, [&](std::size_t c, std::size_t begin, std::size_t end) {
+        for (int v = static_cast<int>(begin); v < static_cast<int>(end) && !first[c]; ++v) {
+            if (unmovedFilePosition(mesh, map, v)) continue;
+            const Vec3f p = mesh.vertices[v];
+            const Vec3f file = mesh.toFileCoordinates(p);
+            for (int k = 0; k < 3 && !first[c]; ++k) {
+                if (!std::isfinite(p[k])) first[c] = UnwritableCoordinate{v, k, p[k]};
+                // The same sum as toFileCoordinates, before its rounding to float.
+                else if (!std::isfinite(file[k]))
+                    first[c] = UnwritableCoordinate{v, k, (double(mesh.boxMax[k]) + double(mesh.boxMin[k])) * 0.5 + p[k] * mesh.fileScale};
+            }
         }
-    }
+    });
+    for (const std::optional<UnwritableCoordinate>& found : first)
+        if (found) return found;
     return std::nullopt;
 }
 

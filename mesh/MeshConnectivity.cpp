@@ -65,10 +65,9 @@ void countPredecessors(std::span<const FanCorner> corners, ScratchInts& predeces
     }
 }
 
-// Sorts the corners into a fan and writes the fan's faces (one per corner)
-// to faceOut and its vertex ring (n, n + 1 or 2 n entries) to vertexOut;
-// returns the kind, and the ring's length in vertexLength.
-VertexKind orderFan(std::span<FanCorner> corners, int* faceOut, int* vertexOut, int& vertexLength)
+} // namespace
+
+VertexKind orderVertexFan(std::span<FanCorner> corners, int* faceOut, int* vertexOut, int& vertexLength)
 {
     const int n = static_cast<int>(corners.size());
     vertexLength = 0;
@@ -118,21 +117,6 @@ VertexKind orderFan(std::span<FanCorner> corners, int* faceOut, int* vertexOut, 
     return kind;
 }
 
-} // namespace
-
-VertexKind orderVertexFan(std::span<FanCorner> corners, int vertex, RingTable& vertexRing,
-                          RingTable& faceRing)
-{
-    const std::size_t n = corners.size();
-    ScratchInts faces(n);
-    ScratchInts ring(2 * n);
-    int length = 0;
-    const VertexKind kind = orderFan(corners, faces.data(), ring.data(), length);
-    faceRing.assign(vertex, {faces.data(), n});
-    vertexRing.assign(vertex, {ring.data(), static_cast<std::size_t>(length)});
-    return kind;
-}
-
 // Corners are grouped by vertex in face order on every core (a stable
 // counting sort), each vertex orders its fan, and the rings are joined by
 // prefix sums over their lengths.
@@ -168,7 +152,7 @@ void TriangleMesh::buildConnectivity()
         const std::size_t first = static_cast<std::size_t>(cornerStart[v]);
         const std::span<FanCorner> mine(corners.data() + first, static_cast<std::size_t>(cornerStart[v + 1]) - first);
         int length = 0;
-        vertexKind[v] = orderFan(mine, faceItems.data() + first, ringSlots.data() + 2 * first, length);
+        vertexKind[v] = orderVertexFan(mine, faceItems.data() + first, ringSlots.data() + 2 * first, length);
         ringStart[v] = length;
     });
     corners = {};

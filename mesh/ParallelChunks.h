@@ -25,20 +25,22 @@ struct Chunking {
 };
 
 // piecesPerThread chunks per thread the loop would get (one chunk when it
-// runs on one thread).
-inline Chunking chunksFor(std::size_t n)
+// runs on one thread), at most one per element. `weight` as for parallelFor.
+inline Chunking chunksFor(std::size_t n, std::size_t weight = 1)
 {
-    const int threads = threadsFor(n);
+    const int threads = threadsFor(n * weight);
     return {n, threads <= 1 ? std::size_t{1}
-                            : std::min<std::size_t>(static_cast<std::size_t>(threads) * piecesPerThread, mostTasks)};
+                            : std::min<std::size_t>({static_cast<std::size_t>(threads) * piecesPerThread, mostTasks,
+                                                     std::max<std::size_t>(n, 1)})};
 }
 
 // body(c, begin, end) for every chunk, each on one thread; an exception a
 // body raises stops the loop and is raised again on the calling thread.
+// `weight`: what one element costs, as for parallelFor.
 template <typename Body>
-void parallelForChunks(const Chunking& chunks, Body&& body)
+void parallelForChunks(const Chunking& chunks, Body&& body, std::size_t weight = 1)
 {
-    const int threads = threadsFor(chunks.n);
+    const int threads = threadsFor(chunks.n * weight);
     if (chunks.count <= 1 || threads <= 1) {
         for (std::size_t c = 0; c < chunks.count; ++c) body(c, chunks.begin(c), chunks.end(c));
         return;

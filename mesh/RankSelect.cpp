@@ -133,8 +133,10 @@ void select(std::span<const T> values, std::span<const std::size_t> ranks, std::
         }
         std::vector<std::vector<T>> parts(chunks.count);
         parallelForChunks(chunks, [&](std::size_t c, std::size_t begin, std::size_t end) {
+            std::vector<T> mine;  // moved to its slot at the end: no thread writes beside another
             for (std::size_t i = begin; i < end; ++i)
-                if (s.holds(orderedBits(values[i]))) parts[c].push_back(values[i]);
+                if (s.holds(orderedBits(values[i]))) mine.push_back(values[i]);
+            parts[c] = std::move(mine);
         });
         std::vector<T> candidates;
         joinInOrder(parts, candidates);

@@ -1,13 +1,13 @@
 // A team of workers woken through a futex for each call, the tasks handed out
-// by one atomic word, and a spin bounded in time before each sleep.
+// by one atomic word, a spin bounded in time before each sleep, and the
+// workers joined when the process exits.
 #include "mesh/ThreadPool.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <climits>
-#include <mutex>
-#include <system_error>
-#include <thread>
+#include <cstdlib>
 #include <vector>
 
 #include <linux/futex.h>
@@ -90,8 +90,12 @@ class Team {
 public:
     void run(int threads, std::uint32_t tasks, TaskFunction task, void* context)
     {
-        std::unique_lock<std::mutex> hold(caller_, std::try_to_lock);
-        if (!hold.owns_lock()) {
+        if (!tryHold()) {
+            runAll(tasks, task, context);
+            return;
+        }
+        const Held held{*this};
+        if (stopped_.load(std::memory_order_relaxed)) {
             runAll(tasks, task, context);
             return;
         }
@@ -115,27 +119,88 @@ public:
                sleepers_.load(std::memory_order_relaxed);
     }
 
+    // Waits for the call another thread may be making, then wakes every
+    // worker and joins it as it leaves; later calls run on their caller's
+    // thread. Called from a task (a body that ends the process), it leaves
+    // the team as it is: that task's call can never finish.
+    void stop()
+    {
+        if (runningTask) return;
+        hold();
+        const Held held{*this};
+        stopped_.store(true, std::memory_order_seq_cst);
+        generation_.fetch_add(1, std::memory_order_seq_cst);
+        futexWake(generation_, INT_MAX);
+        for (const pthread_t worker : workers_) pthread_join(worker, nullptr);
+        workers_.clear();
+        workerCount_.store(0, std::memory_order_relaxed);
+    }
+
+    // In the child of fork(): the parent's workers do not exist there, and a
+    // call another thread was making never ends, so the team starts afresh.
+    void forgetWorkers()
+    {
+        workers_.clear();
+        workerCount_.store(0, std::memory_order_relaxed);
+        sleepers_.store(0, std::memory_order_relaxed);
+        callerSleeping_.store(false, std::memory_order_relaxed);
+        busy_.store(false, std::memory_order_relaxed);
+    }
+
 private:
+    // What a new worker starts from: its team and the generation it has seen.
+    struct Start {
+        Team* team;
+        std::uint32_t seen;
+    };
+
+    bool tryHold() { return !busy_.exchange(true, std::memory_order_acquire); }
+
+    void hold()
+    {
+        while (busy_.exchange(true, std::memory_order_acquire)) busy_.wait(true, std::memory_order_relaxed);
+    }
+
+    // The team held by one thread, released however its call ends.
+    struct Held {
+        Team& team;
+        ~Held()
+        {
+            team.busy_.store(false, std::memory_order_release);
+            team.busy_.notify_all();
+        }
+    };
+
     // Starts workers until there are `wanted` (fewer when the system refuses
     // a thread); returns how many there are.
     int startWorkers(int wanted)
     {
         while (static_cast<int>(workers_.size()) < wanted) {
-            const std::uint32_t seen = generation_.load(std::memory_order_relaxed);
-            try {
-                workers_.emplace_back([this, seen] { serve(seen); });
-            } catch (const std::system_error&) {
+            auto* start = new Start{this, generation_.load(std::memory_order_relaxed)};
+            pthread_t worker;
+            if (pthread_create(&worker, nullptr, serve, start) != 0) {
+                delete start;
                 break;
             }
+            workers_.push_back(worker);
             workerCount_.store(static_cast<int>(workers_.size()), std::memory_order_relaxed);
         }
         return std::min(wanted, static_cast<int>(workers_.size()));
     }
 
-    [[noreturn]] void serve(std::uint32_t seen)
+    static void* serve(void* started)
+    {
+        const Start start = *static_cast<Start*>(started);
+        delete static_cast<Start*>(started);
+        start.team->serve(start.seen);
+        return nullptr;
+    }
+
+    void serve(std::uint32_t seen)
     {
         for (;;) {
             seen = nextGeneration(seen);
+            if (stopped_.load(std::memory_order_acquire)) return;
             std::uint32_t seat, seats;
             if (!Ticket::take(seats_, seen, seat, seats)) continue;
             work(seen, task_.load(std::memory_order_relaxed), context_.load(std::memory_order_relaxed));
@@ -177,8 +242,9 @@ private:
         callerSleeping_.store(false, std::memory_order_relaxed);
     }
 
-    std::mutex caller_;  // held by the thread whose call the team serves
-    std::vector<std::thread> workers_;
+    std::atomic<bool> busy_{false};     // held by the thread whose call the team serves
+    std::atomic<bool> stopped_{false};  // the process is exiting: no more calls
+    std::vector<pthread_t> workers_;
     std::atomic<int> workerCount_{0};
     alignas(64) std::atomic<std::uint32_t> generation_{0};  // the call being served; workers sleep on it
     std::atomic<int> sleepers_{0};
@@ -190,23 +256,27 @@ private:
     std::atomic<bool> callerSleeping_{false};
 };
 
-// The process's team. It is never destroyed: its workers sleep through exit.
-// A child of fork() has none of its parent's workers, so it starts a team of
-// its own (the parent's is left behind, unused).
-Team*& team()
+// The process's team, never destroyed, so that a loop may run at any time.
+// Its workers leave at exit, from a hook registered as the team is made:
+// objects made later are destroyed before it and still have the workers;
+// loops in the destructors of objects made earlier run on their caller's
+// thread. A child of fork() has none of its parent's workers; the team
+// forgets them and starts its own when a loop needs them.
+Team& team()
 {
-    static Team* current = [] {
-        pthread_atfork(nullptr, nullptr, [] { team() = new Team; });
+    static Team* const current = [] {
+        pthread_atfork(nullptr, nullptr, [] { team().forgetWorkers(); });
+        std::atexit([] { team().stop(); });
         return new Team;
     }();
-    return current;
+    return *current;
 }
 
 } // namespace
 
 bool insideTasks() { return runningTask; }
 
-int awakeWorkers() { return team()->awake(); }
+int awakeWorkers() { return team().awake(); }
 
 void runTasks(int threads, std::uint32_t tasks, TaskFunction task, void* context)
 {
@@ -214,7 +284,7 @@ void runTasks(int threads, std::uint32_t tasks, TaskFunction task, void* context
         runAll(tasks, task, context);
         return;
     }
-    team()->run(threads, tasks, task, context);
+    team().run(threads, tasks, task, context);
 }
 
 } // namespace polyfold

@@ -1,6 +1,7 @@
 // The worker threads behind the parallel loops: one team per process, whose
 // idle workers spin only briefly before they sleep in the kernel, so that a
-// machine busy with other processes loses no time to them.
+// machine busy with other processes loses no time to them, and which leave
+// when the process exits (std::exit or a return from main).
 #pragma once
 
 #include <cstdint>
@@ -15,8 +16,9 @@ inline constexpr std::uint32_t mostTasks = 0xffff;
 // Runs task(context, k) once for every k in [0, tasks) on the calling thread
 // and up to threads - 1 workers, each taking the next task when it finishes
 // one; returns when every task has run. Runs them all on the calling thread
-// when threads <= 1, tasks > mostTasks, inside a task, or while another
-// thread's call holds the team. Tasks must not throw.
+// when threads <= 1, tasks > mostTasks, inside a task, while another
+// thread's call holds the team, or once the workers have left at exit. Tasks
+// must not throw.
 void runTasks(int threads, std::uint32_t tasks, TaskFunction task, void* context);
 
 // True on a thread while it runs a task of runTasks.

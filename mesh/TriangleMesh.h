@@ -224,10 +224,12 @@ inline Vec3d meanCurvatureVector(const Vec3f* x, std::span<const int> ring, Vec3
     return s == 0.0 ? Vec3d{} : k / s;
 }
 
-// Sorts the corners of one vertex into a fan, writes that vertex's two rings
-// into the tables and returns its kind. `corners` is reordered in place.
-VertexKind orderVertexFan(std::span<FanCorner> corners, int vertex, RingTable& vertexRing,
-                          RingTable& faceRing);
+// Sorts the n corners of one vertex into a fan (`corners` is reordered in
+// place), writes the fan's faces (one per corner) to faceOut and its vertex
+// ring (n, n + 1 or 2 n entries) to vertexOut, with the ring's length in
+// vertexLength, and returns the vertex's kind. The outputs have room for n
+// and 2 n entries.
+VertexKind orderVertexFan(std::span<FanCorner> corners, int* faceOut, int* vertexOut, int& vertexLength);
 
 double vectorLength(Vec3d a);
 

@@ -1,9 +1,14 @@
 // Quadric edge-collapse decimation (Garland and Heckbert 1997): area-weighted
 // face quadrics per vertex, a boundary penalty plane, the cheapest edge first
-// from an indexed heap, re-evaluation of the edges at the kept vertex.
+// from an indexed heap, re-evaluation of the edges at the kept vertex. The
+// collapses follow one another in cost order all over the mesh, so each is
+// bound by the latency of reading its neighbourhood: what a collapse reads is
+// requested at once, and what the next one reads first while this one runs.
 #include "simplify/Decimator.h"
 
 #include "simplify/AngleCreases.h"
+#include "simplify/Prefetch.h"
+#include "mesh/KeySort.h"
 #include "mesh/Parallel.h"
 
 #include <optional>
@@ -47,8 +52,7 @@ bool isDead(const auto& edge) { return edge.first < 0 || edge.second < 0; }
 void Decimator::buildVertexQuadrics()
 {
     const TriangleMesh& m = *mesh;
-    quadric_.resize(m.vertexCount);
-    parallelFor(quadric_.size(), [&](std::size_t vertex) {
+    parallelFor(static_cast<std::size_t>(m.vertexCount), [&](std::size_t vertex) {
         const int v = static_cast<int>(vertex);
         Quadric qv;
         double areaSum = 0.0;
@@ -69,7 +73,7 @@ void Decimator::buildVertexQuadrics()
                 penalty *= boundaryWeight;
                 qv += penalty;
             }
-        quadric_[v] = qv;
+        work_.vertex(v).quadric = qv;
     });
 }
 
@@ -98,29 +102,28 @@ void Decimator::buildEdges()
         for (int u : m.vertexRing[v])
             if (collapsible(v, u)) edges_[next++] = {v, u};
     });
+}
 
-    // Each vertex's edges in edge order.
-    std::vector<int> start(n + 1, 0);
-    for (const Edge& e : edges_) {
-        ++start[e.first + 1];
-        ++start[e.second + 1];
-    }
-    for (int v = 0; v < n; ++v) start[v + 1] += start[v];
-    RingTable::Items lists(start[n]);
-    std::vector<int> fill(start.begin(), start.end() - 1);
-    for (int e = 0; e < edgeCount; ++e) {
-        lists[fill[edges_[e].first]++] = e;
-        lists[fill[edges_[e].second]++] = e;
-    }
-    incident_.fillInOrder(RingTable::Items(start.begin(), start.end()), std::move(lists));
-    heap_.reset(edgeCount);
+// The collapse layout of the mesh with each vertex's edges in edge order
+// (a stable sort by end), its quadrics, and an empty heap.
+void Decimator::loadWorkingData()
+{
+    RingTable::Items start, lists;
+    sortByKey<int>(edges_.size(), static_cast<std::size_t>(mesh->vertexCount), [&](std::size_t e, auto&& sink) {
+        sink(static_cast<std::size_t>(edges_[e].first), static_cast<int>(e));
+        sink(static_cast<std::size_t>(edges_[e].second), static_cast<int>(e));
+    }, start, lists);
+    work_.load(*mesh, start, lists);
+    buildVertexQuadrics();
+    heap_.reset(static_cast<int>(edges_.size()));
 }
 
 EdgePlacement Decimator::place(int e) const
 {
     const Edge& edge = edges_[e];
-    return placeEdge(quadric_[edge.first] + quadric_[edge.second], mesh->vertices[edge.first],
-                     mesh->vertices[edge.second]);
+    const CollapseMesh::Vertex& a = work_.vertex(edge.first);
+    const CollapseMesh::Vertex& b = work_.vertex(edge.second);
+    return placeEdge(a.quadric + b.quadric, a.position, b.position);
 }
 
 // All placements first, then the heap updates in the same order: the
@@ -129,6 +132,7 @@ EdgePlacement Decimator::place(int e) const
 void Decimator::reevaluate(std::span<const int> edges)
 {
     costs_.resize(edges.size());
+    for (const int e : edges) heap_.prefetchNeighbours(e);
     for (std::size_t i = 0; i < edges.size(); ++i) costs_[i] = place(edges[i]).cost;
     for (std::size_t i = 0; i < edges.size(); ++i) heap_.update(edges[i], costs_[i]);
 }
@@ -136,7 +140,7 @@ void Decimator::reevaluate(std::span<const int> edges)
 void Decimator::afterCollapse(int e, CollapseOpposites opposites)
 {
     const int v = edges_[e].first, u = edges_[e].second;
-    quadric_[v] += quadric_[u];
+    work_.vertex(v).quadric += work_.vertex(u).quadric;
     edges_[e].first = edges_[e].second = -1;
 
     // The edge w-u duplicates the edge w-v that stays. It is found from u's
@@ -144,29 +148,29 @@ void Decimator::afterCollapse(int e, CollapseOpposites opposites)
     for (int w : {opposites.w1, opposites.w2}) {
         if (w < 0) continue;
         int duplicate = -1;
-        for (int ed : incident_[u])
+        for (int ed : work_.edges(u))
             if (edges_[ed].first == w || edges_[ed].second == w) duplicate = ed;
         if (duplicate < 0) continue;
         edges_[duplicate].first = edges_[duplicate].second = -1;
         if (heap_.contains(duplicate)) heap_.remove(duplicate);
         list_.clear();
-        for (int ed : incident_[w])
+        for (int ed : work_.edges(w))
             if (ed != duplicate) list_.push_back(ed);
-        incident_.assign(w, list_);
+        work_.setEdges(w, list_);
     }
 
     list_.clear();
-    for (int ed : incident_[v])
+    for (int ed : work_.edges(v))
         if (!isDead(edges_[ed])) list_.push_back(ed);
-    for (int ed : incident_[u]) {
+    for (int ed : work_.edges(u)) {
         Edge& edge = edges_[ed];
         if (isDead(edge)) continue;
         if (edge.first == u) edge.first = v;
         if (edge.second == u) edge.second = v;
         list_.push_back(ed);
     }
-    incident_.assign(v, list_);
-    incident_.assign(u, {});
+    work_.setEdges(v, list_);
+    work_.setEdges(u, {});
 
     reevaluate(list_);
 }
@@ -184,8 +188,8 @@ void Decimator::decimate(float rate)
     const int target = keep > 0.0f ? static_cast<int>(keep) : 0;
     int remaining = used;
 
-    buildVertexQuadrics();
     buildEdges();
+    loadWorkingData();
     // Every edge placed at once, then inserted in edge order.
     UninitializedVector<float> costs(edges_.size());
     parallelFor(costs.size(), [&](std::size_t e) { costs[e] = place(static_cast<int>(e)).cost; });
@@ -193,29 +197,84 @@ void Decimator::decimate(float rate)
 
     while (remaining > target && !heap_.empty()) {
         const int e = heap_.pop();
+        // The new root is nearly always the next edge popped (a collapse
+        // lowers a cost below it rarely): its data is fetched meanwhile.
+        const int next = heap_.empty() ? -1 : heap_.itemAt(1);
+        if (next >= 0) prefetch(&edges_[next]);
         const Edge edge = edges_[e];
         if (isDead(edge)) continue;
+        prefetchNeighbourhood(edge.first, edge.second);
+        if (next >= 0) prefetchEnds(next);
         CollapseOpposites opposites;
         // The target is placed again rather than stored: the edge was last
         // placed when one of its ends last changed, so the same inputs give
         // the same target, and 12 bytes per edge stay out of the cache.
-        if (!collapseEdge(edge.first, edge.second, place(e).target, opposites)) continue;
+        const bool collapsed = collapse(edge.first, edge.second, place(e).target, opposites);
+        if (next >= 0) prefetchEndLists(next);
+        if (!collapsed) continue;
         afterCollapse(e, opposites);
         --remaining;
     }
+    work_.store(m);
     releaseWorkingData();
     m.geometryChanged();
 }
 
+void Decimator::prefetchNeighbourhood(int v, int u) const
+{
+    // Every neighbour's record, and where its lists are, first: the lists
+    // are requested last, once that has had time to arrive.
+    for (const int a : {v, u})
+        for (const int s : work_.ring(a)) {
+            prefetchObject(work_.vertex(s));
+            work_.prefetchPlace(s);
+        }
+    for (const int a : {v, u}) {
+        for (const int f : work_.fan(a)) prefetch(&work_.face(f));
+        for (const int ed : work_.edges(a)) {
+            prefetch(&edges_[ed]);
+            heap_.prefetchPosition(ed);
+        }
+    }
+    // The opposite vertices, whose lists are rewritten: the ring entries
+    // after u in v's ring and after v in u's.
+    for (const auto& [a, b] : {std::pair{v, u}, std::pair{u, v}}) {
+        const std::span<const int> ring = work_.ring(a);
+        for (std::size_t i = 0; i < ring.size(); ++i)
+            if (ring[i] == b) work_.prefetchLists(ring[(i + 1) % ring.size()]);
+    }
+    // u's name is replaced in the rings of its neighbours.
+    for (const int s : work_.ring(u)) work_.prefetchRing(s);
+}
+
+void Decimator::prefetchEnds(int e) const
+{
+    const Edge edge = edges_[e];
+    if (isDead(edge)) return;
+    for (const int a : {edge.first, edge.second}) {
+        prefetchObject(work_.vertex(a));
+        work_.prefetchPlace(a);
+    }
+}
+
+void Decimator::prefetchEndLists(int e) const
+{
+    const Edge edge = edges_[e];
+    if (isDead(edge)) return;
+    work_.prefetchLists(edge.first);
+    work_.prefetchLists(edge.second);
+}
+
 void Decimator::releaseWorkingData()
 {
-    quadric_ = {};
+    work_.release();
     edges_ = {};
-    incident_.clear();
     heap_.release();
     list_ = {};
     costs_ = {};
     corners_ = {};
+    fanOut_ = {};
+    ringOut_ = {};
 }
 
 void Decimator::detectCreasesByAngle(float limit)

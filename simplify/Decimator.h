@@ -1,9 +1,11 @@
 // Quadric edge-collapse decimation to a reduction rate (Garland and Heckbert
-// 1997), done in place on the mesh with locally maintained rings.
+// 1997) with locally maintained rings, done on a copy of the mesh laid out
+// for collapses (CollapseMesh) and written back into the mesh at the end.
 #pragma once
 
 #include "mesh/MissingPrecondition.h"
 #include "mesh/TriangleMesh.h"
+#include "simplify/CollapseMesh.h"
 #include "simplify/EdgeHeap.h"
 #include "simplify/Quadric.h"
 
@@ -35,6 +37,9 @@ public:
 
     // Collapses edge v-u into v placed at x when every topological and
     // geometric test passes; changes nothing and returns false otherwise.
+    // Needs what decimate needs (else throws MissingPrecondition) and computes
+    // face normals when absent. One call copies the mesh into the collapse
+    // layout and back (decimate does so once for all its collapses).
     bool collapseEdge(int v, int u, Vec3f x, CollapseOpposites& opposites);
 
     // Face-angle creases of the attached mesh with limit -cos(angle), kept
@@ -53,27 +58,40 @@ private:
         int second;
     };
 
-    void buildVertexQuadrics();
     void buildEdges();
+    void loadWorkingData();
+    void buildVertexQuadrics();
     EdgePlacement place(int edge) const;
     void reevaluate(std::span<const int> edges);
+    bool collapse(int v, int u, Vec3f x, CollapseOpposites& opposites);
     void afterCollapse(int e, CollapseOpposites opposites);
-    bool passesTests(int v, int u, Vec3f x, CollapseOpposites& opposites, int& fA, int& fB);
+    bool passesTests(int v, int u, Vec3f x, CollapseOpposites& opposites, int& fA, int& fB) const;
     bool facesStayValid(int vertex, std::span<const int> ring, std::span<const int> faceRing,
                         Vec3f x, int fA, int fB) const;
+    void setFan(int vertex);
     void resortFan(int w, int leftOut);
     void releaseWorkingData();
+    // Requests the cache lines that collapsing v-u and re-evaluating its
+    // edges read (lists, positions, quadrics, faces, edges of both ends and
+    // of their neighbours) at once, so that their memory latencies overlap.
+    void prefetchNeighbourhood(int v, int u) const;
+    // Request what the collapse of `edge` reads first, one collapse ahead:
+    // its ends' records and where their lists are, then (once that has
+    // arrived) the lists.
+    void prefetchEnds(int edge) const;
+    void prefetchEndLists(int edge) const;
 
-    // Working data of one decimate run.
-    UninitializedVector<Quadric> quadric_;  // per vertex
+    // Working data of one decimate run (of one collapseEdge call: work_ alone).
+    CollapseMesh work_;
     UninitializedVector<Edge> edges_;
-    RingTable incident_;  // per vertex: its edges
     EdgeHeap heap_;
 
     // Scratch of one collapse, reused across collapses.
     std::vector<int> list_;
     std::vector<float> costs_;
     std::vector<FanCorner> corners_;
+    std::vector<int> fanOut_;
+    std::vector<int> ringOut_;
 };
 
 } // namespace polyfold

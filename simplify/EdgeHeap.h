@@ -3,6 +3,7 @@
 // lowered or removed in logarithmic time.
 #pragma once
 
+#include <limits>
 #include <vector>
 
 namespace polyfold {
@@ -29,8 +30,15 @@ public:
     // Sets a new key: inserts an item that is out of the heap, sifts down one
     // at the root or whose parent's key is not greater, and sifts up otherwise.
     void update(int item, float key);
-    // Takes an item out: key -1, sifted up to the root, popped.
+    // Takes an item out: its key set below every other (minus infinity),
+    // sifted up to the root, popped.
     void remove(int item);
+
+    // Request, ahead of an update of the item, the cache line of its
+    // position, then (once that has arrived) the entries the update reads
+    // first: its own, its parent's and its children's.
+    void prefetchPosition(int item) const;
+    void prefetchNeighbours(int item) const;
 
 private:
     // Keys sit beside their items so that a sift reads one array.
@@ -42,7 +50,11 @@ private:
     void siftUp(int position);
     void siftDown(int position);
 
-    std::vector<Entry> heap_;    // heap_[1 .. size_]
+    // After the last entry: the key of a missing right child, which no key
+    // is above (an equal one keeps the left child, as the missing one would).
+    static constexpr float kAbove = std::numeric_limits<float>::infinity();
+
+    std::vector<Entry> heap_;    // heap_[1 .. size_], then the sentinel {kAbove, -1}
     std::vector<int> position_;  // per item
     int size_ = 0;
 };

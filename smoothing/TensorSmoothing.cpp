@@ -104,8 +104,10 @@ void smoothCurvatures(TriangleMesh& mesh, int iterations, float blend)
     if (iterations < 1 || !hasCurvatures(mesh)) return;
     const double keep = 1.0 - static_cast<double>(blend);
     const double b = blend;
-    std::vector<double> nextMax(mesh.vertexCount);
-    std::vector<double> nextMin(mesh.vertexCount);
+    // Each step writes every vertex of the other pair of arrays, which then
+    // take the mesh's place: no copy between steps.
+    DoubleArray nextMax(mesh.maxCurvature.size());
+    DoubleArray nextMin(mesh.minCurvature.size());
     for (int it = 0; it < iterations; ++it) {
         parallelFor(mesh.vertexCount, [&](std::size_t vertex) {
             const int i = static_cast<int>(vertex);
@@ -124,8 +126,8 @@ void smoothCurvatures(TriangleMesh& mesh, int iterations, float blend)
             nextMax[i] = keep * mesh.maxCurvature[i] + b * sumMax / m;
             nextMin[i] = keep * mesh.minCurvature[i] + b * sumMin / m;
         });
-        std::copy(nextMax.begin(), nextMax.end(), mesh.maxCurvature.begin());
-        std::copy(nextMin.begin(), nextMin.end(), mesh.minCurvature.begin());
+        mesh.maxCurvature.swap(nextMax);
+        mesh.minCurvature.swap(nextMin);
     }
 }
 
@@ -134,13 +136,18 @@ void smoothPrincipalDirections(TriangleMesh& mesh, int iterations, float sigma)
     if (!hasDirections(mesh)) return;
     if (static_cast<int>(mesh.vertexNormals.size()) != mesh.vertexCount) mesh.computeVertexNormals();
     const double sigmaSquared = static_cast<double>(sigma) * sigma;
-    Vec3dArray nextMax(mesh.maxDirection);
-    Vec3dArray nextMin(mesh.minDirection);
+    // As for the curvatures, each step fills the other pair of arrays.
+    Vec3dArray nextMax(mesh.maxDirection.size());
+    Vec3dArray nextMin(mesh.minDirection.size());
     for (int it = 0; it < iterations; ++it) {
         parallelFor(mesh.vertexCount, [&](std::size_t vertex) {
             const int i = static_cast<int>(vertex);
             const std::span<const int> ring = mesh.vertexRing[i];
-            if (ring.empty()) return;
+            if (ring.empty()) {
+                nextMax[i] = mesh.maxDirection[i];
+                nextMin[i] = mesh.minDirection[i];
+                return;
+            }
             const Vec3d ni = static_cast<Vec3d>(mesh.vertexNormals[i]);
             const Vec3d xi = static_cast<Vec3d>(mesh.vertices[i]);
             LineSum maxSum{mesh.maxDirection[i]};
@@ -155,8 +162,8 @@ void smoothPrincipalDirections(TriangleMesh& mesh, int iterations, float sigma)
             nextMax[i] = maxSum.result();
             nextMin[i] = minSum.result();
         });
-        std::copy(nextMax.begin(), nextMax.end(), mesh.maxDirection.begin());
-        std::copy(nextMin.begin(), nextMin.end(), mesh.minDirection.begin());
+        mesh.maxDirection.swap(nextMax);
+        mesh.minDirection.swap(nextMin);
     }
     orthogonalise(mesh);
 }

@@ -2,10 +2,12 @@
 vertex of a mesh, moved by Gaussian noise of 0.1% of the largest extent (as
 the error benchmark noises its meshes), against the mesh itself, through a
 RaycastingScene built once outside the timing (as our ideal is kept). Prints
-the median wall time of --repeat calls on every core (OMP_NUM_THREADS=1 for
-one thread).
+the medians of --repeat calls' wall and process CPU time on every core. The
+scene's queries run on Embree's own thread pool, which OMP_NUM_THREADS does
+not limit: for one thread, pin the process to one processor.
 
   /usr/bin/python3 bench/peers/open3d_distance.py MESH.ply [--repeat R]
+  taskset -c 3 /usr/bin/python3 bench/peers/open3d_distance.py MESH.ply
 
 Debian's Open3D 0.16 stops on an assertion in compute_distance for some
 meshes (the 870k-face dragon); compute_closest_points, the same search that
@@ -38,13 +40,14 @@ def main():
         return np.linalg.norm(closest - queries.numpy(), axis=1)
 
     distances()  # the scene builds its tree on the first query
-    times = []
+    times, cpu = [], []
     for _ in range(args.repeat):
-        start = time.perf_counter()
+        start, cpu_start = time.perf_counter(), time.process_time()
         distances()
         times.append((time.perf_counter() - start) * 1e3)
+        cpu.append((time.process_time() - cpu_start) * 1e3)
     print(f"tool=open3d op=vertex-errors call=compute_closest_points vertices={len(vertices)} faces={len(faces)} "
-          f"wall_ms={statistics.median(times):.1f}")
+          f"wall_ms={statistics.median(times):.1f} cpu_ms={statistics.median(cpu):.1f}")
 
 
 if __name__ == "__main__":

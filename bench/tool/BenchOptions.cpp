@@ -11,7 +11,7 @@ const std::string_view usageText =
     "       polyfold-bench --distance A B\n"
     "       polyfold-bench --mesh MESH --export FILE [--order file|locality]\n"
     "       polyfold-bench --mesh MESH --floor\n"
-    "MESH: a mesh file, sphere100k, sphere1m, or loop:FILE (FILE refined once by Loop).\n"
+    "MESH: a mesh file, sphere100k, sphere1m, or loop:FILE (FILE refined once by Loop; loop:loop:FILE twice).\n"
     "POLYFOLD_THREADS sets the thread count (unset: OMP_NUM_THREADS, else every core).\n";
 
 namespace {

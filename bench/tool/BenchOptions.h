@@ -11,7 +11,7 @@ enum class BenchMode { Run, List, Distance, Export, Floor };
 struct BenchOptions {
     BenchMode mode = BenchMode::Run;
     std::string op;       // --op: one name, names joined by commas, or "all"
-    std::string mesh;     // --mesh: a file, "sphere100k", "sphere1m", or "loop:FILE" (FILE refined once by Loop)
+    std::string mesh;     // --mesh: a file, "sphere100k", "sphere1m", or "loop:FILE" (FILE refined once by Loop, once more per further "loop:")
     int repeat = 5;       // --repeat, at least 1
     float rate = 0.9f;    // --rate: decimation, fraction of the used vertices removed
     std::string out;      // --out: the result line goes there instead of stdout

@@ -24,10 +24,11 @@ TriangleMesh generatedSphere(int stacks, int slices)
     return mesh;
 }
 
+// "loop:" before a name refines what the name gives once more.
 TriangleMesh loopRefined(const std::string& file)
 {
 #ifdef POLYFOLD_BENCH_HAS_SUBDIVISION
-    TriangleMesh mesh = testing::readMeshWithNormals(file);
+    TriangleMesh mesh = file.rfind("loop:", 0) == 0 ? loopRefined(file.substr(5)) : testing::readMeshWithNormals(file);
     Subdivider subdivider;
     subdivider.setMesh(&mesh);
     subdivider.subdivideLoop();

@@ -11,7 +11,7 @@ namespace polyfold::bench {
 // "sphere100k" and "sphere1m" name the generated UV spheres
 // makeUVSphere(1.0, 224, 225) and makeUVSphere(1.0, 708, 707); "loop:FILE" is
 // FILE refined once by Loop subdivision (a large mesh in the vertex order
-// subdivision leaves); anything else is a mesh file. Either way the mesh is
+// subdivision leaves), "loop:loop:FILE" twice; anything else is a mesh file. Either way the mesh is
 // normalised as a file read leaves it, with connectivity, face and vertex
 // normals and the flows' locality order. Throws MeshFileError for a file
 // that cannot be read.

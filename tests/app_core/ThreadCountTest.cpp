@@ -9,10 +9,12 @@
 #include "features/HistogramCreases.h"
 #include "features/LineBuilding.h"
 #include "features/LineConnection.h"
+#include "features/MarkDominance.h"
 #include "features/MarkThresholds.h"
 #include "features/StrokeGeneration.h"
 #include "features/StrokeMask.h"
 #include "mesh/FaceAndVertexNormals.h"
+#include "mesh/FileCoordinates.h"
 #include "mesh/Parallel.h"
 #include "render/ColorRamp.h"
 #include "simplify/Decimator.h"
@@ -164,6 +166,11 @@ const std::vector<Operation>& operations()
              return std::string(reinterpret_cast<const char*>(&volume), sizeof volume) + meshBytes(copy);
          }},
         {"face centroids", [](TriangleMesh& m) { m.computeFaceCentroids(); return bytesOf(m.faceCentroids); }},
+        {"file coordinates",
+         [](TriangleMesh& m) {
+             m.vertices[7] = m.vertices[7] * 1.5f;
+             return bytesOf(fileCoordinates(m));
+         }},
         {"curvature", [](TriangleMesh& m) { computeCurvature(m); return meshBytes(m); }},
         {"ridge directions",
          [](TriangleMesh& m) {
@@ -173,12 +180,13 @@ const std::vector<Operation>& operations()
          }},
         {"edge curvature", [](TriangleMesh& m) { computeEdgeCurvature(m); return meshBytes(m); }},
         {"curvature extrema", [](TriangleMesh& m) { detectCurvatureExtrema(m); return meshBytes(m); }},
-        {"mark thresholds, gap filling, line building and connection",
+        {"mark thresholds, dominance, gap filling, line building and connection",
          [](TriangleMesh& m) {
              computeCurvature(m);
              detectCurvatureExtrema(m);
              const WeakThresholds weak = thresholdMarksByHistogram(m, {0.6f, 0.3f});
              std::string bytes = meshBytes(m);
+             keepDominantMarks(m);
              fillMarkGaps(m);
              buildFeatureLines(m);
              bytes += meshBytes(m);

@@ -2,7 +2,9 @@
 
 #include "mesh/LineGraph.h"
 #include "tests/support/MeshEdges.h"
+#include "tests/support/MeshBytes.h"
 #include "tests/support/MeshGenerators.h"
+#include "tests/support/ThreadSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +107,27 @@ TEST(HistogramRule, BoundaryEdgesAreNeverCreases)
     detectCreasesByHistogram(grid, 0.9f, 0.8f);
     EXPECT_TRUE(lineGraphEdges(grid.ridgeLines).empty());
     EXPECT_TRUE(lineGraphEdges(grid.ravineLines).empty());
+}
+
+// A noisy block: its twelve edges and many short creases of the noise, in
+// components of their own, found by threads at once; the lines are those of
+// one thread.
+TEST(HistogramRule, NoisyBlockGivesTheSameLinesOnOneAndEightThreads)
+{
+    ThreadSetting restore;
+    std::string single;
+    for (const int threads : {1, 8}) {
+        setThreadCount(threads);
+        TriangleMesh mesh = makeNoisyBlock(2.0, 50, 0.004, 5);
+        detectCreasesByHistogram(mesh, 0.9f, 0.8f);
+        EXPECT_GT(lineGraphEdges(mesh.ridgeLines).size(), 12u * 50u);
+        EXPECT_FALSE(lineGraphEdges(mesh.ravineLines).empty());
+        std::string bytes;
+        appendBytes(bytes, mesh.ridgeLines);
+        appendBytes(bytes, mesh.ravineLines);
+        if (threads == 1) single = bytes;
+        else EXPECT_TRUE(bytes == single) << "the lines differ on " << threads << " threads";
+    }
 }
 
 } // namespace

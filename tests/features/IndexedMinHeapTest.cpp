@@ -46,5 +46,23 @@ TEST(IndexedMinHeap, ClearForgetsEveryElement)
     EXPECT_EQ(drain(heap), (std::vector<int>{1, 0}));
 }
 
+// Keys added after the heap was made take part like the first ones.
+TEST(IndexedMinHeap, KeysMayGrowAfterConstruction)
+{
+    std::vector<float> key;
+    IndexedMinHeap heap(key);
+    for (const float k : {4.0f, 1.0f, 3.0f}) {
+        key.push_back(k);
+        heap.pushOrDecrease(static_cast<int>(key.size()) - 1);
+    }
+    EXPECT_FALSE(heap.contains(7));
+    key.resize(8, 9.0f);
+    key[7] = 0.5f;
+    heap.pushOrDecrease(7);
+    key[0] = 0.0f;
+    heap.pushOrDecrease(0);
+    EXPECT_EQ(drain(heap), (std::vector<int>{0, 7, 1, 2}));
+}
+
 } // namespace
 } // namespace polyfold

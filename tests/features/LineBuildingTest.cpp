@@ -2,9 +2,13 @@
 
 #include "features/BranchPruning.h"
 #include "tests/features/FeatureFixtures.h"
+#include "tests/support/MeshBytes.h"
+#include "tests/support/MeshGenerators.h"
+#include "tests/support/ThreadSetting.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -221,6 +225,42 @@ TEST(BranchCut, RemovesTheWholeSubtreeBelowTheCut)
     cutBranch(graph, 1, 2);
     EXPECT_EQ(testing::graphEdges(graph), (Edges{{0, 1}}));
     for (int v : {2, 3, 4}) EXPECT_TRUE(graph[v].empty()) << v;
+}
+
+// Random marks and strengths on a 200 x 200 grid: thousands of components,
+// each grown and pruned on a thread of its own, give the lines of one
+// thread; so do they when some strengths are NaN (the growth order then
+// decides each tree's seed).
+TEST(LineBuilding, ManyComponentsGiveTheSameLinesOnOneAndEightThreads)
+{
+    for (const int nanEvery : {0, 97}) {
+        SCOPED_TRACE("NaN every " + std::to_string(nanEvery));
+        TriangleMesh input = ::polyfold::testing::makeGrid(200, 200, 1.0);
+        testing::setFeatureInputs(input, 0.0, 0.0);
+        unsigned state = 777;
+        const auto next = [&state] { return (state = state * 1103515245u + 12345u) >> 16 & 0x7fff; };
+        for (int v = 0; v < input.vertexCount; ++v) {
+            input.ridgeMark[v] = next() % 100 < 45;
+            input.ravineMark[v] = next() % 100 < 35;
+            input.maxCurvature[v] = nanEvery && v % nanEvery == 0 ? std::nan("") : next() / 1024.0;
+            input.minCurvature[v] = -(next() / 1024.0);
+        }
+        ::polyfold::testing::ThreadSetting restore;
+        std::string single;
+        for (const int threads : {1, 8}) {
+            setThreadCount(threads);
+            TriangleMesh mesh = input;
+            buildFeatureLines(mesh);
+            const Edges ridges = testing::graphEdges(mesh.ridgeLines);
+            EXPECT_GT(ridges.size(), 1000u);
+            for (const auto& [u, w] : ridges) EXPECT_TRUE(mesh.ridgeMark[u] && mesh.ridgeMark[w]) << u << "-" << w;
+            std::string bytes;
+            ::polyfold::testing::appendBytes(bytes, mesh.ridgeLines);
+            ::polyfold::testing::appendBytes(bytes, mesh.ravineLines);
+            if (threads == 1) single = bytes;
+            else EXPECT_TRUE(bytes == single) << "the lines differ on " << threads << " threads";
+        }
+    }
 }
 
 TEST(LineBuilding, MissingMarksGiveEmptyGraphs)

@@ -2,6 +2,9 @@
 
 #include "features/LineBuilding.h"
 #include "tests/features/FeatureFixtures.h"
+#include "tests/support/MeshBytes.h"
+#include "tests/support/MeshGenerators.h"
+#include "tests/support/ThreadSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +163,118 @@ TEST(LineConnection, WeakVerticesWithoutASecondPieceAndLonelyMarksAreDropped)
     EXPECT_EQ(mesh.ridgeMark[lonely], 0);
     EXPECT_EQ(mesh.ravineMark[kDisk.vertex(2, 9)], 0);
     for (const int v : strong) EXPECT_EQ(mesh.ridgeMark[v], 1) << v;
+}
+
+// --- many joins, searched ahead on several threads ------------------------------------------
+
+// Builds and connects the lines of `input` on one thread and on eight, where
+// the searches are made ahead, checks each result with `check` and compares
+// their bytes.
+template <typename Check>
+void expectSameLinesOnOneAndEightThreads(const TriangleMesh& input, const ConnectOptions& options, Check check)
+{
+    ::polyfold::testing::ThreadSetting restore;
+    std::string single;
+    for (const int threads : {1, 8}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        setThreadCount(threads);
+        TriangleMesh mesh = input;
+        buildFeatureLines(mesh);
+        connectFeatureLines(mesh, options);
+        check(mesh);
+        const std::string bytes = ::polyfold::testing::meshBytes(mesh);
+        if (threads == 1) single = bytes;
+        else EXPECT_TRUE(bytes == single) << "the lines differ on " << threads << " threads";
+    }
+}
+
+constexpr int kGrid = 60;
+int gridVertex(int x, int y) { return x + (kGrid + 1) * y; }
+
+// Ridge rows (y = 0 mod 4) and ravine rows (y = 2 mod 4) of pieces two
+// vertices long, one weak vertex apart, their strengths varying along the
+// rows; the rows between fail both weak tests. Each join relabels a piece or
+// uses up a loose end that later searches had seen, and in the end every row
+// but its last, lone vertex is one line.
+TEST(LineConnection, RowsOfShortPiecesBecomeLinesOnAnyThreadCount)
+{
+    TriangleMesh input = ::polyfold::testing::makeGrid(kGrid, kGrid, 1.0);
+    testing::setFeatureInputs(input, -0.5, 0.5);
+    Edges rows[2];  // ravines, ridges
+    for (int y = 0; y <= kGrid; y += 2) {
+        const bool ridge = y % 4 == 0;
+        std::vector<int> row;
+        for (int x = 0; x <= kGrid; ++x) {
+            const int v = gridVertex(x, y);
+            const double strength = 1.0 + 0.01 * ((7 * x + 3 * y) % 13);
+            (ridge ? input.maxCurvature : input.minCurvature)[v] = ridge ? strength : -strength;
+            (ridge ? input.ridgeMark : input.ravineMark)[v] = x % 3 != 2;
+            if (x < kGrid - 1) row.push_back(v);  // x = 60 is a piece of one: dropped
+        }
+        const Edges path = pathEdges(row);
+        rows[ridge].insert(rows[ridge].end(), path.begin(), path.end());
+    }
+    for (Edges& family : rows) std::sort(family.begin(), family.end());
+    expectSameLinesOnOneAndEightThreads(input, {1e5f, {0.5, -0.5}}, [&](const TriangleMesh& mesh) {
+        for (const bool ridge : {false, true}) EXPECT_EQ(testing::graphEdges(familyLines(mesh, ridge)), rows[ridge]) << ridge;
+    });
+}
+
+// Marked 2 x 2 blocks, one vertex apart, alternately ridges and ravines,
+// every vertex passing the weak tests, strengths varying: each loose end has
+// several targets, which the ends before it take.
+TEST(LineConnection, CompetingEndsJoinAlikeOnAnyThreadCount)
+{
+    TriangleMesh input = ::polyfold::testing::makeGrid(kGrid, kGrid, 1.0);
+    testing::setFeatureInputs(input, 0.0, 0.0);
+    int marked = 0;
+    for (int y = 0; y <= kGrid; ++y)
+        for (int x = 0; x <= kGrid; ++x) {
+            const int v = gridVertex(x, y);
+            const double strength = 1.0 + 0.05 * ((7 * x + 11 * y) % 17);
+            const bool ridge = (x / 3 + y / 3) % 2 == 0;
+            input.maxCurvature[v] = ridge ? strength : 0.6;
+            input.minCurvature[v] = ridge ? -0.6 : -strength;
+            const int mark = x % 3 != 2 && y % 3 != 2;
+            (ridge ? input.ridgeMark : input.ravineMark)[v] = mark;
+            marked += mark;
+        }
+    expectSameLinesOnOneAndEightThreads(input, {1e5f, {0.5, -0.5}}, [&](const TriangleMesh& mesh) {
+        int after = 0;
+        for (int v = 0; v < mesh.vertexCount; ++v) after += mesh.ridgeMark[v] + mesh.ravineMark[v];
+        EXPECT_GT(after, marked) << "no path was added";
+    });
+}
+
+// The ring case above many times over: square loops of marks with a gap in
+// the middle of the bottom and the top side, the piece on the right weaker.
+// Once the bottom gap is bridged the loop is one piece, and the search from
+// the top end, which may have been made before, must not close it.
+TEST(LineConnection, LoopsStayOpenOnAnyThreadCount)
+{
+    constexpr int side = 4, spacing = 6;
+    TriangleMesh input = ::polyfold::testing::makeGrid(kGrid, kGrid, 1.0);
+    testing::setFeatureInputs(input, -0.5, 0.0);
+    std::vector<std::pair<int, int>> corners;
+    for (int y0 = 1; y0 + side < kGrid; y0 += spacing)
+        for (int x0 = 1; x0 + side < kGrid; x0 += spacing) {
+            corners.emplace_back(x0, y0);
+            std::vector<int> loop;  // anticlockwise from the lower left corner
+            for (int i = 0; i < side; ++i) loop.push_back(gridVertex(x0 + i, y0));
+            for (int i = 0; i < side; ++i) loop.push_back(gridVertex(x0 + side, y0 + i));
+            for (int i = 0; i < side; ++i) loop.push_back(gridVertex(x0 + side - i, y0 + side));
+            for (int i = 0; i < side; ++i) loop.push_back(gridVertex(x0, y0 + side - i));
+            for (std::size_t i = 0; i < loop.size(); ++i) {
+                input.maxCurvature[loop[i]] = i >= 2 && i <= 10 ? 1.0 : 2.0;
+                input.ridgeMark[loop[i]] = i != 2 && i != 10;
+            }
+        }
+    expectSameLinesOnOneAndEightThreads(input, {1e5f, {0.5, 0.0}}, [&](const TriangleMesh& mesh) {
+        for (const auto& [x0, y0] : corners) {
+            EXPECT_EQ(mesh.ridgeMark[gridVertex(x0 + 2, y0)], 1) << x0 << "," << y0;
+            EXPECT_EQ(mesh.ridgeMark[gridVertex(x0 + 2, y0 + side)], 0) << x0 << "," << y0;
+        }
+    });
 }
 
 TEST(LineConnection, WithoutGraphsNothingChanges)

@@ -238,6 +238,35 @@ TEST(SpecialTargets, ClosedOwnDescriptorIsAnError)
     EXPECT_EQ(status, 0);
 }
 
+// Files of several megabytes go to the disk partly past the page cache: every
+// length, from a page-aligned buffer or not, new or replacing a file, in a
+// folder of the disk or of memory (where direct writes may be refused), reads
+// back whole.
+TEST(LargeFiles, ReadBackWholeWhateverTheirLength)
+{
+    TempDir disk;
+    const std::filesystem::path memory = "/dev/shm";
+    for (const std::size_t length : {std::size_t{4} << 20, (std::size_t{4} << 20) + 1, (std::size_t{9} << 20) - 4095}) {
+        io::OutputBuffer aligned;
+        char* p = aligned.reserve(length);
+        for (std::size_t i = 0; i < length; ++i) p[i] = static_cast<char>((i * 2654435761u) >> 24);
+        aligned.commit(p + length);
+        const std::string unaligned = " " + std::string(aligned.view());
+        for (const std::filesystem::path& folder : {disk.path(), memory}) {
+            if (!std::filesystem::is_directory(folder)) continue;
+            const std::filesystem::path file = folder / ("polyfold-large-" + std::to_string(::getpid()) + ".bin");
+            SCOPED_TRACE(file.string() + ", " + std::to_string(length) + " bytes");
+            io::writeFileSafely(file, aligned.view());
+            EXPECT_TRUE(readFileText(file) == aligned.view()) << "new file";
+            io::writeFileSafely(file, std::string_view(unaligned).substr(1));
+            EXPECT_TRUE(readFileText(file) == aligned.view()) << "replaced from an unaligned buffer";
+            io::writeFileSafely(file, unaligned);
+            EXPECT_TRUE(readFileText(file) == unaligned) << "replaced";
+            std::filesystem::remove(file);
+        }
+    }
+}
+
 // Permission cases run as an ordinary user (root passes every check).
 TEST(Permissions, WritableFileInAReadOnlyFolderIsRewrittenInPlace)
 {

@@ -1,5 +1,6 @@
 #include "mesh/FileCoordinates.h"
 #include "tests/support/MeshGenerators.h"
+#include "tests/support/ThreadSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +152,27 @@ TEST(FileCoordinates, UnwritableCoordinatesAreFoundInIndexOrder)
     EXPECT_EQ(infinite->vertex, 1);
     EXPECT_EQ(infinite->axis, 0);
     EXPECT_TRUE(std::isinf(infinite->value));
+}
+
+// On a mesh the search shares out over eight threads, the lowest slot still
+// wins, whichever thread finds it.
+TEST(FileCoordinates, FirstUnwritableCoordinateOfALargeMeshOnEightThreads)
+{
+    polyfold::testing::ThreadSetting restore;
+    setThreadCount(8);
+    TriangleMesh m = polyfold::testing::makeGrid(400, 250, 0.01);
+    m.normalize();
+    EXPECT_FALSE(firstUnwritableCoordinate(m));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    m.vertices[90000].x = nan;
+    m.vertices[70001].z = nan;
+    ASSERT_TRUE(firstUnwritableCoordinate(m));
+    EXPECT_EQ(firstUnwritableCoordinate(m)->vertex, 70001);
+    EXPECT_EQ(firstUnwritableCoordinate(m)->axis, 2);
+    m.vertices[30000].y = nan;
+    m.vertices[30000].z = nan;
+    EXPECT_EQ(firstUnwritableCoordinate(m)->vertex, 30000);
+    EXPECT_EQ(firstUnwritableCoordinate(m)->axis, 1);
 }
 
 } // namespace

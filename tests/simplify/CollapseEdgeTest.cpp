@@ -123,4 +123,15 @@ INSTANTIATE_TEST_SUITE_P(
         CollapseCase{"opposite_vertex_valence", grid, 6, 1, {1, 0.5f, 0}, false}),
     [](const auto& info) { return info.param.name; });
 
+TEST(CollapseEdge, WithoutAMeshOrConnectivityIsRefused)
+{
+    Decimator decimator;
+    CollapseOpposites w;
+    EXPECT_THROW(decimator.collapseEdge(12, 13, {2.5f, 2, 0}, w), MissingPrecondition);
+    TriangleMesh mesh = TriangleMesh::fromSlots(grid().vertices, grid().faces);
+    decimator.setMesh(&mesh);
+    EXPECT_THROW(decimator.collapseEdge(12, 13, {2.5f, 2, 0}, w), MissingPrecondition);
+    EXPECT_EQ(mesh.vertices, grid().vertices);
+}
+
 } // namespace

@@ -89,6 +89,22 @@ TEST_F(EdgeHeapSequence, RemoveTakesTheItemOutAndKeepsTheOrder)
     EXPECT_EQ(order, (std::vector<int>{3, 4, 2, 0}));
 }
 
+// A removal sifts its item to the root past keys below -1 too (costs are
+// errors, but a rounding can take one below zero): the root is the item.
+TEST(EdgeHeap, RemoveTakesOutItsItemBelowNegativeKeys)
+{
+    EdgeHeap heap;
+    heap.reset(3);
+    heap.insert(0, -5.0f);
+    heap.insert(1, 3.0f);
+    heap.insert(2, -2.0f);
+    heap.remove(1);
+    EXPECT_FALSE(heap.contains(1));
+    ASSERT_EQ(heap.size(), 2);
+    EXPECT_EQ(heap.pop(), 0);
+    EXPECT_EQ(heap.pop(), 2);
+}
+
 TEST(EdgeHeap, PopsKeysInNonDecreasingOrderThroughManyUpdates)
 {
     EdgeHeap heap;
