@@ -56,6 +56,7 @@ bool Clearances::describe(const TriangleMesh& mesh, int searchDepth) const
     if (searchDepth != depth || faceRingStamp != mesh.faceRing.stamp() ||
         vertexRingStamp != mesh.vertexRing.stamp() || faces.size() != mesh.faces.size())
         return false;
+    if (faces.empty()) return true;  // memcmp may not be given the null data of empty arrays
     const Chunking chunks = chunksFor(faces.size());
     std::vector<char> differ(chunks.count, 0);
     parallelForChunks(chunks, [&](std::size_t c, std::size_t begin, std::size_t end) {
