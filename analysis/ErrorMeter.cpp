@@ -40,9 +40,7 @@ Nearest nearestStartFace(const TriangleMesh& mesh, const std::vector<Vec3f>& ide
     Nearest best;
     for (int f : startFaces) {
         if (!mesh.isLive(f)) continue;
-        const Face& t = mesh.faces[f];
-        const double d2 = pointTriangleDistance2(static_cast<Vec3d>(ideal[t[0]]), static_cast<Vec3d>(ideal[t[1]]),
-                                                 static_cast<Vec3d>(ideal[t[2]]), p);
+        const double d2 = idealFaceDistance2(mesh, ideal, f, p);
         if (best.face < 0 || d2 < best.distance2) best = {d2, f};
     }
     return best;

@@ -21,6 +21,14 @@ struct Nearest {
     int face = -1;
 };
 
+// The squared distance from p to face g at the ideal positions.
+inline double idealFaceDistance2(const TriangleMesh& mesh, const std::vector<Vec3f>& ideal, int g, Vec3d p)
+{
+    const Face& t = mesh.faces[g];
+    return pointTriangleDistance2(static_cast<Vec3d>(ideal[t[0]]), static_cast<Vec3d>(ideal[t[1]]),
+                                  static_cast<Vec3d>(ideal[t[2]]), p);
+}
+
 // No point of a face is nearer to p than |p - centre| - radius.
 struct BoundingSphere {
     Vec3d centre;
@@ -82,12 +90,7 @@ public:
 
     BoundingSphere sphereOf(int g) const { return spheres_ ? spheres_[g] : boundingSphere(mesh_, ideal_, g); }
     // The squared distance from p to the ideal face.
-    double distance2To(int g, Vec3d p) const
-    {
-        const Face& t = mesh_.faces[g];
-        return pointTriangleDistance2(static_cast<Vec3d>(ideal_[t[0]]), static_cast<Vec3d>(ideal_[t[1]]),
-                                      static_cast<Vec3d>(ideal_[t[2]]), p);
-    }
+    double distance2To(int g, Vec3d p) const { return idealFaceDistance2(mesh_, ideal_, g, p); }
 
 private:
     [[gnu::always_inline]] void enqueue(int f, int depth, int element)

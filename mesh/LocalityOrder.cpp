@@ -2,6 +2,7 @@
 
 #include "mesh/Parallel.h"
 #include "mesh/ParallelChunks.h"
+#include "mesh/Prefetch.h"
 #include "mesh/TriangleMesh.h"
 
 #include <memory>
@@ -23,7 +24,7 @@ std::vector<int> ringBreadthFirstOrder(const RingTable& rings)
             // The rings a few places on in the queue are fetched ahead: the
             // search is bound by the latency of reading them.
             constexpr std::size_t ahead = 8;
-            if (next + ahead < order.size()) __builtin_prefetch(rings[order[next + ahead]].data());
+            if (next + ahead < order.size()) prefetch(rings[order[next + ahead]].data());
             for (int u : rings[order[next++]])
                 if (!reached[u]) {
                     reached[u] = 1;

@@ -2,7 +2,7 @@
 
 #include "mesh/Parallel.h"
 #include "mesh/ParallelChunks.h"
-#include "simplify/Prefetch.h"
+#include "mesh/Prefetch.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,6 +6,7 @@
 // from a TriangleMesh and stored back into it on every core.
 #pragma once
 
+#include "mesh/Prefetch.h"
 #include "mesh/TriangleMesh.h"
 #include "simplify/Quadric.h"
 
@@ -60,7 +61,7 @@ public:
     void prefetchLists(int v) const;
     void prefetchRing(int v) const;
     // Requests where v's lists are, ahead of the two above.
-    void prefetchPlace(int v) const { __builtin_prefetch(&offset_[v]); }
+    void prefetchPlace(int v) const { prefetch(&offset_[v]); }
 
 private:
     // A block: its room in ints (header included), v's kind, the lengths of

@@ -7,7 +7,7 @@
 #include "simplify/Decimator.h"
 
 #include "simplify/AngleCreases.h"
-#include "simplify/Prefetch.h"
+#include "mesh/Prefetch.h"
 #include "mesh/KeySort.h"
 #include "mesh/Parallel.h"
 

@@ -1,6 +1,6 @@
 #include "simplify/EdgeHeap.h"
 
-#include "simplify/Prefetch.h"
+#include "mesh/Prefetch.h"
 
 namespace polyfold {
 

@@ -4,11 +4,11 @@
 // their cache misses overlap instead of following one another.
 #pragma once
 
+#include "mesh/Prefetch.h"
+
 namespace polyfold {
 
 // How many elements ahead the loops fetch.
 inline constexpr int kFetchAhead = 8;
-
-inline void prefetch(const void* address) { __builtin_prefetch(address); }
 
 } // namespace polyfold
